@@ -1,0 +1,20 @@
+#pragma once
+// Windows-1251 (the Windows Cyrillic page) and the Bulgarian DOS Cyrillic page.
+// Text is UTF-8 on our side; single bytes of these pages on the other.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rtl {
+
+// One UTF-16 code unit to its Windows-1251 byte; `fallback` for a character
+// the page does not hold.
+uint8_t Cp1251FromUnicode(char16_t c, uint8_t fallback = '?');
+char16_t Cp1251ToUnicode(uint8_t byte);
+
+// Whole texts. Characters the page does not hold become '?'.
+std::string Utf8ToCp1251(std::string_view utf8);
+std::string Cp1251ToUtf8(std::string_view bytes);
+
+}  // namespace rtl
