@@ -1,0 +1,33 @@
+#pragma once
+// The two compact JSON writers. Members are written in order, no white space,
+// numbers as their kept text. Input strings are UTF-8; an invalid sequence is
+// written as U+FFFD, never passed through.
+//
+//  - The ASCII writer (the response envelope's form): " \ and / are
+//    escaped as \" \\ \/; backspace, tab, line feed, form feed and carriage
+//    return as \b \t \n \f \r; every other character below 32 and every UTF-16
+//    code unit above 127 as \u and four upper-case hex digits (characters
+//    outside the basic plane as two escaped surrogates).
+//  - The text writer (log lines): characters outside ASCII as they are
+//    (UTF-8); " and \ escaped, control characters as above; "/" unescaped.
+
+#include <string>
+#include <string_view>
+
+#include "platform/json/json_value.h"
+
+namespace json {
+
+// Append the value's text to `out`.
+void WriteJSON(const Value& value, std::string& out);
+void WriteText(const Value& value, std::string& out);
+
+// The value's text (same as Value::ToJSON / Value::ToString).
+std::string ToJSON(const Value& value);
+std::string ToText(const Value& value);
+
+// Append one string with its quotes, escaped as by the writer of that name.
+void WriteJSONString(std::string_view text, std::string& out);
+void WriteTextString(std::string_view text, std::string& out);
+
+}  // namespace json
