@@ -1,5 +1,6 @@
 #pragma once
-// Windows-1251 (the Windows Cyrillic page) and the Bulgarian DOS Cyrillic page.
+// Windows-1251 (the Windows Cyrillic page) and code page 866 (the DOS
+// Cyrillic page that Windows uses as its OEM page for Cyrillic locales).
 // Text is UTF-8 on our side; single bytes of these pages on the other.
 
 #include <cstdint>
@@ -16,5 +17,11 @@ char16_t Cp1251ToUnicode(uint8_t byte);
 // Whole texts. Characters the page does not hold become '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view bytes);
+
+// The same for code page 866 (the OEM page of OemToChar/CharToOem).
+uint8_t Cp866FromUnicode(char16_t c, uint8_t fallback = '?');
+char16_t Cp866ToUnicode(uint8_t byte);
+std::string Utf8ToCp866(std::string_view utf8);
+std::string Cp866ToUtf8(std::string_view bytes);
 
 }  // namespace rtl

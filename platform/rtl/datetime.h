@@ -3,6 +3,7 @@
 // day. Format settings and the Delphi-style date-time format patterns
 // ("dd.MM.yyyy HH:nn:ss.zzz", "ddMMyy_hhnnss", ...).
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +26,18 @@ struct TFormatSettings {
   char ThousandSeparator = ' ';
   std::string TimeAMString = "AM";
   std::string TimePMString = "PM";
+  // Names for the "mmm", "mmmm", "ddd" and "dddd" patterns (UTF-8).
+  std::array<std::string, 12> ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::array<std::string, 12> LongMonthNames = {"January",   "February", "March",    "April",
+                                                "May",       "June",     "July",     "August",
+                                                "September", "October",  "November", "December"};
+  std::array<std::string, 7> ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  std::array<std::string, 7> LongDayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                             "Thursday", "Friday", "Saturday"};
+  // A two-digit year read by TryStrToDate falls within this many years
+  // before the current year and the rest of its century window.
+  int TwoDigitYearCenturyWindow = 50;
 };
 
 // The process's format settings. Each program fixes them at start

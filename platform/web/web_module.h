@@ -1,0 +1,70 @@
+#pragma once
+// The web module: an ordered action table that the HTTP server hands every
+// request to. Matching follows the table order and the first match wins; a
+// request that no action matches goes to the default action. An exception
+// that escapes an action never reaches the server: it is logged and the
+// client gets a bare 500.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/web/web_request.h"
+#include "platform/web/web_response.h"
+
+namespace web {
+
+class TWebModule;
+
+// `Handled` comes in true; an action that leaves it false passes the request
+// on to the next matching action.
+using TWebActionEvent = std::function<void(const TWebModule& Sender, const TWebRequest& Request,
+                                           TWebResponse& Response, bool& Handled)>;
+
+// Receives the module's log lines (the exception line); called from the
+// server's workers, many at a time.
+using TWebLogProc = std::function<void(const std::string& Line)>;
+
+struct TWebActionItem {
+  std::string Name;
+  // Matched against the path info as a whole (see path_pattern.h).
+  std::string PathInfo;
+  // mtAny serves every request method.
+  TMethodType MethodType = TMethodType::mtAny;
+  // The action that answers requests no action matches.
+  bool Default = false;
+  TWebActionEvent OnAction;
+
+  bool Matches(const TWebRequest& Request) const;
+};
+
+class TWebModule {
+ public:
+  virtual ~TWebModule() = default;
+
+  // Appends to the table. The table must be complete before the module
+  // serves: dispatching only reads it, from many threads at once.
+  void AddAction(TWebActionItem Action);
+  const std::vector<TWebActionItem>& Actions() const { return actions_; }
+
+  // Set, like the table, before the module serves.
+  void SetLogProc(TWebLogProc LogProc) { log_proc_ = std::move(LogProc); }
+
+  // Runs the request through the table. Returns false when no action handled
+  // it. Never throws: an exception from an action is logged as
+  // "*Exception in thread <id>: <message>" and the response becomes status
+  // 500 without content, content type or headers.
+  bool DispatchRequest(const TWebRequest& Request, TWebResponse& Response) const noexcept;
+
+ private:
+  bool RunActions(const TWebRequest& Request, TWebResponse& Response) const;
+  void HandleException(const char* message, TWebResponse& Response) const noexcept;
+
+  std::vector<TWebActionItem> actions_;
+  TWebLogProc log_proc_;
+};
+
+// The id of the calling thread, as the log lines print it.
+unsigned CurrentThreadId() noexcept;
+
+}  // namespace web

@@ -1,0 +1,58 @@
+#include "platform/web/web_request.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/rtl/unicode.h"
+#include "platform/web/charset.h"
+#include "platform/web/url_encoding.h"
+
+namespace web {
+
+TMethodType MethodTypeFromName(std::string_view method) {
+  static constexpr std::array<std::pair<std::string_view, TMethodType>, 6> kMethods = {{
+      {"GET", TMethodType::mtGet},
+      {"PUT", TMethodType::mtPut},
+      {"POST", TMethodType::mtPost},
+      {"DELETE", TMethodType::mtDelete},
+      {"HEAD", TMethodType::mtHead},
+      {"PATCH", TMethodType::mtPatch},
+  }};
+  for (const auto& [name, type] : kMethods) {
+    if (method == name) return type;
+  }
+  return TMethodType::mtOther;
+}
+
+TWebRequest::TWebRequest(std::string method, std::string_view target, TNameValueList headers,
+                         std::string raw_content, std::string remote_addr)
+    : method_(std::move(method)),
+      method_type_(MethodTypeFromName(method_)),
+      headers_(std::move(headers)),
+      raw_content_(std::move(raw_content)),
+      remote_addr_(std::move(remote_addr)) {
+  // Everything downstream is UTF-8 text; a header's stray bytes become U+FFFD.
+  for (auto& header : headers_) {
+    header.Name = ValidUtf8(std::move(header.Name));
+    header.Value = ValidUtf8(std::move(header.Value));
+  }
+  size_t question = target.find('?');
+  path_info_ = UrlDecode(target.substr(0, question), false);
+  if (question != std::string_view::npos) {
+    query_ = std::string(target.substr(question + 1));
+    query_fields_ = ParseQueryFields(query_);
+  }
+  TContentTypeParts parts = SplitContentType(GetFieldByName("Content-Type"));
+  content_type_ = std::move(parts.ContentType);
+  charset_ = std::move(parts.Charset);
+  content_ = DecodeCharset(raw_content_, charset_);
+}
+
+std::string TWebRequest::GetFieldByName(std::string_view name) const {
+  for (const auto& header : headers_) {
+    if (rtl::SameTextAscii(header.Name, name)) return header.Value;
+  }
+  return {};
+}
+
+}  // namespace web

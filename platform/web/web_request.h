@@ -1,0 +1,65 @@
+#pragma once
+// The request as the web module and its actions see it: the method, the path
+// info without the query, the query fields in the order of the query string,
+// the headers by case-insensitive name, the content type with its charset kept
+// apart, and the body both as sent and decoded to text.
+
+#include <string>
+#include <string_view>
+
+#include "platform/web/name_value.h"
+
+namespace web {
+
+enum class TMethodType { mtAny, mtGet, mtPut, mtPost, mtDelete, mtHead, mtPatch, mtOther };
+
+// "GET" -> mtGet, ...; methods are case-sensitive, an unknown one is mtOther.
+TMethodType MethodTypeFromName(std::string_view method);
+
+class TWebRequest {
+ public:
+  // `target` is the request target as sent ("/path?query", no fragment);
+  // `headers` in the order received; `raw_content` the body's bytes.
+  TWebRequest(std::string method, std::string_view target, TNameValueList headers,
+              std::string raw_content, std::string remote_addr = {});
+
+  TMethodType MethodType() const { return method_type_; }
+  const std::string& Method() const { return method_; }
+  // Percent-decoded path, without the query ('+' stays '+').
+  const std::string& PathInfo() const { return path_info_; }
+  // The query string as sent, without the '?'.
+  const std::string& Query() const { return query_; }
+  // Decoded query fields ('+' as space), in query-string order, repeats kept.
+  const TNameValueList& QueryFields() const { return query_fields_; }
+
+  // The first header of that name, compared without regard to case; empty
+  // when the request has none. Values are UTF-8 (stray bytes become U+FFFD).
+  std::string GetFieldByName(std::string_view name) const;
+  const TNameValueList& Headers() const { return headers_; }
+
+  // The content type without its "charset" parameter, and that charset.
+  const std::string& ContentType() const { return content_type_; }
+  const std::string& ContentCharset() const { return charset_; }
+  // The body decoded by its charset (UTF-8 when none is given).
+  const std::string& Content() const { return content_; }
+  // The body's bytes as sent.
+  const std::string& RawContent() const { return raw_content_; }
+
+  const std::string& RemoteAddr() const { return remote_addr_; }
+  std::string UserAgent() const { return GetFieldByName("User-Agent"); }
+
+ private:
+  std::string method_;
+  TMethodType method_type_;
+  std::string path_info_;
+  std::string query_;
+  TNameValueList query_fields_;
+  TNameValueList headers_;
+  std::string content_type_;
+  std::string charset_;
+  std::string raw_content_;
+  std::string content_;
+  std::string remote_addr_;
+};
+
+}  // namespace web

@@ -1,0 +1,17 @@
+#include "platform/web/web_response.h"
+
+#include "platform/rtl/unicode.h"
+
+namespace web {
+
+void TWebResponse::SetCustomHeader(std::string_view name, std::string value) {
+  for (auto& header : CustomHeaders) {
+    if (rtl::SameTextAscii(header.Name, name)) {
+      header.Value = std::move(value);
+      return;
+    }
+  }
+  CustomHeaders.push_back({std::string(name), std::move(value)});
+}
+
+}  // namespace web

@@ -1,0 +1,268 @@
+#include "platform/web/http_server.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <regex>
+#include <thread>
+
+#include "platform/rtl/format.h"
+#include "tests/platform/web/test_connection.h"
+#include "tests/platform/web/test_site.h"
+
+namespace web::test {
+namespace {
+
+class HttpServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<THttpServer>(site_.Module(), TTestSite::LoopbackSettings());
+    server_->Start();
+    ASSERT_GT(server_->Port(), 0);
+  }
+
+  std::unique_ptr<TTestConnection> Connect() { return TTestConnection::Plain(server_->Port()); }
+
+  TRawResponse Get(const std::string& target) {
+    auto connection = Connect();
+    connection->Send("GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    return connection->ReadResponse();
+  }
+
+  TTestSite site_;
+  std::unique_ptr<THttpServer> server_;
+};
+
+TEST_F(HttpServerTest, RequestReachesTheActionAsSent) {
+  auto connection = Connect();
+  const std::string body = "{\"n\":\"\xC6\xE8\xE2\xEA\xEE\"}";  // "Живко" in windows-1251
+  connection->Send(
+      "POST /echo?b=2&a=1&b=3&x=a+b%20c&n=%D0%B6 HTTP/1.1\r\n"
+      "Host: x\r\nAPPID: 7\r\nUser-Agent: probe/1\r\nREMOTE_ADDR: 6.6.6.6\r\n"
+      "Content-Type: application/json; charset=windows-1251\r\n"
+      "Content-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(connection->ReadResponse().Status, 200);
+
+  auto requests = site_.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const TWebRequest& request = requests[0];
+  EXPECT_EQ(request.MethodType(), TMethodType::mtPost);
+  EXPECT_EQ(request.PathInfo(), "/echo");
+  const TNameValueList fields = {{"b", "2"}, {"a", "1"}, {"b", "3"}, {"x", "a b c"}, {"n", "ж"}};
+  EXPECT_EQ(request.QueryFields(), fields);
+  EXPECT_EQ(request.GetFieldByName("appId"), "7");
+  EXPECT_EQ(request.UserAgent(), "probe/1");
+  EXPECT_EQ(request.RemoteAddr(), "127.0.0.1");
+  // The library's own address entries are not the client's headers.
+  EXPECT_EQ(request.GetFieldByName("REMOTE_ADDR"), "6.6.6.6");
+  EXPECT_EQ(request.GetFieldByName("LOCAL_PORT"), "");
+  EXPECT_EQ(request.ContentType(), "application/json");
+  EXPECT_EQ(request.ContentCharset(), "windows-1251");
+  EXPECT_EQ(request.Content(), "{\"n\":\"Живко\"}");
+  EXPECT_EQ(request.RawContent(), body);
+}
+
+TEST_F(HttpServerTest, AnswersGoOutAsTheActionLeftThem) {
+  // Untyped: no Content-Type header at all, whatever the library would add.
+  auto connection = Connect();
+  connection->Send("GET /nowhere HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  const std::string body = TTestSite::kBadRequestBody;
+  EXPECT_EQ(connection->ReadToClose(),
+            "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\n\r\n" + body);
+
+  TRawResponse typed = Get("/echo");
+  EXPECT_EQ(typed.Status, 200);
+  EXPECT_EQ(typed.Header("Content-Type"), "application/json");
+  EXPECT_EQ(typed.Header("X-Trace"), "7");
+  EXPECT_EQ(typed.Header("Content-Length"), "9");  // the action's own value is not sent
+  EXPECT_EQ(typed.Body, "{\"got\":0}");
+
+  TRawResponse empty = Get("/empty");
+  EXPECT_EQ(empty.Status, 200);
+  EXPECT_FALSE(empty.HasHeader("Content-Type"));
+  EXPECT_EQ(empty.Header("Content-Length"), "0");
+
+  // Ranges are not applied to an action's answer.
+  auto ranged = Connect();
+  ranged->Send("GET /echo HTTP/1.1\r\nHost: x\r\nRange: bytes=0-1\r\n\r\n");
+  TRawResponse whole = ranged->ReadResponse();
+  EXPECT_EQ(whole.Status, 200);
+  EXPECT_EQ(whole.Body, "{\"got\":0}");
+}
+
+TEST_F(HttpServerTest, ThrowingActionGivesBare500AndTheLogLine) {
+  TRawResponse response = Get("/throws");
+  EXPECT_EQ(response.Status, 500);
+  EXPECT_FALSE(response.HasHeader("Content-Type"));
+  EXPECT_EQ(response.Header("Content-Length"), "0");
+  EXPECT_EQ(response.Body, "");
+  auto log = site_.Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(std::regex_match(log[0], std::regex(R"(\*Exception in thread \d+: boom)"))) << log[0];
+  EXPECT_EQ(Get("/echo").Status, 200);  // the server goes on
+}
+
+TEST_F(HttpServerTest, MethodsWithoutBodyReachTheModule) {
+  struct Case {
+    const char* method;
+    TMethodType type;
+  } cases[] = {
+      {"GET", TMethodType::mtGet},       {"HEAD", TMethodType::mtHead},
+      {"DELETE", TMethodType::mtDelete}, {"OPTIONS", TMethodType::mtOther},
+      {"TRACE", TMethodType::mtOther},
+  };
+  auto connection = Connect();
+  for (const auto& c : cases) {
+    connection->Send(std::string(c.method) + " /echo HTTP/1.1\r\nHost: x\r\n\r\n");
+    TRawResponse response = connection->ReadResponse(c.type == TMethodType::mtHead);
+    EXPECT_EQ(response.Status, 200) << c.method;
+    EXPECT_EQ(site_.Requests().back().MethodType(), c.type) << c.method;
+  }
+  EXPECT_EQ(site_.Requests().size(), std::size(cases));
+}
+
+TEST_F(HttpServerTest, BodiesPastTheLimitGet413AndTheConnectionStaysInStep) {
+  std::string zeros(64 * 1024, '\0');
+  uLongf packed_size = compressBound(zeros.size());
+  std::string packed(packed_size, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
+           reinterpret_cast<const Bytef*>(zeros.data()), zeros.size());
+  packed.resize(packed_size);
+
+  const std::string at_limit(1024, 'a');
+  const std::string past_limit(1025, 'a');
+  auto chunked = [](const std::string& body) {
+    return "Transfer-Encoding: chunked\r\n\r\n" + rtl::Format("%x\r\n", body.size()) + body +
+           "\r\n0\r\n\r\n";
+  };
+  auto sized = [](const std::string& body) {
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  struct Case {
+    const char* name;
+    std::string framing_and_body;
+    int status;
+  } cases[] = {
+      {"at the limit", sized(at_limit), 200},
+      {"past the limit by length", sized(past_limit), 413},
+      {"chunked at the limit", chunked(at_limit), 200},
+      {"chunked past the limit", chunked(past_limit), 413},
+      {"inflating past the limit", "Content-Encoding: deflate\r\n" + sized(packed), 413},
+  };
+  for (const auto& c : cases) {
+    auto connection = Connect();
+    connection->Send("PUT /echo HTTP/1.1\r\nHost: x\r\n" + c.framing_and_body);
+    TRawResponse response = connection->ReadResponse();
+    EXPECT_EQ(response.Status, c.status) << c.name;
+    if (c.status == 200) {
+      EXPECT_EQ(response.Body, "{\"got\":1024}") << c.name;
+    } else {
+      EXPECT_EQ(response.Body, "") << c.name;
+    }
+    connection->Send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(connection->ReadResponse().Status, 200) << c.name << ": next request";
+  }
+}
+
+TEST_F(HttpServerTest, MultipartBodyArrivesAsSent) {
+  const std::string body =
+      "--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n--XyZ--\r\n";
+  auto connection = Connect();
+  connection->Send(
+      "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n"
+      "Content-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(connection->ReadResponse().Status, 200);
+  EXPECT_EQ(site_.Requests().back().RawContent(), body);
+  EXPECT_EQ(site_.Requests().back().ContentType(), "multipart/form-data; boundary=XyZ");
+}
+
+TEST_F(HttpServerTest, HostileClientsDoNotStopTheServer) {
+  const std::string long_path = "/" + std::string(8000, 'p');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool abort;
+  } cases[] = {
+      {"garbage", std::string("\x16\x03\x01\x00\xff\x00\r\n\r\n\x01\x02", 12), false},
+      {"unknown method", "BREW /pot HTTP/1.1\r\n\r\n", false},
+      {"half a request line", "GET /ech", false},
+      {"headers without end", "GET /echo HTTP/1.1\r\nHost: x\r\n", false},
+      {"body cut short", "POST /echo HTTP/1.1\r\nContent-Length: 100\r\n\r\nabc", false},
+      {"bad chunk", "POST /echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", false},
+      {"gone before a big answer", "GET /big HTTP/1.1\r\nHost: x\r\n\r\n", true},
+      {"very long path", "POST " + long_path + " HTTP/1.1\r\nContent-Length: 0\r\n\r\n", false},
+  };
+  for (const auto& c : cases) {
+    auto connection = Connect();
+    connection->Send(c.bytes);
+    if (c.abort) {
+      connection->Abort();
+    } else {
+      connection.reset();
+    }
+    EXPECT_EQ(Get("/echo").Status, 200) << "after " << c.name;
+  }
+  EXPECT_TRUE(site_.Log().empty());
+}
+
+TEST_F(HttpServerTest, ServesManyClientsAtOnce) {
+  std::atomic<int> answered{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 12; ++i) {
+    clients.emplace_back([&] {
+      auto connection = Connect();
+      for (int j = 0; j < 5; ++j) {
+        connection->Send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n");
+        if (connection->ReadResponse().Status == 200) ++answered;
+      }
+    });
+  }
+  for (auto& client : clients) client.join();
+  EXPECT_EQ(answered, 60);
+}
+
+TEST(HttpServer, StartsAndStopsFromOtherThreadsAndReportsABusyPort) {
+  TTestSite site;
+  THttpServer server(site.Module(), TTestSite::LoopbackSettings());
+  EXPECT_FALSE(server.Active());
+  std::thread([&] { server.Start(); }).join();
+  ASSERT_TRUE(server.Active());
+  const int port = server.Port();
+  auto first = TTestConnection::Plain(port);
+  first->Send("GET /echo HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(first->ReadResponse().Status, 200);
+  first.reset();
+
+  THttpServerSettings same_port = TTestSite::LoopbackSettings();
+  same_port.Port = port;
+  THttpServer second(site.Module(), same_port);
+  try {
+    second.Start();
+    FAIL() << "a busy port must not be shared";
+  } catch (const EWebServerError& e) {
+    EXPECT_NE(std::string(e.Message()).find("Address already in use"), std::string::npos)
+        << e.Message();
+  }
+  EXPECT_FALSE(second.Active());
+
+  std::thread([&] { server.Stop(); }).join();
+  EXPECT_FALSE(server.Active());
+  EXPECT_EQ(server.Port(), 0);
+  EXPECT_THROW(TTestConnection::Plain(port), std::runtime_error);
+
+  second.Start();  // the port is free again
+  EXPECT_TRUE(second.Active());
+  auto connection = TTestConnection::Plain(port);
+  connection->Send("GET /echo HTTP/1.1\r\n\r\n");
+  EXPECT_EQ(connection->ReadResponse().Status, 200);
+  connection.reset();  // an idle keep-alive connection would hold Stop() until it times out
+  second.Stop();
+  second.Stop();  // a second stop does nothing
+}
+
+}  // namespace
+}  // namespace web::test
