@@ -32,8 +32,10 @@ private:
 // its own class name.
 #define RTL_DECLARE_EXCEPTION(Name, Base)                                      \
   class Name : public Base {                                                   \
+    using BaseType = Base;                                                     \
+                                                                               \
   public:                                                                      \
-    using Base::Base;                                                          \
+    using BaseType::BaseType;                                                  \
     const char* ClassName() const noexcept override { return #Name; }          \
   }
 
