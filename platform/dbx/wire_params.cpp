@@ -1,0 +1,158 @@
+#include "platform/dbx/wire_params.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/dbx/dbx_errors.h"
+#include "platform/rtl/format.h"
+
+namespace dbx {
+
+namespace {
+
+[[noreturn]] void Bad(const std::string& reason) {
+  throw EDBXProtocolError("Malformed parameter: " + reason);
+}
+
+json::Value EncodeDouble(double value) {
+  if (std::isnan(value)) {
+    return json::Value("NaN");
+  }
+  if (std::isinf(value)) {
+    return json::Value(value > 0 ? "Infinity" : "-Infinity");
+  }
+  return json::Value(value);
+}
+
+double DecodeDouble(const json::Value& value) {
+  if (value.IsNumber()) {
+    return value.AsDouble();
+  }
+  if (value.IsString()) {
+    const std::string& text = value.AsString();
+    if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    if (text == "Infinity") return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
+  }
+  Bad("a double must be a number, \"NaN\", \"Infinity\" or \"-Infinity\"");
+}
+
+std::int64_t DecodeInteger(const json::Value& item, std::int64_t low, std::int64_t high,
+                           const char* tag) {
+  std::int64_t value = 0;
+  if (!item.TryGetValue("value", value) || value < low || value > high) {
+    Bad(rtl::Format("%s value missing, not a whole number or out of range", tag));
+  }
+  return value;
+}
+
+}  // namespace
+
+json::Value EncodeValue(const TDBXValue& value, TBytes& tail) {
+  json::Value item = json::Value::NewObject();
+  item.AddPair("type", json::Value(DataTypeName(value.GetDataType())));
+  switch (value.GetDataType()) {
+    case TDBXDataType::Null:
+      break;
+    case TDBXDataType::Int32:
+    case TDBXDataType::Int64:
+    case TDBXDataType::UInt16:
+    case TDBXDataType::UInt8:
+      item.AddPair("value", json::Value(static_cast<long long>(value.GetInt64())));
+      break;
+    case TDBXDataType::Boolean:
+      item.AddPair("value", json::Value(value.GetBoolean()));
+      break;
+    case TDBXDataType::Double:
+    case TDBXDataType::DateTime:
+      item.AddPair("value", EncodeDouble(value.GetDouble()));
+      break;
+    case TDBXDataType::String:
+      item.AddPair("value", json::Value(value.GetString()));
+      break;
+    case TDBXDataType::Stream: {
+      const TBytes& bytes = *value.GetStreamBytes();
+      item.AddPair("offset", json::Value(static_cast<unsigned long long>(tail.size())));
+      item.AddPair("length", json::Value(static_cast<unsigned long long>(bytes.size())));
+      tail.insert(tail.end(), bytes.begin(), bytes.end());
+      break;
+    }
+    case TDBXDataType::JSONValue:
+      item.AddPair("value", *value.GetJSONValue());
+      break;
+  }
+  return item;
+}
+
+void DecodeValue(const json::Value& item, const TBytes& tail, TDBXValue& out) {
+  if (!item.IsObject()) {
+    Bad("each parameter must be an object");
+  }
+  std::string tag;
+  TDBXDataType type;
+  if (!item.TryGetValue("type", tag) || !DataTypeFromName(tag, type)) {
+    Bad("member \"type\" is missing or names no type");
+  }
+  const json::Value* value = item.GetValue("value");
+  auto require = [&]() -> const json::Value& {
+    if (value == nullptr) {
+      Bad(rtl::Format("%s parameter without \"value\"", tag));
+    }
+    return *value;
+  };
+  switch (type) {
+    case TDBXDataType::Null:
+      out.SetNull();
+      break;
+    case TDBXDataType::Int32:
+      out.SetInt32(static_cast<std::int32_t>(
+          DecodeInteger(item, std::numeric_limits<std::int32_t>::min(),
+                        std::numeric_limits<std::int32_t>::max(), "int32")));
+      break;
+    case TDBXDataType::Int64:
+      out.SetInt64(DecodeInteger(item, std::numeric_limits<std::int64_t>::min(),
+                                 std::numeric_limits<std::int64_t>::max(), "int64"));
+      break;
+    case TDBXDataType::UInt16:
+      out.SetUInt16(static_cast<std::uint16_t>(DecodeInteger(item, 0, 65535, "uint16")));
+      break;
+    case TDBXDataType::UInt8:
+      out.SetUInt8(static_cast<std::uint8_t>(DecodeInteger(item, 0, 255, "uint8")));
+      break;
+    case TDBXDataType::Boolean:
+      if (!require().IsBool()) {
+        Bad("boolean value must be true or false");
+      }
+      out.SetBoolean(value->AsBool());
+      break;
+    case TDBXDataType::Double:
+      out.SetDouble(DecodeDouble(require()));
+      break;
+    case TDBXDataType::DateTime:
+      out.SetDateTime(DecodeDouble(require()));
+      break;
+    case TDBXDataType::String:
+      if (!require().IsString()) {
+        Bad("string value must be text");
+      }
+      out.SetString(value->AsString());
+      break;
+    case TDBXDataType::Stream: {
+      std::int64_t offset = -1;
+      std::int64_t length = -1;
+      if (!item.TryGetValue("offset", offset) || !item.TryGetValue("length", length) ||
+          offset < 0 || length < 0 || static_cast<std::uint64_t>(offset) > tail.size() ||
+          static_cast<std::uint64_t>(length) > tail.size() - static_cast<std::uint64_t>(offset)) {
+        Bad("stream offset and length must lie within the frame's tail");
+      }
+      out.SetStream(TBytes(tail.begin() + offset, tail.begin() + offset + length));
+      break;
+    }
+    case TDBXDataType::JSONValue:
+      out.SetJSONValue(require());
+      break;
+  }
+}
+
+}  // namespace dbx

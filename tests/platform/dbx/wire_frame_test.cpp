@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/dbx/dbx_errors.h"
+#include "platform/dbx/wire_frame.h"
+#include "platform/dbx/wire_params.h"
+#include "platform/json/json_parser.h"
+
+namespace {
+
+dbx::TFrame SampleFrame() {
+  dbx::TFrame frame;
+  frame.Kind = dbx::TFrameKind::Call;
+  frame.Header.AddPair("call", json::Value(1)).AddPair("command", json::Value("A.B"));
+  frame.Tail = {0, 1, 2, 255};
+  return frame;
+}
+
+TEST(WireFrameTest, PrefixLayoutAndRoundTripInPieces) {
+  dbx::TBytes bytes = dbx::EncodeFrame(SampleFrame());
+  std::string header = R"({"call":1,"command":"A.B"})";
+  ASSERT_EQ(bytes.size(), 16 + header.size() + 4);
+  EXPECT_EQ(std::memcmp(bytes.data(), "KDBX", 4), 0);
+  EXPECT_EQ(bytes[4], 1);   // version
+  EXPECT_EQ(bytes[5], 10);  // Call
+  EXPECT_EQ(bytes[8], header.size());
+  EXPECT_EQ(bytes[12], 4);
+
+  // Two frames arriving one byte at a time.
+  dbx::TBytes stream = bytes;
+  stream.insert(stream.end(), bytes.begin(), bytes.end());
+  dbx::TFrameDecoder decoder;
+  int frames = 0;
+  for (std::uint8_t byte : stream) {
+    decoder.Feed(&byte, 1);
+    while (auto frame = decoder.Next()) {
+      EXPECT_EQ(frame->Kind, dbx::TFrameKind::Call);
+      EXPECT_EQ(frame->Header.ToString(), header);
+      EXPECT_EQ(frame->Tail, (dbx::TBytes{0, 1, 2, 255}));
+      ++frames;
+    }
+  }
+  EXPECT_EQ(frames, 2);
+  EXPECT_EQ(decoder.Pending(), 0u);
+}
+
+TEST(WireFrameTest, MalformedFramesAreRefused) {
+  struct TCase {
+    const char* name;
+    std::size_t offset;
+    std::uint8_t value;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {"magic", 0, 'X', "Malformed frame: bad magic (not a frame of this protocol)"},
+      {"version", 4, 2, "Unsupported protocol version 2 (this end speaks 1)"},
+      {"kind", 5, 99, "Malformed frame: unknown kind 99"},
+      {"reserved", 7, 1, "Malformed frame: reserved bytes are not 0"},
+      {"header size past the limit", 11, 0x7F,
+       "Malformed frame: 2130706462 bytes exceed the limit of 67108864 bytes"},
+      {"header not JSON", 16, '[', "Malformed frame: header is not a JSON object"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    dbx::TBytes bytes = dbx::EncodeFrame(SampleFrame());
+    bytes[c.offset] = c.value;
+    dbx::TFrameDecoder decoder;
+    decoder.Feed(bytes);
+    try {
+      decoder.Next();
+      ADD_FAILURE() << "no error";
+    } catch (const dbx::EDBXProtocolError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
+    // Once out of step, the decoder refuses everything after.
+    EXPECT_THROW(decoder.Next(), dbx::EDBXProtocolError);
+  }
+}
+
+TEST(WireFrameTest, LimitsAndHeaderContent) {
+  dbx::TFrame big = SampleFrame();
+  big.Tail.assign(100, 0);
+  EXPECT_THROW(dbx::EncodeFrame(big, 64), dbx::EDBXProtocolError);
+
+  // A frame within a small limit decodes; the same frame over it does not,
+  // before its body has even arrived.
+  dbx::TBytes bytes = dbx::EncodeFrame(big);
+  dbx::TFrameDecoder small(64);
+  small.Feed(bytes.data(), 16);
+  EXPECT_THROW(small.Next(), dbx::EDBXProtocolError);
+
+  // Header text that is a JSON array, or not UTF-8.
+  for (std::string header : {std::string("[1]"), std::string("{\"a\":\"\xff\"}")}) {
+    dbx::TBytes raw = dbx::EncodeFrame(SampleFrame());
+    raw.resize(16);
+    raw[8] = static_cast<std::uint8_t>(header.size());
+    raw[12] = 0;
+    raw.insert(raw.end(), header.begin(), header.end());
+    dbx::TFrameDecoder decoder;
+    decoder.Feed(raw);
+    EXPECT_THROW(decoder.Next(), dbx::EDBXProtocolError) << header;
+  }
+}
+
+TEST(WireParamsTest, EveryTypeRoundTripsThroughHeaderAndTail) {
+  std::vector<dbx::TDBXValue> values(11);
+  values[1].SetInt32(-2147483647 - 1);
+  values[2].SetInt64(9007199254740993LL);
+  values[3].SetUInt16(65535);
+  values[4].SetUInt8(200);
+  values[5].SetBoolean(true);
+  values[6].SetDouble(-0.125);
+  values[7].SetDateTime(45000.5);
+  values[8].SetString("текст \"quoted\"\n");
+  values[9].SetStream(std::string("\0\x01binary", 8));
+  values[10].SetJSONValue(json::Parse(R"({"a":[1,null,"x"]})"));
+  dbx::TBytes tail;
+  json::Value items = json::Value::NewArray();
+  for (auto& value : values) {
+    items.Add(dbx::EncodeValue(value, tail));
+  }
+  json::Value reparsed = json::Parse(items.ToString());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    dbx::TDBXValue back;
+    dbx::DecodeValue(reparsed.Get(i), tail, back);
+    EXPECT_EQ(back, values[i]) << i;
+  }
+}
+
+TEST(WireParamsTest, BadParametersAreRefused) {
+  const dbx::TBytes tail(10, 0);
+  const char* cases[] = {
+      R"({"type":"int32","value":2147483648})",
+      R"({"type":"uint8","value":-1})",
+      R"({"type":"uint16","value":1.5})",
+      R"({"type":"boolean","value":1})",
+      R"({"type":"string"})",
+      R"({"type":"double","value":"1.0"})",
+      R"({"type":"stream","offset":8,"length":3})",
+      R"({"type":"stream","offset":-1,"length":1})",
+      R"({"type":"stream","offset":0,"length":18446744073709551615})",
+      R"({"type":"decimal","value":1})",
+      R"([1])",
+  };
+  for (const char* text : cases) {
+    dbx::TDBXValue value;
+    EXPECT_THROW(dbx::DecodeValue(json::Parse(text), tail, value), dbx::EDBXProtocolError) << text;
+  }
+}
+
+TEST(DBXValueTest, GettersConvertWhatFitsAndRefuseTheRest) {
+  dbx::TDBXValue value;
+  EXPECT_EQ(value.GetInt32(), 0);
+  EXPECT_EQ(value.GetString(), "");
+  EXPECT_EQ(value.GetStream(), nullptr);
+  EXPECT_EQ(value.GetJSONValue(), nullptr);
+  value.SetUInt8(7);
+  EXPECT_EQ(value.GetInt64(), 7);
+  EXPECT_DOUBLE_EQ(value.GetDouble(), 7.0);
+  value.SetInt64(70000);
+  EXPECT_THROW(value.GetUInt16(), dbx::TDBXError);
+  value.SetString("x");
+  EXPECT_THROW(value.GetInt32(), dbx::TDBXError);
+  EXPECT_THROW(value.GetBoolean(), dbx::TDBXError);
+
+  dbx::TDBXParameterList list;
+  list[2].Value().SetInt32(1);
+  EXPECT_EQ(list.Count(), 3u);
+  EXPECT_TRUE(list.At(0).IsNull());
+  const dbx::TDBXParameterList& fixed = list;
+  EXPECT_THROW(fixed.Parameter(3), dbx::TDBXError);
+}
+
+}  // namespace
