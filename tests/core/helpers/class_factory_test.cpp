@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "test_messages.h"
+#include "tests/core/helpers/test_messages.h"
 
 namespace kavet {
 namespace {

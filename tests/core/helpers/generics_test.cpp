@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_messages.h"
+#include "tests/core/helpers/test_messages.h"
 
 namespace kavet {
 

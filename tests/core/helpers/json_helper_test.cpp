@@ -7,7 +7,7 @@
 #include <zlib.h>
 
 #include "platform/rtl/codepage.h"
-#include "test_messages.h"
+#include "tests/core/helpers/test_messages.h"
 
 namespace kavet {
 namespace {

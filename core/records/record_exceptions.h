@@ -1,0 +1,10 @@
+#pragma once
+// The exception of records and record collections.
+
+#include "core/helpers/helper_exceptions.h"
+
+namespace kavet {
+
+RTL_DECLARE_EXCEPTION(ERecordClassesException, TRtlException);
+
+}  // namespace kavet

@@ -1,0 +1,155 @@
+#include "gateway/log/log_file_manager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/rtl/codepage.h"
+#include "platform/rtl/format.h"
+
+namespace kavet {
+
+namespace {
+
+// Entries of all threads go through this lock, so that none is mixed with
+// another or dropped because the file is busy.
+std::mutex& LogWriteLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+class TFileHandle {
+ public:
+  explicit TFileHandle(int fd) : FFd(fd) {}
+  TFileHandle(const TFileHandle&) = delete;
+  TFileHandle& operator=(const TFileHandle&) = delete;
+  ~TFileHandle() { Close(); }
+  int Fd() const { return FFd; }
+  bool IsOpen() const { return FFd >= 0; }
+  void Close() {
+    if (FFd >= 0) ::close(FFd);
+    FFd = -1;
+  }
+
+ private:
+  int FFd;
+};
+
+bool FolderExists(const std::string& file_name) {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::path(file_name).parent_path();
+  if (folder.empty()) folder = ".";
+  return std::filesystem::is_directory(folder, error);
+}
+
+std::string EntryText(const std::string& msg, bool replace_crlf) {
+  if (!replace_crlf) return msg;
+  std::string text;
+  text.reserve(msg.size() + 2);
+  for (size_t i = 0; i < msg.size(); ++i) {
+    if (msg[i] == '\r' && i + 1 < msg.size() && msg[i + 1] == '\n') {
+      text += '|';
+      ++i;
+    } else {
+      text += msg[i];
+    }
+  }
+  text += "\r\n";
+  return text;
+}
+
+// Renames without ever replacing an existing file.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // The file system cannot refuse a replacement by itself; the log lock keeps
+  // this process from racing with itself between the test and the rename.
+  struct stat st;
+  if (::lstat(to.c_str(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// A second rotation within the same second gets a numbered name rather than
+// replacing the first one's file.
+bool RotateLogFile(const std::string& log_file_name) {
+  const std::string rotated = TLogFileManager::RotatedFileName(log_file_name, rtl::Now());
+  if (RenameNoReplace(log_file_name, rotated)) return true;
+  for (int suffix = 1; errno == EEXIST && suffix < 1000; ++suffix) {
+    const std::string numbered =
+        rotated.substr(0, rotated.size() - 4) + rtl::Format("_%d.log", suffix);
+    if (RenameNoReplace(log_file_name, numbered)) return true;
+  }
+  return false;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+int OpenForAppend(const std::string& file_name) {
+  return ::open(file_name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+}
+
+}  // namespace
+
+bool TLogFileManager::CreateLogFile(const std::string& LogFileName) noexcept {
+  if (LogFileName.empty()) return false;
+  const int fd = ::open(LogFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+std::string TLogFileManager::RotatedFileName(const std::string& LogFileName, rtl::TDateTime Time) {
+  return rtl::Format("%s.%s.log", LogFileName, rtl::FormatDateTime("ddMMyy_hhnnss", Time));
+}
+
+bool TLogFileManager::WriteToLog(const std::string& LogFileName, const std::string& Msg,
+                                 int64_t MaxFileSize, bool ReplaceCRLF) noexcept {
+  try {
+    if (LogFileName.empty()) return false;
+    const std::string bytes = rtl::Utf8ToCp1251(EntryText(Msg, ReplaceCRLF));
+
+    std::lock_guard lock(LogWriteLock());
+    struct stat st;
+    if (::stat(LogFileName.c_str(), &st) != 0) {
+      if (errno != ENOENT || !FolderExists(LogFileName)) return false;
+      if (!CreateLogFile(LogFileName)) return false;
+    }
+    TFileHandle file(OpenForAppend(LogFileName));
+    if (!file.IsOpen() || ::fstat(file.Fd(), &st) != 0) return false;
+
+    if (MaxFileSize > 0 && MaxFileSize <= st.st_size) {
+      file.Close();
+      // When the rename fails the full file stays as it is and takes the
+      // entry; it is never emptied.
+      if (RotateLogFile(LogFileName) && !CreateLogFile(LogFileName)) return false;
+      TFileHandle reopened(OpenForAppend(LogFileName));
+      return reopened.IsOpen() && WriteAll(reopened.Fd(), bytes);
+    }
+    return WriteAll(file.Fd(), bytes);
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace kavet

@@ -1,0 +1,31 @@
+#pragma once
+// The log file: Windows-1251 text, one entry per line ended by CR LF, opened
+// and closed for every entry, renamed aside once it has reached its size
+// limit. Nothing here raises; a failure is a false result.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/rtl/datetime.h"
+
+namespace kavet {
+
+inline constexpr int64_t kMaxLogFileSize = 4194304;  // 4 MiB
+
+struct TLogFileManager {
+  // Appends the entry; with ReplaceCRLF every CR LF inside the message becomes
+  // "|" and CR LF ends the entry. A file of MaxFileSize bytes or more is first
+  // renamed aside (a MaxFileSize of 0 or less sets no limit). The folder must
+  // exist; it is never created. Concurrent entries of the process are written
+  // one after the other.
+  static bool WriteToLog(const std::string& LogFileName, const std::string& Msg,
+                         int64_t MaxFileSize, bool ReplaceCRLF) noexcept;
+
+  // Creates the file, or empties it when it exists.
+  static bool CreateLogFile(const std::string& LogFileName) noexcept;
+
+  // "<whole log file name>.<ddMMyy_hhnnss>.log" for the given local time.
+  static std::string RotatedFileName(const std::string& LogFileName, rtl::TDateTime Time);
+};
+
+}  // namespace kavet

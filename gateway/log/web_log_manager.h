@@ -1,0 +1,47 @@
+#pragma once
+// The process-wide log manager: stamps each message with the local time and
+// appends it to the log file; request lines only at event log level 0, with
+// passwords masked. Logging never raises.
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/helpers/class_factory.h"
+#include "core/shared/web_log_manager_intf.h"
+
+namespace kavet {
+
+class TWebLogManager : public IWebLogManager {
+ public:
+  TWebLogManager();
+
+  void AddLog(const std::string& Msg) override;
+  void LogRequest(const TWebLogRequest& Request, const std::string& Msg) override;
+  void SetLogFileName(const std::string& FileName) override;
+  void SetEventLogLevel(int Level) override;
+  void SetOnAddLog(TAddLogEvent OnAddLog) override;
+  void InitForISAPI(const std::string& AppFolder) override;
+
+  // The time-stamped entry to the log file (4 MiB limit, CR LF replaced).
+  void DefaultAddLog(const std::string& Msg);
+
+  std::string LogFileName() const;
+  int EventLogLevel() const;
+
+ private:
+  // The settings may change while other threads log.
+  mutable std::mutex FLock;
+  std::string FLogFileName;
+  TAddLogEvent FOnAddLog;
+  int FEventLogLevel = 0;
+};
+
+struct TWebLogManagerFactory : TClassFactory<IWebLogManager> {
+  static std::shared_ptr<IWebLogManager> CreateInstance();
+};
+
+// Made on first use (writing to the default log file at level 0).
+std::shared_ptr<IWebLogManager> GetWebLogManager();
+
+}  // namespace kavet

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "web_model/web_common/kavet_web_common.h"
+
+namespace kavet {
+namespace {
+
+TEST(RemovePasswordDataTest, MasksEveryPasswordMember) {
+  struct Case {
+    const char* content;
+    const char* masked;
+  } cases[] = {
+      // The login body: only the value goes, the next member stays.
+      {R"({"userName":"ivan","paswd":"secret","dbAlias":"db1"})",
+       R"({"userName":"ivan","paswd":"***","dbAlias":"db1"})"},
+      // The last member, up to its closing quote.
+      {R"({"user":"a","newPassword":"x1"})", R"({"user":"a","newPassword":"***"})"},
+      // Any case, any name that holds one of the words, both orders.
+      {R"({"Password":"a","PWD":"b"})", R"({"Password":"***","PWD":"***"})"},
+      {R"({"currentPassword":"old","newPassword":"new"})",
+       R"({"currentPassword":"***","newPassword":"***"})"},
+      {R"({"password":"b","paswd":"a"})", R"({"password":"***","paswd":"***"})"},
+      // White space around the colon.
+      {R"({ "password" : "x" , "a":1})", R"({ "password" : "***" , "a":1})"},
+      {"{\"paswd\"\r\n:\t\"x\"}", "{\"paswd\"\r\n:\t\"***\"}"},
+      // Values that are not strings are masked too.
+      {R"({"pin_pwd": 1234, "a":1})", R"({"pin_pwd": ***, "a":1})"},
+      {R"({"password":-1.5e3})", R"({"password":***})"},
+      {R"({"password":null,"b":true})", R"({"password":***,"b":true})"},
+      {R"({"passwords":{"a":"}","b":["x"]},"k":1})", R"({"passwords":***,"k":1})"},
+      {R"({"pwds":["a","b"],"k":1})", R"({"pwds":***,"k":1})"},
+      // Escaped quotes, and "," inside the password, belong to the value.
+      {R"({"paswd":"a\",\"b","x":1})", R"({"paswd":"***","x":1})"},
+      {R"({"paswd":"a\\","x":"y"})", R"({"paswd":"***","x":"y"})"},
+      // Members of nested objects and of arrays.
+      {R"([{"data":{"password":"p"}},{"pwd":"q"}])",
+       R"([{"data":{"password":"***"}},{"pwd":"***"}])"},
+      {R"({"парола_pwd":"тайна"})", R"({"парола_pwd":"***"})"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TKavetWebCommon::RemovePasswordData(c.content), c.masked) << c.content;
+  }
+}
+
+TEST(RemovePasswordDataTest, LeavesOtherTextAlone) {
+  const char* unchanged[] = {
+      "",
+      "plain text without json",
+      R"({"comment":"my pwd is here","a":1})",
+      R"({"note":"\"password\":\"x\"","a":1})",  // a key inside a string value
+      R"(["password","pwd"])",                   // strings that are no member names
+      R"({"paswd":)",                            // a key at the end of the text
+      R"({"paswd")",
+      R"({"paswd": ,"a":1})",
+  };
+  for (const char* content : unchanged) {
+    EXPECT_EQ(TKavetWebCommon::RemovePasswordData(content), content) << content;
+  }
+}
+
+TEST(RemovePasswordDataTest, TruncatedTextNeverShowsThePassword) {
+  const std::string content =
+      R"({"user":"u","paswd" : "s3cr3t\"x","newPassword":987654,"dbAlias":"d"})";
+  for (size_t length = 0; length <= content.size(); ++length) {
+    const std::string masked = TKavetWebCommon::RemovePasswordData(content.substr(0, length));
+    EXPECT_EQ(masked.find("s3c"), std::string::npos) << masked;
+    EXPECT_EQ(masked.find("987"), std::string::npos) << masked;
+  }
+  EXPECT_EQ(TKavetWebCommon::RemovePasswordData(R"({"paswd":"abc)"), R"({"paswd":"***)");
+  // A stray quote in malformed text does not hide the members after it.
+  EXPECT_EQ(TKavetWebCommon::RemovePasswordData(R"({"passwords":{a":"}","b":[d"x"},"pwd":12})"),
+            R"({"passwords":***","b":[d"x"},"pwd":***})");
+  EXPECT_EQ(TKavetWebCommon::RemovePasswordData(R"({"a":"x,"paswd":"s"})"),
+            R"({"a":"x,"paswd":"***"})");
+}
+
+TEST(RemovePasswordDataTest, StepsFindTheNameAndMaskItsValue) {
+  const std::string text = R"({"a":"paswd","paswd" : "x"})";
+  ptrdiff_t length = -1;
+  const ptrdiff_t pos = TKavetWebCommon::GetFieldNamePosition(text, 0, length);
+  EXPECT_EQ(pos, 13);
+  EXPECT_EQ(text.substr(pos, length), R"("paswd" : )");
+  EXPECT_EQ(TKavetWebCommon::MaskFieldContent(text, pos, length),
+            R"({"a":"paswd","paswd" : "***"})");
+  EXPECT_EQ(TKavetWebCommon::GetFieldNamePosition(text, pos + 1, length), -1);
+}
+
+}  // namespace
+}  // namespace kavet
