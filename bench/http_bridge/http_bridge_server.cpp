@@ -5,14 +5,10 @@
 //
 // Prints "listening on N" once the port is open.
 
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
-#include "platform/web/http_server.h"
+#include "bench/http_bridge/loopback_server.h"
 #include "platform/web/web_module.h"
 
 namespace {
@@ -51,33 +47,5 @@ std::shared_ptr<web::TWebModule> BuildModule() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  web::THttpServerSettings settings;
-  settings.BindAddress = "127.0.0.1";
-  settings.Port = 0;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--port") == 0) settings.Port = std::atoi(argv[i + 1]);
-    if (std::strcmp(argv[i], "--workers") == 0) settings.WorkerCount = std::atoi(argv[i + 1]);
-  }
-
-  // Signals are taken by sigwait below; every thread started later inherits the mask.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-
-  web::THttpServer server(BuildModule(), settings);
-  try {
-    server.Start();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
-  std::printf("listening on %d\n", server.Port());
-  std::fflush(stdout);
-
-  int signal_number = 0;
-  sigwait(&stop_signals, &signal_number);
-  server.Stop();
-  return 0;
+  return bench::ServeUntilStopped(BuildModule(), bench::LoopbackSettings(argc, argv));
 }

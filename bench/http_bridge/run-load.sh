@@ -8,20 +8,8 @@ seconds=${2:-10}
 connections=${3:-16}
 workers=${4:-8}
 here=$(cd "$(dirname "$0")" && pwd)
-server="$build_dir/bench/http_bridge/http_bridge_server"
+source "$here/start-server.sh"
 
-output=$(mktemp)
-"$server" --port 0 --workers "$workers" >"$output" &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -f "$output"' EXIT
-
-for _ in $(seq 100); do
-  grep -q '^listening on' "$output" && break
-  sleep 0.05
-done
-port=$(sed -n 's/^listening on //p' "$output")
-[[ -n $port ]] || { echo "server did not start" >&2; exit 1; }
-
-wrk -t2 -c"$connections" -d"${seconds}s" --latency -s "$here/load.lua" "http://127.0.0.1:$port"
-kill -TERM "$pid"
-wait "$pid"
+start_server "$build_dir/bench/http_bridge/http_bridge_server" --port 0 --workers "$workers"
+wrk -t2 -c"$connections" -d"${seconds}s" --latency -s "$here/load.lua" "http://127.0.0.1:$server_port"
+stop_server

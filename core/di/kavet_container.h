@@ -15,7 +15,7 @@
 
 namespace kavet {
 
-RTL_DECLARE_EXCEPTION(EContainerException, TRtlException);
+RTL_DECLARE_EXCEPTION(EContainerException, rtl::Exception);
 RTL_DECLARE_EXCEPTION(EResolveException, EContainerException);
 
 enum class TLifetime { Transient, Singleton };

@@ -1,16 +1,13 @@
 #pragma once
-// Run-time errors that the helpers, the resolver and the codecs raise under
-// their usual class names (the names appear in log lines and messages).
+// The runtime errors that the helpers, the resolver and the codecs raise under
+// their usual class names, made visible in the product's namespace.
 
 #include "platform/rtl/exceptions.h"
 
 namespace kavet {
 
-// The declaring macro needs an unqualified base name.
-using TRtlException = rtl::Exception;
-
-RTL_DECLARE_EXCEPTION(EInvalidOpException, TRtlException);
-RTL_DECLARE_EXCEPTION(ERangeError, TRtlException);
-RTL_DECLARE_EXCEPTION(EAbstractError, TRtlException);
+using rtl::EAbstractError;
+using rtl::EInvalidOpException;
+using rtl::ERangeError;
 
 }  // namespace kavet

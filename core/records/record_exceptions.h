@@ -5,6 +5,6 @@
 
 namespace kavet {
 
-RTL_DECLARE_EXCEPTION(ERecordClassesException, TRtlException);
+RTL_DECLARE_EXCEPTION(ERecordClassesException, rtl::Exception);
 
 }  // namespace kavet

@@ -46,7 +46,7 @@ using enum TOperatorKind;
 enum class TDateTimeValueMode : uint8_t { dtmDateTime = 0, dtmDateOnly = 1, dtmTimeOnly = 2 };
 using enum TDateTimeValueMode;
 
-RTL_DECLARE_EXCEPTION(TValueClassException, TRtlException);
+RTL_DECLARE_EXCEPTION(TValueClassException, rtl::Exception);
 
 class TValueBase;
 

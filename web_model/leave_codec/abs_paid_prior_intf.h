@@ -13,7 +13,7 @@
 
 namespace kavet {
 
-RTL_DECLARE_EXCEPTION(EAbsPaidPriorException, TRtlException);
+RTL_DECLARE_EXCEPTION(EAbsPaidPriorException, rtl::Exception);
 
 // Entry 0 stands for the year in question; the full form has 63 entries.
 using TPaidPriorPositions = std::vector<uint8_t>;

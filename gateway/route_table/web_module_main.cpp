@@ -1,0 +1,48 @@
+#include "gateway/route_table/web_module_main.h"
+
+#include "gateway/log/web_log_manager.h"
+#include "gateway/request_handler/kavet_web_request_handler.h"
+#include "gateway/route_table/route_table.h"
+#include "web_model/envelope/web_response_error.h"
+
+namespace kavet {
+
+TWebModuleMain::TWebModuleMain() {
+  AddAction({"DefaultHandlerAction", "/", web::TMethodType::mtAny, true, &DefaultHandlerAction});
+  for (const TRoute& route : GetRouteTable()) {
+    // The table lives as long as the process, so the action may hold on to it.
+    AddAction({route.PathPattern, route.PathPattern, route.MethodType, false,
+               [&route](const web::TWebModule&, const web::TWebRequest& Request,
+                        web::TWebResponse& Response,
+                        bool&) { RouteHandlerAction(route, Request, Response); }});
+  }
+  SetLogProc(&WebModuleException);
+}
+
+void TWebModuleMain::DefaultHandlerAction(const web::TWebModule&, const web::TWebRequest&,
+                                          web::TWebResponse& Response, bool&) {
+  ReturnBadRequest(Response);
+}
+
+void TWebModuleMain::ReturnBadRequest(web::TWebResponse& Response) {
+  TKavetWebRequestHandler::ReturnErrorResponse(Response, 400, "Bad Request!",
+                                               TWebResponseError::wreInvalidRequest);
+}
+
+void TWebModuleMain::WebModuleException(const std::string& Line) {
+  GetWebLogManager()->AddLog(Line);
+}
+
+void TWebModuleMain::RouteHandlerAction(const TRoute& Route, const web::TWebRequest& Request,
+                                        web::TWebResponse& Response) {
+  const TRouteMethod* method = Route.FindMethod(Request.MethodType());
+  if (method == nullptr) {
+    ReturnBadRequest(Response);
+    return;
+  }
+  TKavetWebRequestHandler::HandleRequest(Request, method->InputDataClass, method->ProcessorClass,
+                                         method->Options, Response, method->Counter,
+                                         method->EntityType, method->EntityType2);
+}
+
+}  // namespace kavet

@@ -1,0 +1,33 @@
+#include "web_model/input_data/employee_document.h"
+
+#include "web_model/input_data/document_members.h"
+#include "web_model/input_data/electronic_file_utils.h"
+#include "web_model/input_data/json_member_reader.h"
+
+namespace kavet {
+
+DBX_DEFINE_CLASS(TEmployeeDocument, "KavetWebIO", DBX_FIELD(FId), DBX_FIELD(FEmpId),
+                 DBX_FIELD(FDocumentType), DBX_FIELD(FDocument), DBX_FIELD(FNotes),
+                 DBX_FIELD(FDocDate), DBX_FIELD(FForMonth), DBX_FIELD(FOriginalFileName),
+                 DBX_FIELD(FOriginalFileDateTime), DBX_FIELD(FFromDate), DBX_FIELD(FToDate),
+                 DBX_FIELD(FIsUserUploaded))
+
+bool TEmployeeDocument::Parse(const json::Value& JsonValue, web::TMethodType MethodType) {
+  const TJsonMemberReader members(JsonValue);
+  int32_t portal_type = 0;
+  const bool result = ReadDocumentMembers(members, MethodType, FId, FEmpId, portal_type, FDocument);
+  if (result) {
+    FDocumentType = ClientExtDocType(portal_type);
+  }
+  FNotes = members.Text("notes").value_or("");
+  FDocDate = members.DateTime("docDate").value_or(FDocDate);
+  FForMonth = members.DateTime("forMonth").value_or(FForMonth);
+  FOriginalFileName = members.Text("originalFileName").value_or("");
+  FOriginalFileDateTime = members.DateTime("originalFileDateTime").value_or(FOriginalFileDateTime);
+  FFromDate = members.DateTime("fromDate").value_or(FFromDate);
+  FToDate = members.DateTime("toDate").value_or(FToDate);
+  FIsUserUploaded = members.Boolean("isUserUploaded").value_or(FIsUserUploaded);
+  return result;
+}
+
+}  // namespace kavet
