@@ -574,6 +574,12 @@ bool TryISO8601ToDate(std::string_view text, TDateTime& result, bool return_utc)
 }
 
 TDateTime UnixToDateTime(int64_t seconds) {
+  // Past the years a TDateTime can stand for, the millisecond count would
+  // overflow; such a value names no date, so plain arithmetic is enough.
+  constexpr int64_t kLimit = (static_cast<int64_t>(kMaxDateTime) - kUnixDateDelta + 1) * 86400;
+  if (seconds > kLimit || seconds < -kLimit) {
+    return static_cast<double>(kUnixDateDelta) + static_cast<double>(seconds) / 86400.0;
+  }
   return FromLinearMs((kUnixDateDelta * 86400 + seconds) * 1000);
 }
 

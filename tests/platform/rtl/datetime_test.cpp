@@ -210,6 +210,12 @@ TEST(DateTime, UnixSeconds) {
     EXPECT_EQ(DateTimeToUnix(UnixToDateTime(seconds)), seconds);
   }
   EXPECT_EQ(DateToISO8601(UnixToDateTime(-2300000000)), "1897-02-11T15:06:40.000Z");
+  // Seconds far past any date give a value outside the calendar, not an overflow.
+  for (int64_t seconds : {INT64_MAX, INT64_MIN, int64_t{1} << 50}) {
+    const TDateTime far = UnixToDateTime(seconds);
+    EXPECT_EQ(DateToISO8601(far), "0000-00-00T00:00:00.000Z") << seconds;
+    EXPECT_EQ(far > 0, seconds > 0) << seconds;
+  }
 }
 
 // Sets TZ for one test and puts the old value back.
