@@ -57,6 +57,11 @@ void FillList(TTaggedStringList& list, uint16_t year, bool append, const std::st
   }
 }
 
+// 63 - value, wrapping at the 32-bit limits rather than overflowing.
+int32_t FromFullLength(int32_t value) {
+  return static_cast<int32_t>(static_cast<int64_t>(FullLength()) - value);
+}
+
 }  // namespace
 
 void TAbsPaidPrior::InitPositions(TPaidPriorPositions& Positions) {
@@ -125,16 +130,18 @@ void TAbsPaidPrior::TextToPositions(const std::string& Text, TPaidPriorPositions
 
   // Every part is read before an entry changes, so a part that is not a
   // number leaves the array as it was.
-  const int widen_by = static_cast<int>(FullLength() - parts.size());
-  std::vector<int32_t> values;
+  // Only the low 8 bits of each sum are kept, so the sums are made in
+  // unsigned arithmetic: a part near the integer limit wraps, not overflows.
+  const auto widen_by = static_cast<uint32_t>(FullLength() - parts.size());
+  std::vector<uint8_t> values;
   values.reserve(FullLength());
-  for (auto part : parts) values.push_back(StrToInt(part) + widen_by);
+  for (auto part : parts) {
+    values.push_back(static_cast<uint8_t>(static_cast<uint32_t>(StrToInt(part)) + widen_by));
+  }
   for (size_t j = parts.size(); j < FullLength(); ++j) {
-    values.push_back(static_cast<int32_t>(FullLength() - j));
+    values.push_back(static_cast<uint8_t>(FullLength() - j));
   }
-  for (size_t i = 0; i < FullLength(); ++i) {
-    Positions[i] = static_cast<uint8_t>(values[i] & 0xFF);
-  }
+  std::copy(values.begin(), values.end(), Positions.begin());
 }
 
 void TAbsPaidPrior::UnpackPositions(int32_t Value, TPaidPriorPositions& Positions) {
@@ -194,12 +201,12 @@ int32_t TAbsPaidPrior::GetDaysFromValue(int32_t Days, int32_t /*YearPart*/) { re
 
 int32_t TAbsPaidPrior::IndexToPosition(uint16_t Year, int32_t Index) {
   if (Index == 0) return GetPaidPriorYearCount(Year, false);
-  return static_cast<int32_t>(FullLength()) - Index;
+  return FromFullLength(Index);
 }
 
 int32_t TAbsPaidPrior::PositionToIndex(uint16_t Year, int32_t Position) {
   if (Position == GetPaidPriorYearCount(Year, false)) return 0;
-  return static_cast<int32_t>(FullLength()) - Position;
+  return FromFullLength(Position);
 }
 
 uint8_t TAbsPaidPrior::GetPaidPriorYearCount(uint16_t Year, bool Limit) {

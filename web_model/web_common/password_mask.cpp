@@ -66,22 +66,23 @@ bool IsPasswordName(std::string_view name) {
          lower.find("pwd") != std::string::npos;
 }
 
-// Masks the value that starts at `value` and tells where scanning goes on.
-std::string MaskValue(std::string_view text, ptrdiff_t value, ptrdiff_t& resume) {
-  const auto size = static_cast<ptrdiff_t>(text.size());
-  resume = size;
-  if (value >= size) return std::string(text);  // no value follows: nothing to hide
+// Where the value that starts at `value` is masked, and where the search for
+// the next member name goes on.
+struct TValueSpan {
+  ptrdiff_t Begin = 0;   // first character replaced by the mask
+  ptrdiff_t End = 0;     // first character kept after the mask
+  ptrdiff_t Resume = 0;  // where the search goes on
+  bool Masked = false;
+};
 
-  std::string result;
+TValueSpan FindValue(std::string_view text, ptrdiff_t value) {
+  const auto size = static_cast<ptrdiff_t>(text.size());
+  if (value >= size) return {value, value, size, false};  // no value follows: nothing to hide
   if (text[value] == '"') {
-    // The string form keeps its quotes: "***".
+    // The string form keeps its quotes: "***". The search goes on after the
+    // closing quote, which must not open a string.
     const ptrdiff_t close = StringEnd(text, value);
-    result.append(text.substr(0, value + 1)).append(kMask);
-    if (close < size) result.append(text.substr(close));
-    // Scanning goes on after the closing quote, which must not open a string.
-    resume = std::min(static_cast<ptrdiff_t>(result.size()),
-                      value + 1 + static_cast<ptrdiff_t>(kMask.size()) + 1);
-    return result;
+    return {value + 1, close, std::min(close + 1, size), true};
   }
   ptrdiff_t end = value;
   if (text[value] == '{' || text[value] == '[') {
@@ -92,14 +93,8 @@ std::string MaskValue(std::string_view text, ptrdiff_t value, ptrdiff_t& resume)
       ++end;
     }
   }
-  if (end == value) {
-    resume = value;
-    return std::string(text);
-  }
-  result.append(text.substr(0, value)).append(kMask);
-  resume = static_cast<ptrdiff_t>(result.size());
-  result.append(text.substr(end));
-  return result;
+  if (end == value) return {value, value, value, false};
+  return {value, end, end, true};
 }
 
 }  // namespace
@@ -118,25 +113,42 @@ ptrdiff_t TKavetWebCommon::GetFieldNamePosition(std::string_view Text, ptrdiff_t
       FieldNameLength = SkipSpaces(Text, after + 1) - pos;
       return pos;
     }
+    // A quote before `close` is an escaped one: read as an opening quote, its
+    // string ends at `close` too and its name is part of this one, so it
+    // cannot match either. Going on at `close` keeps the search linear.
+    pos = close - 1;
   }
   return -1;
 }
 
 std::string TKavetWebCommon::MaskFieldContent(std::string_view Text, ptrdiff_t FieldNamePos,
                                               ptrdiff_t FieldNameLength) {
-  ptrdiff_t resume = 0;
-  return MaskValue(Text, FieldNamePos + FieldNameLength, resume);
+  const TValueSpan span = FindValue(Text, FieldNamePos + FieldNameLength);
+  if (!span.Masked) return std::string(Text);
+  std::string result(Text.substr(0, span.Begin));
+  result.append(kMask).append(Text.substr(span.End));
+  return result;
 }
 
 std::string TKavetWebCommon::RemovePasswordData(std::string_view Content) {
   try {
-    std::string result(Content);
+    // The result is built in one pass over the text, so that a large body
+    // with many members costs no more than its length.
+    std::string result;
+    result.reserve(Content.size());
+    ptrdiff_t kept = 0;  // Content before this is in the result
     ptrdiff_t search_from = 0;
     ptrdiff_t name_length = 0;
-    for (ptrdiff_t pos = GetFieldNamePosition(result, search_from, name_length); pos >= 0;
-         pos = GetFieldNamePosition(result, search_from, name_length)) {
-      result = MaskValue(result, pos + name_length, search_from);
+    for (ptrdiff_t pos = GetFieldNamePosition(Content, search_from, name_length); pos >= 0;
+         pos = GetFieldNamePosition(Content, search_from, name_length)) {
+      const TValueSpan span = FindValue(Content, pos + name_length);
+      if (span.Masked) {
+        result.append(Content.substr(kept, span.Begin - kept)).append(kMask);
+        kept = span.End;
+      }
+      search_from = span.Resume;
     }
+    result.append(Content.substr(kept));
     return result;
   } catch (...) {
     // Out of memory only; the text must not reach the log unmasked.

@@ -105,6 +105,10 @@ TEST_F(AbsPaidPriorTest, IndexAndPositionConvert) {
   EXPECT_EQ(codec.IndexToPosition(2025, 5), 58);
   EXPECT_EQ(codec.PositionToIndex(2025, 17), 0);
   EXPECT_EQ(codec.PositionToIndex(2025, 58), 5);
+  // Values at the integer limits wrap as 32-bit arithmetic does.
+  EXPECT_EQ(codec.IndexToPosition(2025, INT32_MIN), INT32_MIN + 63);
+  EXPECT_EQ(codec.PositionToIndex(2025, INT32_MIN), INT32_MIN + 63);
+  EXPECT_EQ(codec.PositionToIndex(2025, INT32_MAX), 63 - INT32_MAX);
 }
 
 TEST_F(AbsPaidPriorTest, PositionsAsText) {
@@ -131,6 +135,8 @@ TEST_F(AbsPaidPriorTest, TextToPositionsWidensShortForms) {
       {sixteen, DescendingList(63, 1)},
       {"8,7,6,5,4,3,2,1", DescendingList(63, 1)},
       {DescendingList(63, 2) + ",300", DescendingList(63, 2) + ",44"},  // low 8 bits
+      // Widening a part at the integer limits wraps: 2147483647 + 59 keeps 58.
+      {"2147483647,-2147483648,2,1", "58,59,61,60," + DescendingList(59, 1)},
   };
   for (const auto& c : cases) {
     TPaidPriorPositions positions(63, 0);

@@ -74,6 +74,27 @@ TEST(RemovePasswordDataTest, TruncatedTextNeverShowsThePassword) {
             R"({"a":"x,"paswd":"***"})");
 }
 
+// A request body may be megabytes long: the mask must take one pass over it,
+// whatever number of members or escaped quotes it holds (a pass per member
+// or per quote would stall the request for hours).
+TEST(RemovePasswordDataTest, LargeBodiesAreMaskedInOnePass) {
+  const size_t members = 500000;
+  std::string body = "{";
+  for (size_t i = 0; i < members; ++i) body += R"("pwd":"s",)";
+  body += R"("a":1})";
+  const std::string masked = TKavetWebCommon::RemovePasswordData(body);
+  EXPECT_EQ(masked.size(), body.size() + members * 2);
+  EXPECT_EQ(masked.find(R"("s")"), std::string::npos);
+  EXPECT_TRUE(masked.ends_with(R"("pwd":"***","a":1})"));
+
+  std::string quotes = R"({"note":")";
+  for (size_t i = 0; i < 2000000; ++i) quotes += R"(")";
+  quotes += R"(","paswd":"x"})";
+  const std::string quotes_masked = TKavetWebCommon::RemovePasswordData(quotes);
+  EXPECT_TRUE(quotes_masked.ends_with(R"(","paswd":"***"})"));
+  EXPECT_EQ(quotes_masked.size(), quotes.size() + 2);
+}
+
 TEST(RemovePasswordDataTest, StepsFindTheNameAndMaskItsValue) {
   const std::string text = R"({"a":"paswd","paswd" : "x"})";
   ptrdiff_t length = -1;
