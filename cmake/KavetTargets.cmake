@@ -4,20 +4,40 @@
 # concern each. Every sub-folder is a static library named <folder>_<sub>;
 # the folder itself is an INTERFACE library that links all of them.
 
+# kavet_child_folders(<var>): the sub-folders of the current folder that have
+# a CMakeLists.txt, in name order.
+function(kavet_child_folders var)
+  file(GLOB entries RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT entries)
+  set(children "")
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${entry}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt)
+      list(APPEND children ${entry})
+    endif()
+  endforeach()
+  set(${var} ${children} PARENT_SCOPE)
+endfunction()
+
 # kavet_add_subfolders(<folder>): adds every sub-folder that has a CMakeLists.txt
 # and creates the INTERFACE library <folder> over the libraries they define.
 function(kavet_add_subfolders folder)
   add_library(${folder} INTERFACE)
-  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
+  kavet_child_folders(children)
   foreach(child ${children})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
-       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-      add_subdirectory(${child})
-      if(TARGET ${folder}_${child})
-        target_link_libraries(${folder} INTERFACE ${folder}_${child})
-      endif()
+    add_subdirectory(${child})
+    if(TARGET ${folder}_${child})
+      target_link_libraries(${folder} INTERFACE ${folder}_${child})
     endif()
+  endforeach()
+endfunction()
+
+# kavet_add_children(): adds every sub-folder that has a CMakeLists.txt (one
+# program, tool or benchmark each), without a library over them.
+function(kavet_add_children)
+  kavet_child_folders(children)
+  foreach(child ${children})
+    add_subdirectory(${child})
   endforeach()
 endfunction()
 

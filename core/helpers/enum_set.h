@@ -8,15 +8,15 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/helpers/enum_info.h"
+#include "platform/rtl/enum_names.h"
 
 namespace kavet {
 
-template <NamedEnum E>
+template <rtl::NamedEnum E>
 class TEnumSet {
  public:
   using ElementType = E;
-  static constexpr int ElementCount = EnumCount<E>();
+  static constexpr int ElementCount = rtl::EnumCount<E>();
   static constexpr int SizeInBytes = ElementCount <= 8    ? 1
                                      : ElementCount <= 16 ? 2
                                      : ElementCount <= 32 ? 4
@@ -49,10 +49,9 @@ class TEnumSet {
 
   // The declared set type name when the enumeration names one, else "set of <E>".
   static std::string StaticTypeName() {
-    if constexpr (requires { TEnumInfo<E>::SetTypeName; }) {
-      if (!TEnumInfo<E>::SetTypeName.empty()) return std::string(TEnumInfo<E>::SetTypeName);
-    }
-    return "set of " + std::string(TEnumInfo<E>::TypeName);
+    using Names = rtl::TEnumNames<E>;
+    if (!Names::SetTypeName.empty()) return std::string(Names::SetTypeName);
+    return "set of " + std::string(Names::TypeName);
   }
 
  private:
@@ -64,7 +63,7 @@ class TEnumSet {
 
 template <class T>
 inline constexpr bool IsEnumSet = false;
-template <NamedEnum E>
+template <rtl::NamedEnum E>
 inline constexpr bool IsEnumSet<TEnumSet<E>> = true;
 
 }  // namespace kavet

@@ -11,11 +11,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/helpers/enum_info.h"
 #include "core/helpers/helper_exceptions.h"
 #include "core/helpers/number_text.h"
 #include "core/helpers/text_split.h"
 #include "core/helpers/type_name.h"
+#include "platform/rtl/enum_names.h"
 #include "platform/rtl/format.h"
 
 namespace kavet {
@@ -60,8 +60,8 @@ struct TGenericStringHelper {
     } else if constexpr (std::is_floating_point_v<T>) {
       double value = 0;
       return TryStrToFloat(Text, value) ? static_cast<T>(value) : T{0};
-    } else if constexpr (NamedEnum<T>) {
-      if (auto value = EnumFromName<T>(Text)) return *value;
+    } else if constexpr (rtl::NamedEnum<T>) {
+      if (auto value = rtl::EnumFromName<T>(Text)) return *value;
       throw rtl::EConvertError(
           rtl::Format("%s.StringToValue: \"%s\" is not a value of type \"%s\"!", ClassName,
                       std::string(Text), TypeName<T>()));
@@ -174,8 +174,8 @@ struct TArrayHelper {
       return std::to_string(value);
     } else if constexpr (std::is_floating_point_v<T>) {
       return d::FloatToText(static_cast<double>(value));
-    } else if constexpr (NamedEnum<T>) {
-      return std::string(EnumName(value));
+    } else if constexpr (rtl::NamedEnum<T>) {
+      return std::string(rtl::EnumName(value));
     } else if constexpr (std::is_same_v<T, TAnsiString>) {
       return d::AnsiToUtf8(value.Bytes);
     } else {

@@ -63,11 +63,11 @@ struct TEnumHelper {
 
   template <class T>
   static T IntToEnum(int32_t Value) {
-    if constexpr (!NamedEnum<T>) {
+    if constexpr (!rtl::NamedEnum<T>) {
       throw EInvalidOpException(rtl::Format("%s.IntToEnum: type \"%s\" is not an enumeration!",
                                             ClassName, TypeName<T>()));
     } else {
-      if (Value < 0 || Value >= EnumCount<T>()) {
+      if (Value < 0 || Value >= rtl::EnumCount<T>()) {
         throw ERangeError(rtl::Format("%s.IntToEnum: value \"%d\" is not in range for type \"%s\"!",
                                       ClassName, Value, TypeName<T>()));
       }

@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
-#include "core/helpers/enum_info.h"
 #include "core/helpers/enum_set.h"
+#include "platform/rtl/enum_names.h"
 
 namespace kavet {
 
-KAVET_ENUM(TJsonOption, uint8_t, joIgnoreEmptyStrings, joIgnoreEmptyArrays, joDateIsUTC,
-           joDateFormatUnix, joDateFormatISO8601, joDateFormatMongo, joDateFormatParse,
-           joBytesFormatArray, joBytesFormatBase64, joIndentCaseCamel, joIndentCaseLower,
-           joIndentCaseUpper, joIndentCasePreserve, joSerialFields, joSerialPublicProps);
+RTL_ENUM(TJsonOption, uint8_t, joIgnoreEmptyStrings, joIgnoreEmptyArrays, joDateIsUTC,
+         joDateFormatUnix, joDateFormatISO8601, joDateFormatMongo, joDateFormatParse,
+         joBytesFormatArray, joBytesFormatBase64, joIndentCaseCamel, joIndentCaseLower,
+         joIndentCaseUpper, joIndentCasePreserve, joSerialFields, joSerialPublicProps);
 
 using TJsonOptions = TEnumSet<TJsonOption>;
 

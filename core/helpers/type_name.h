@@ -7,7 +7,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "core/helpers/enum_info.h"
+#include "platform/rtl/enum_names.h"
 
 namespace kavet {
 
@@ -17,8 +17,8 @@ std::string UnqualifiedTypeName(const std::type_info& type);
 template <class T>
 std::string TypeName() {
   using U = std::remove_cv_t<T>;
-  if constexpr (NamedEnum<U>) {
-    return std::string(TEnumInfo<U>::TypeName);
+  if constexpr (rtl::NamedEnum<U>) {
+    return std::string(rtl::TEnumNames<U>::TypeName);
   } else if constexpr (std::is_same_v<U, bool>) {
     return "Boolean";
   } else if constexpr (std::is_same_v<U, char>) {

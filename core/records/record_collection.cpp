@@ -111,6 +111,9 @@ int TRecordCollectionBase::FieldCount() const { return ObjectInstance()->FieldCo
 
 TRecordBase* TRecordCollectionBase::ObjectInstance() const {
   if (!FInternalObj) FInternalObj = CreateEntityObject();
+  // An entity factory may make nothing for a class name it does not know.
+  if (!FInternalObj)
+    throw ERecordClassesException(rtl::Format("%s: cannot create entity object", ClassName()));
   return FInternalObj.get();
 }
 

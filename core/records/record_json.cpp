@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "core/records/compressed_text.h"
+#include "core/helpers/compressed_data.h"
 #include "core/values/bool_value.h"
 #include "core/values/datetime_value.h"
 #include "core/values/float_value.h"
@@ -93,7 +93,9 @@ std::optional<json::Value> ParseOrRaise(const std::string& Text, const std::stri
 
 void LoadFromJson(TValueBase& Value, const json::Value* JsonValue) {
   try {
-    if (!JsonValue || JsonValue->IsNull()) {
+    // JSON null and any value whose text is "null" (a query field holds every
+    // value as a string) clear the value.
+    if (!JsonValue || JsonValue->Text() == "null") {
       Value.Clear();
       return;
     }
@@ -189,14 +191,6 @@ void CollectionFromJSON(TRecordCollectionBase& Coll, const std::string& Text,
   const bool was_sorted = Coll.Sorted();
   Coll.SetSorted(false);
   Coll.Clear();
-  struct RestoreSorting {
-    TRecordCollectionBase& collection;
-    bool sorted;
-    ~RestoreSorting() {
-      if (sorted) collection.SetSorted(true);
-    }
-  } restore{Coll, was_sorted};
-
   const json::Value* array = nullptr;
   if (json && (Options & joBareArray)) {
     array = json->IsArray() ? &*json : nullptr;
@@ -204,12 +198,30 @@ void CollectionFromJSON(TRecordCollectionBase& Coll, const std::string& Text,
     array = json->GetValue(Coll.ClassName());
     if (array && !array->IsArray()) array = nullptr;
   }
-  if (!array) return;
-  for (const auto& element : array->Elements()) {
-    std::unique_ptr<TRecordBase> record = Coll.CreateEntityObject();
-    RecordFromJSONValue(*record, element.IsObject() ? element : json::Value(), Options);
-    Coll.AddRecord(std::move(record));
+  static const json::Array kNoElements;
+  const json::Array& elements = array ? array->Elements() : kNoElements;
+  try {
+    for (const auto& element : elements) {
+      std::unique_ptr<TRecordBase> record = Coll.CreateEntityObject();
+      // An entity factory may make nothing for a class name it does not know.
+      if (!record) {
+        throw ERecordClassesException(
+            rtl::Format("%s: cannot create entity object", Coll.ClassName()));
+      }
+      RecordFromJSONValue(*record, element.IsObject() ? element : json::Value(), Options);
+      Coll.AddRecord(std::move(record));
+    }
+  } catch (...) {
+    // The load's own error is the one to report, not one of sorting.
+    if (was_sorted) {
+      try {
+        Coll.SetSorted(true);
+      } catch (...) {
+      }
+    }
+    throw;
   }
+  if (was_sorted) Coll.SetSorted(true);
 }
 
 std::string CollectionToJSON(TRecordCollectionBase& Coll, const std::string& RootName,
@@ -246,8 +258,15 @@ void TRecordCollectionBase::LoadFromCompressedJson(std::istream& Stream,
   Stream.seekg(0);
   const std::string compressed{std::istreambuf_iterator<char>(Stream),
                                std::istreambuf_iterator<char>()};
-  // The text is in the system's ANSI code page (Windows-1251).
-  CollectionFromJSON(*this, rtl::Cp1251ToUtf8(InflateText(compressed)), Options);
+  std::string text;
+  if (!compressed.empty()) {
+    const std::vector<uint8_t> bytes = InflateZlib(std::span<const uint8_t>(
+        reinterpret_cast<const uint8_t*>(compressed.data()), compressed.size()));
+    // The text is in the system's ANSI code page (Windows-1251).
+    text = rtl::Cp1251ToUtf8(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+  CollectionFromJSON(*this, text, Options);
 }
 
 std::string TRecordCollectionBase::ToJson(TRecordJsonOptions Options, const std::string& RootName) {

@@ -13,8 +13,9 @@
 
 namespace kavet {
 
-// Sets a value from a JSON value; a missing or null one clears it. Failures
-// raise TValueClassException "%s.LoadFromJson: %s".
+// Sets a value from a JSON value; a missing one, or one whose text is "null"
+// (JSON null or the string "null"), clears it. Failures raise
+// TValueClassException "%s.LoadFromJson: %s".
 void LoadFromJson(TValueBase& Value, const json::Value* JsonValue);
 // The JSON of a value: null without a value, numbers, Booleans, strings,
 // date-times as "yyyy-MM-ddThh:nn:ss.zzzZ", records and collections held by

@@ -7,12 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "platform/rtl/enum_names.h"
 #include "platform/rtl/exceptions.h"
 
 namespace kavet {
 
 // One byte each; the values keep their order from 0. The option enumerations
-// are used as sets (bit n is value n).
+// are used as sets (bit n is value n). The element names after an enumeration
+// are the ones messages print, text converts from and the marshaller sends.
 enum TAppType : uint8_t {
   atUnknown,
   atMainSuite,
@@ -25,10 +27,14 @@ enum TAppType : uint8_t {
   atTraining,
   atFees,
 };
+RTL_ENUM_NAMES(TAppType, atUnknown, atMainSuite, atWebDesk, atHostAdmin, atWebAssets, atChecker,
+               atWebAppraisal, atConsole, atTraining, atFees);
 
 enum TWebAppType : uint8_t { watPortal, watPossessions, watPerformance };
+RTL_ENUM_NAMES(TWebAppType, watPortal, watPossessions, watPerformance);
 
 enum TClientAppType : uint8_t { catUndefined, catKadri, catSalary, catHonorari };
+RTL_ENUM_NAMES(TClientAppType, catUndefined, catKadri, catSalary, catHonorari);
 
 enum TExtDocTypes : uint8_t {
   exdContract,
@@ -47,6 +53,8 @@ enum TEmpAbsListOption : uint8_t {
   eaoForSubstitution,
   eaoNoManager,
 };
+RTL_ENUM_NAMES_WITH_SET(TEmpAbsListOption, "TEmpAbsListOptions", eaoForManager, eaoScheduledLeaves,
+                        eaoAllEmpLeaves, eaoForSubstitution, eaoNoManager);
 
 enum TAbsRequestValidateOption : uint8_t {
   arvoAllowNonWorkBegDate,
@@ -56,6 +64,9 @@ enum TAbsRequestValidateOption : uint8_t {
   arvoAllowAbsenceWhenSubst,
   arvoAllowMultiReplacemnt,
 };
+RTL_ENUM_NAMES_WITH_SET(TAbsRequestValidateOption, "TAbsRequestValidateOptions",
+                        arvoAllowNonWorkBegDate, arvoAllowNonWorkEndDate, arvoAllowValidAbsNo,
+                        arvoCheckPlannedLeave, arvoAllowAbsenceWhenSubst, arvoAllowMultiReplacemnt);
 
 enum TAbsRequestValidateError : uint8_t {
   arveInvBegDate,
@@ -74,6 +85,12 @@ enum TAbsRequestValidateError : uint8_t {
   arveInvalidPmtItemToPlanned,
   arveInvalidPlannedYear,
 };
+RTL_ENUM_NAMES_WITH_SET(TAbsRequestValidateError, "TAbsRequestValidateErrors", arveInvBegDate,
+                        arveInvEndDate, arveInvAbsYear, arveInvReqOption, arveInvNoService,
+                        arveAbsNo, arveAbsBeforeAppDateError, arveAbsAfterQuitDateError,
+                        arveOverlapAbs, arveNotAvailableRequestDays, arveSubstIsAbsent,
+                        arveReplForPeriod, arveReplInAnotherAbsence, arveInvalidPmtItemToPlanned,
+                        arveInvalidPlannedYear);
 
 enum TEmployeeIdentifier : uint8_t { eiEGN, eiPersNo, eiOfficeNo };
 
@@ -95,6 +112,10 @@ enum TEmpAbsStatus : uint8_t {
   asHomeOffice,
   asRefusedByEmployee,
 };
+RTL_ENUM_NAMES(TEmpAbsStatus, asApproved, asNotApproved, asRejected, asPlanned, asPostponedFeudal,
+               asPostponedEmpl, asPostponedOther, asRequested, asRejectedByMngr, asPlannedPortal,
+               asPlannedPortalSent, asPlannedPortalFix, asConfirmedBySubst, asRejectedBySubst,
+               asHomeOffice, asRefusedByEmployee);
 
 enum TUsedElementInCampaign : uint8_t {
   uecAnswerScaleElement,
@@ -103,6 +124,8 @@ enum TUsedElementInCampaign : uint8_t {
   uecCategory,
   uecForm,
 };
+RTL_ENUM_NAMES(TUsedElementInCampaign, uecAnswerScaleElement, uecAnswerScale, uecCategoryElement,
+               uecCategory, uecForm);
 
 // An integer id with a name (database lists, pick lists).
 struct TIdNamePair {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/helpers/enum_info.h"
 #include "core/helpers/enum_set.h"
+#include "platform/rtl/enum_names.h"
 
 namespace kavet {
 
@@ -19,8 +19,8 @@ enum THandleRequestOption : uint8_t {
   hasOwnForms,      // not read by the handler; passed on to the processor
 };
 
-KAVET_ENUM_INFO(THandleRequestOption, "THandleRequestOptions", hroParamsInBody, hroIdInPath,
-                hasPrimaryId, hasSecondaryId, hasOwnForms);
+RTL_ENUM_NAMES_WITH_SET(THandleRequestOption, "THandleRequestOptions", hroParamsInBody, hroIdInPath,
+                        hasPrimaryId, hasSecondaryId, hasOwnForms);
 
 // Bit n is element n, one byte in all.
 using THandleRequestOptions = TEnumSet<THandleRequestOption>;

@@ -4,7 +4,7 @@
 //   integers, float, double (TDateTime)   JSON number
 //   bool                                   true / false
 //   std::string                            JSON text
-//   enumeration with DBX_ENUM_NAMES        the element's name as JSON text
+//   enumeration with RTL_ENUM_NAMES        the element's name as JSON text
 //   record with DBX_RECORD                 JSON array of its fields, in order
 //   std::vector<T>                         JSON array of T's form
 //   std::optional<T>                       T's form, or null when empty
@@ -27,6 +27,7 @@
 
 #include "platform/dbx/dbx_errors.h"
 #include "platform/dbx/marshal_object.h"
+#include "platform/rtl/enum_names.h"
 
 namespace dbx {
 
@@ -104,13 +105,6 @@ void RequireArray(const json::Value& value, TUnmarshalContext& context);
 std::string_view IndexText(std::size_t index);
 }  // namespace detail
 
-// Enumerations name their elements once, in ordinal order, in their own
-// namespace: DBX_ENUM_NAMES(TAppType, "atUnknown", "atMainSuite", ...).
-template <typename T>
-concept NamedEnum = std::is_enum_v<T> && requires(T value) {
-  { DbxEnumNames(value) } -> std::convertible_to<std::span<const std::string_view>>;
-};
-
 // Records list their fields once, in their own namespace:
 // DBX_RECORD(TIdNamePair, DBX_FIELD(Id), DBX_FIELD(Name)).
 template <typename T>
@@ -184,19 +178,20 @@ struct TJSONCodec<std::string> {
   }
 };
 
-template <NamedEnum T>
+// Enumerations travel by the element names declared with them (RTL_ENUM_NAMES).
+template <rtl::NamedEnum T>
 struct TJSONCodec<T> {
   static constexpr TFieldKind kKind = TFieldKind::Enumeration;
   static json::Value Write(T value, TMarshalContext& context) {
-    auto names = std::span<const std::string_view>(DbxEnumNames(value));
-    auto ordinal = static_cast<std::size_t>(value);
-    if (ordinal >= names.size()) {
-      context.Fail("enumeration value " + std::to_string(ordinal) + " has no name");
+    std::string_view name = rtl::EnumName(value);
+    if (name.empty()) {
+      context.Fail("enumeration value " + std::to_string(static_cast<std::size_t>(value)) +
+                   " has no name");
     }
-    return json::Value(names[ordinal]);
+    return json::Value(name);
   }
   static void Read(const json::Value& value, T& out, TUnmarshalContext& context) {
-    out = static_cast<T>(detail::EnumOrdinal(value, DbxEnumNames(T{}), context));
+    out = static_cast<T>(detail::EnumOrdinal(value, rtl::TEnumNames<T>::Names, context));
   }
 };
 
@@ -323,18 +318,11 @@ TFieldInfo CustomField(std::string name, M C::*member,
 
 }  // namespace dbx
 
-// In the enumeration's namespace: its element names in ordinal order.
-#define DBX_ENUM_NAMES(Enum, ...)                                                \
-  [[maybe_unused]] inline std::span<const std::string_view> DbxEnumNames(Enum) { \
-    static constexpr std::string_view names[] = {__VA_ARGS__};                   \
-    return names;                                                                \
-  }
-
 // In the record's namespace: its fields in declaration order (DBX_FIELD).
 #define DBX_RECORD(Record, ...)                                                     \
   [[maybe_unused]] inline const ::dbx::TFieldList& DbxRecordFields(const Record*) { \
     static const ::dbx::TFieldList fields = [] {                                    \
-      using Self = Record;                                                          \
+      using Self [[maybe_unused]] = Record;                                         \
       return ::dbx::TFieldList{__VA_ARGS__};                                        \
     }();                                                                            \
     return fields;                                                                  \

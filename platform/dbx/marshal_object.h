@@ -24,7 +24,7 @@
 //
 // The field kinds follow from the member types (platform/dbx/marshal_codec.h):
 // integers, doubles (TDateTime among them), bool, std::string, enumerations
-// with DBX_ENUM_NAMES, records with DBX_RECORD, std::vector of any of these,
+// with RTL_ENUM_NAMES, records with DBX_RECORD, std::vector of any of these,
 // std::optional (null when empty), nested objects held by std::unique_ptr
 // (null for nil) or by value, and lists as std::vector<std::unique_ptr<T>>.
 // A field of another type is declared with dbx::CustomField.
@@ -188,7 +188,7 @@ const TClassInfo& DeclareClass(std::string_view unit_name, std::string_view clas
     return ::dbx::DeclareClass<Class>(Unit, #Class, &Class::DbxDescribeFields); \
   }                                                                             \
   ::dbx::TFieldList Class::DbxDescribeFields() {                                \
-    using Self = Class;                                                         \
+    using Self [[maybe_unused]] = Class; /* a class may declare no fields */    \
     return {__VA_ARGS__};                                                       \
   }                                                                             \
   [[maybe_unused]] static const ::dbx::TClassInfo& DBX_DETAIL_CONCAT(           \

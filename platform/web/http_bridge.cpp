@@ -19,10 +19,28 @@ bool ReadsBody(const std::string& method) {
 }
 
 // The library passes its own per-request object to handlers as const. Where
-// the bridge must keep it from acting on the request (range slicing,
-// multipart splitting) it changes that object, which is not itself const.
+// the bridge must steer the library (range slicing, multipart splitting, a
+// body to read) it changes that object, which is not itself const.
 httplib::Request& Mutable(const httplib::Request& req) {
   return const_cast<httplib::Request&>(req);
+}
+
+// Whether the request's framing announces a body (a GET may carry one).
+bool DeclaresBody(const httplib::Request& req) {
+  return req.has_header("Transfer-Encoding") ||
+         (req.has_header("Content-Length") && req.get_header_value("Content-Length") != "0");
+}
+
+// The method of a request that the library is made to read as a POST, so
+// that a body it would leave unread never reaches the connection as the next
+// request. Set by the pre-routing hook and taken back, on the same thread,
+// by the body handler.
+thread_local std::string t_method_read_as_post;
+
+void RestoreMethod(const httplib::Request& req) {
+  if (t_method_read_as_post.empty()) return;
+  Mutable(req).method = std::move(t_method_read_as_post);
+  t_method_read_as_post.clear();
 }
 
 // The library adds the peer's and its own address to the headers as if the
@@ -95,6 +113,11 @@ class THttpBridge {
 
   void ServeWithBody(const httplib::Request& req, httplib::Response& res,
                      const httplib::ContentReader& reader) const {
+    // The request goes on, and its answer is written, as the method it was sent with.
+    struct MethodAsSent {
+      const httplib::Request& req;
+      ~MethodAsSent() { RestoreMethod(req); }
+    } method_as_sent{req};
     std::string body;
     bool too_large = false;
     // Past the limit the rest is still read, and dropped, so that the next
@@ -120,6 +143,7 @@ class THttpBridge {
     } else if (too_large) {
       BareStatus(res, 413);
     } else {
+      RestoreMethod(req);
       Serve(req, res, std::move(body));
     }
   }
@@ -152,9 +176,16 @@ void InstallHttpBridge(httplib::Server& server, std::shared_ptr<const TWebModule
   server.set_payload_max_length(max_request_size);
 
   // Methods without a body are served here, before the library's own routing
-  // (which would answer OPTIONS, CONNECT and TRACE itself).
+  // (which would answer OPTIONS, CONNECT and TRACE itself). One that comes
+  // with a body anyway goes the way of a POST, whose body the library reads.
   server.set_pre_routing_handler([bridge](const httplib::Request& req, httplib::Response& res) {
+    t_method_read_as_post.clear();
     if (ReadsBody(req.method)) return HandlerResponse::Unhandled;
+    if (DeclaresBody(req)) {
+      // Read (and size-checked) like any other body, then served as sent.
+      t_method_read_as_post = std::exchange(Mutable(req).method, "POST");
+      return HandlerResponse::Unhandled;
+    }
     bridge->Serve(req, res, std::string());
     return HandlerResponse::Handled;
   });

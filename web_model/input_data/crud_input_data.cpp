@@ -1,5 +1,4 @@
 #include "web_model/input_data/crud_input_data.h"
-#include "web_model/input_data/marshal_fields.h"
 
 namespace kavet {
 
@@ -11,7 +10,7 @@ DBX_DEFINE_CLASS(TCRUDMethodSubItemGetListInputData, "KavetWebIO", DBX_FIELD(FId
 DBX_DEFINE_CLASS(TCRUDMethodEmpCampFormIdGetListInputData, "KavetWebIO", DBX_FIELD(FId),
                  DBX_FIELD(FGetCampaignFormId))
 DBX_DEFINE_CLASS(TCRUDMethodGetDelInputData, "KavetWebIO", DBX_FIELD(FId))
-KAVET_DEFINE_CLASS_WITHOUT_FIELDS(TCRUDMethodReferencesInputData, "KavetWebIO")
+DBX_DEFINE_CLASS(TCRUDMethodReferencesInputData, "KavetWebIO")
 DBX_DEFINE_CLASS(TCRUDMethodSubItemGetDelInputData, "KavetWebIO", DBX_FIELD(FSubItemId))
 DBX_DEFINE_CLASS(TCRUDMethodPutPostInputData, "KavetWebIO", DBX_FIELD(FId), DBX_FIELD(FentityData))
 DBX_DEFINE_CLASS(TCRUDMethodSubItemPutPostInputData, "KavetWebIO", DBX_FIELD(FSubItemId))

@@ -9,7 +9,7 @@ constexpr const char* kWebRequestUnit = "WebRequestInputDataClasses";
 DBX_DEFINE_CLASS(TChangePasswordInputData, kWebRequestUnit, DBX_FIELD(FCurrentPassword),
                  DBX_FIELD(FNewPassword), DBX_FIELD(FPwdMode), DBX_FIELD(FUserId))
 DBX_DEFINE_CLASS(TDelEmployeeAddFieldsInputData, kWebRequestUnit, DBX_FIELD(FAddFieldId))
-KAVET_DEFINE_CLASS_WITHOUT_FIELDS(TGetEmployeeAbsStatusInputData, kWebRequestUnit)
+DBX_DEFINE_CLASS(TGetEmployeeAbsStatusInputData, kWebRequestUnit)
 DBX_DEFINE_CLASS(TGetEmployeeAddFieldsInputData, kWebRequestUnit, DBX_FIELD(FAddFiedsArray))
 DBX_DEFINE_CLASS(TGetEmployeeCalendarInputData, kWebRequestUnit, DBX_FIELD(FYear),
                  DBX_FIELD(FMonth))

@@ -1,5 +1,4 @@
 #include "web_model/input_data/employee_list_input_data.h"
-#include "web_model/input_data/marshal_fields.h"
 
 namespace kavet {
 
@@ -8,7 +7,7 @@ DBX_DEFINE_CLASS(TGetEmployeesInputData, "KavetWebIO", DBX_FIELD(FQuitDateAfter)
                  DBX_FIELD(FManagerOptions))
 DBX_DEFINE_CLASS(TGetEmployeesInUnitInputData, "KavetWebIO", DBX_FIELD(FUnitId),
                  DBX_FIELD(FSubUnitsLevel), DBX_FIELD(FIncludeSubUnits))
-KAVET_DEFINE_CLASS_WITHOUT_FIELDS(TGetSubUnitsInputData, "WebRequestInputDataClasses")
+DBX_DEFINE_CLASS(TGetSubUnitsInputData, "WebRequestInputDataClasses")
 DBX_DEFINE_CLASS(TGetUnitManagersInputData, "KavetWebIO", DBX_FIELD(FUnitId),
                  DBX_FIELD(FManagerType))
 DBX_DEFINE_CLASS(TGetEmployeesAndManagersInputData, "EmployeesAndManagersInputData",

@@ -1,7 +1,5 @@
 #include "web_model/input_data/leave_request_status_entry.h"
 
-#include "web_model/input_data/marshal_fields.h"
-
 namespace kavet {
 
 DBX_DEFINE_CLASS(TSetLeaveRequestStatusEntry, "WebPortal.MethodsIO", DBX_FIELD(FId),

@@ -1,8 +1,7 @@
 #pragma once
-// How fields of the product's own types travel in marshalled input objects:
+// How fields of the product's own types travel in marshalled input objects
+// (enumerations travel by the element names declared with them):
 //
-//   - an enumeration with TEnumInfo names travels as its element's name, the
-//     names being the ones TEnumInfo lists (one list per enumeration);
 //   - a set cannot be marshalled: writing or reading one fails, so a class
 //     that holds a set does not travel;
 //   - an array of TIdNamePair travels as an array of records, each record an
@@ -10,30 +9,16 @@
 //
 // Include this header before the DBX_DEFINE_CLASS lines that use them.
 
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "core/helpers/enum_info.h"
 #include "core/helpers/enum_set.h"
-#include "core/helpers/shared_enum_sets.h"
 #include "core/shared/shared_types.h"
 #include "platform/dbx/json_marshal.h"
 
 namespace kavet {
 
-KAVET_ENUM_INFO(TWebAppType, "", watPortal, watPossessions, watPerformance);
-KAVET_ENUM_INFO(TUsedElementInCampaign, "", uecAnswerScaleElement, uecAnswerScale,
-                uecCategoryElement, uecCategory, uecForm);
-
-// Found by argument-dependent lookup from the marshaller's enumeration codec.
-template <NamedEnum E>
-std::span<const std::string_view> DbxEnumNames(E) {
-  return TEnumInfo<E>::Names;
-}
-
-template <class C, NamedEnum E>
+template <class C, rtl::NamedEnum E>
 dbx::TFieldInfo SetField(std::string name, TEnumSet<E> C::*member) {
   return dbx::CustomField<C, TEnumSet<E>>(
       std::move(name), member,
@@ -81,9 +66,3 @@ dbx::TFieldInfo IdNamePairsField(std::string name, std::vector<TIdNamePair> C::*
 
 // A set field of `Self` under its own name.
 #define KAVET_SET_FIELD(Member) ::kavet::SetField(#Member, &Self::Member)
-
-// DBX_DEFINE_CLASS of a class that declares no fields of its own (the
-// macro's `Self` stays unused there).
-#define KAVET_DEFINE_CLASS_WITHOUT_FIELDS(Class, Unit)                                         \
-  _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wunused-local-typedefs\"") \
-      DBX_DEFINE_CLASS(Class, Unit) _Pragma("GCC diagnostic pop")

@@ -1,7 +1,5 @@
 #include "web_model/input_data/performance_input_data.h"
 
-#include "web_model/input_data/marshal_fields.h"
-
 namespace kavet {
 
 DBX_DEFINE_CLASS(TCalculateFormScoreInputData, "KavetWebIO", DBX_FIELD(FEmpCampaignFormId))

@@ -1,7 +1,5 @@
 #include "web_model/input_data/portal_input_data.h"
 
-#include "web_model/input_data/marshal_fields.h"
-
 namespace kavet {
 
 constexpr const char* kWebIOUnit = "KavetWebIO";
@@ -17,18 +15,18 @@ DBX_DEFINE_CLASS(TGetListEmailMessageInputData, kWebIOUnit, DBX_FIELD(FParameter
 DBX_DEFINE_CLASS(TGetDeleteEmailMessageInputData, kWebIOUnit, DBX_FIELD(FId))
 DBX_DEFINE_CLASS(TSaveEmailMessageInputData, kWebIOUnit, DBX_FIELD(FEntityData), DBX_FIELD(FId),
                  DBX_FIELD(FSendImmediately))
-KAVET_DEFINE_CLASS_WITHOUT_FIELDS(TGetSelectionsListInputData, kWebIOUnit)
+DBX_DEFINE_CLASS(TGetSelectionsListInputData, kWebIOUnit)
 DBX_DEFINE_CLASS(TGetSelectionInputData, kWebIOUnit, DBX_FIELD(FId))
 DBX_DEFINE_CLASS(TGetEmployeesInSelectionInputData, kWebRequestUnit, DBX_FIELD(FSelectionId))
 DBX_DEFINE_CLASS(TGetListInputData, kListUnit, DBX_FIELD(FListId), DBX_FIELD(FIncludeDeleted))
 DBX_DEFINE_CLASS(TGetListItemInputData, kListUnit, DBX_FIELD(FId), DBX_FIELD(FIncludeDeleted))
 DBX_DEFINE_CLASS(TPutListItemInputData, kListUnit, DBX_FIELD(FItem))
-KAVET_DEFINE_CLASS_WITHOUT_FIELDS(TGetAbsItemsInputData, kWebIOUnit)
-KAVET_DEFINE_CLASS_WITHOUT_FIELDS(TGetAbsSumsInputData, kWebIOUnit)
+DBX_DEFINE_CLASS(TGetAbsItemsInputData, kWebIOUnit)
+DBX_DEFINE_CLASS(TGetAbsSumsInputData, kWebIOUnit)
 DBX_DEFINE_CLASS(TGetAbsencesInputData, kWebRequestUnit, DBX_FIELD(FFromDate), DBX_FIELD(FToDate),
                  DBX_FIELD(FEmpIdx), DBX_FIELD(FUnitIdx), DBX_FIELD(FUnitsFilter),
                  DBX_FIELD(FIsManager), DBX_FIELD(FSubUnitLimit), DBX_FIELD(FIncludeStatuses))
-KAVET_DEFINE_CLASS_WITHOUT_FIELDS(TGetAddFieldsInputData, kWebIOUnit)
+DBX_DEFINE_CLASS(TGetAddFieldsInputData, kWebIOUnit)
 DBX_DEFINE_CLASS(TGetAddFieldItemsInputData, kWebIOUnit, DBX_FIELD(FId))
 DBX_DEFINE_CLASS(TGetGlobalCalendarInputData, kWebRequestUnit, DBX_FIELD(FYear), DBX_FIELD(FMonth))
 DBX_DEFINE_CLASS(TGetEventManagerInputData, kWebRequestUnit, DBX_FIELD(FAbsenceId),

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/helpers/enum_info.h"
 #include "core/helpers/enum_set.h"
+#include "platform/rtl/enum_names.h"
 
 namespace kavet {
 
@@ -28,11 +28,12 @@ enum TUnitListOption : uint8_t {
   ulmPersonalSubsOnly,
 };
 
-KAVET_ENUM_INFO(TUnitListOption, "TUnitListOptions", ulmIncludeSibling, ulmIncludeSubUnits,
-                ulmIncludeAllSubUnits, ulmIncludeParent, ulmInclude2ParentUnits,
-                ulmIncludeAllParentUnits, ulmIncludeCurrent, ulmInclude2SubUnits,
-                ulmIncludeManagedUnits, ulmIncludeManagedEmployees, ulmIncludeUnitManagers,
-                ulmIncludeEmpManagers, ulmReturnExtID, ulmAdditionalLevel, ulmPersonalSubsOnly);
+RTL_ENUM_NAMES_WITH_SET(TUnitListOption, "TUnitListOptions", ulmIncludeSibling, ulmIncludeSubUnits,
+                        ulmIncludeAllSubUnits, ulmIncludeParent, ulmInclude2ParentUnits,
+                        ulmIncludeAllParentUnits, ulmIncludeCurrent, ulmInclude2SubUnits,
+                        ulmIncludeManagedUnits, ulmIncludeManagedEmployees, ulmIncludeUnitManagers,
+                        ulmIncludeEmpManagers, ulmReturnExtID, ulmAdditionalLevel,
+                        ulmPersonalSubsOnly);
 
 using TUnitListOptions = TEnumSet<TUnitListOption>;
 

@@ -1,7 +1,6 @@
 #include "web_model/parsers/compound_parsers.h"
 
 #include "core/crypto/base64.h"
-#include "core/helpers/shared_enum_sets.h"
 #include "platform/rtl/unicode.h"
 #include "web_model/input_data/document_input_data.h"
 #include "web_model/input_data/input_data_exceptions.h"

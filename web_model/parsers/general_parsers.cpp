@@ -1,6 +1,5 @@
 #include "web_model/parsers/general_parsers.h"
 
-#include "core/helpers/shared_enum_sets.h"
 #include "web_model/input_data/crud_input_data.h"
 #include "web_model/input_data/employee_input_data.h"
 #include "web_model/input_data/employee_list_input_data.h"

@@ -2,7 +2,6 @@
 
 #include "web_model/input_data/input_data_exceptions.h"
 #include "web_model/input_data/kavet_web_info_input_data.h"
-#include "web_model/input_data/marshal_fields.h"
 #include "web_model/input_data/performance_input_data.h"
 #include "web_model/input_data/portal_input_data.h"
 #include "web_model/parsers/member_reads.h"

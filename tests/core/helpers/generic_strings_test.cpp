@@ -6,7 +6,7 @@
 
 namespace kavet {
 
-KAVET_ENUM(TColour, uint8_t, clRed, clGreen, clBlue);
+RTL_ENUM(TColour, uint8_t, clRed, clGreen, clBlue);
 
 namespace {
 

@@ -8,31 +8,26 @@
 
 namespace kavet {
 
-KAVET_ENUM(TFifteen, uint8_t, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14);
-KAVET_ENUM(TThirtyTwo, uint8_t, t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14,
-           t15, t16, t17, t18, t19, t20, t21, t22, t23, t24, t25, t26, t27, t28, t29, t30, t31);
-KAVET_ENUM(TThirtyThree, uint8_t, u0, u1, u2, u3, u4, u5, u6, u7, u8, u9, u10, u11, u12, u13, u14,
-           u15, u16, u17, u18, u19, u20, u21, u22, u23, u24, u25, u26, u27, u28, u29, u30, u31,
-           u32);
+RTL_ENUM(TFifteen, uint8_t, f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14);
+RTL_ENUM(TThirtyTwo, uint8_t, t0, t1, t2, t3, t4, t5, t6, t7, t8, t9, t10, t11, t12, t13, t14, t15,
+         t16, t17, t18, t19, t20, t21, t22, t23, t24, t25, t26, t27, t28, t29, t30, t31);
+RTL_ENUM(TThirtyThree, uint8_t, u0, u1, u2, u3, u4, u5, u6, u7, u8, u9, u10, u11, u12, u13, u14,
+         u15, u16, u17, u18, u19, u20, u21, u22, u23, u24, u25, u26, u27, u28, u29, u30, u31, u32);
 
-// A scoped enumeration with a name table of its own.
+// A scoped enumeration declared on its own, its names after it.
 enum class TTriple : uint8_t { tA, tB, tC };
-template <>
-struct TEnumInfo<TTriple> {
-  static constexpr std::string_view TypeName = "TTriple";
-  static constexpr std::array<std::string_view, 3> Names = {"tA", "tB", "tC"};
-};
+RTL_ENUM_NAMES(TTriple, tA, tB, tC);
 
 namespace {
 
 using testing_support::MessageOf;
 TEST(EnumInfoTest, NamesComeFromTheDeclaration) {
-  EXPECT_EQ(EnumCount<TEmpAbsListOption>(), 5);
-  EXPECT_EQ(EnumName(eaoNoManager), "eaoNoManager");
-  EXPECT_EQ(EnumFromName<TEmpAbsListOption>("EAOALLEMPLEAVES"), eaoAllEmpLeaves);
-  EXPECT_EQ(EnumFromName<TEmpAbsListOption>("eao"), std::nullopt);
-  EXPECT_EQ(EnumCount<TAbsRequestValidateError>(), 15);
-  EXPECT_EQ(EnumName(TFifteen::f14), "f14");
+  EXPECT_EQ(rtl::EnumCount<TEmpAbsListOption>(), 5);
+  EXPECT_EQ(rtl::EnumName(eaoNoManager), "eaoNoManager");
+  EXPECT_EQ(rtl::EnumFromName<TEmpAbsListOption>("EAOALLEMPLEAVES"), eaoAllEmpLeaves);
+  EXPECT_EQ(rtl::EnumFromName<TEmpAbsListOption>("eao"), std::nullopt);
+  EXPECT_EQ(rtl::EnumCount<TAbsRequestValidateError>(), 15);
+  EXPECT_EQ(rtl::EnumName(TFifteen::f14), "f14");
   EXPECT_EQ(TypeName<TEmpAbsListOptions>(), "TEmpAbsListOptions");
   EXPECT_EQ(TypeName<TEnumSet<TTriple>>(), "set of TTriple");
   EXPECT_EQ(TEmpAbsListOptions::SizeInBytes, 1);

@@ -210,6 +210,18 @@ TEST(Collection, EntityCollectionMakesEntitiesThroughItsFactory) {
   }
   EXPECT_THROW(TEntityCollection("TUnknown", factory), ERecordClassesException);
 
+  // A factory that makes nothing for a name it does not know.
+  class TSilentFactory : public IEntityFactory {
+   public:
+    std::unique_ptr<TBaseEntity> CreateEntity(const std::string&) override { return nullptr; }
+  };
+  try {
+    TEntityCollection nothing("TUnknown", std::make_shared<TSilentFactory>());
+    ADD_FAILURE() << "no error";
+  } catch (const ERecordClassesException& e) {
+    EXPECT_EQ(e.Message(), "TEntityCollection: cannot create entity object");
+  }
+
   class TBrokenCollection : public TRecordCollectionBase {
    public:
     std::string ClassName() const override { return "TBrokenCollection"; }
@@ -223,6 +235,18 @@ TEST(Collection, EntityCollectionMakesEntitiesThroughItsFactory) {
   } catch (const ERecordClassesException& e) {
     EXPECT_EQ(e.Message(), "TBrokenCollection: cannot create entity object");
   }
+
+  // A collection whose records come out as nothing raises wherever it needs one.
+  class TEmptyHandedCollection : public TRecordCollectionBase {
+   public:
+    std::string ClassName() const override { return "TEmptyHandedCollection"; }
+    TRecordClass GetRecordClassType() const override { return RecordClassOf<TPerson>(); }
+    std::unique_ptr<TRecordBase> CreateEntityObject() const override { return nullptr; }
+  };
+  TEmptyHandedCollection empty_handed;
+  EXPECT_THROW(empty_handed.FieldCount(), ERecordClassesException);
+  EXPECT_THROW(empty_handed.LoadFromJson("[{}]", joBareArray), ERecordClassesException);
+  EXPECT_EQ(empty_handed.Count(), 0);
 }
 
 }  // namespace

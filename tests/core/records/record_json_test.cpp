@@ -75,6 +75,14 @@ TEST(RecordJson, RecordFromJsonClearsOrKeepsMissingMembers) {
   person.LoadFromJson("{}");
   for (int i = 0; i < person.FieldCount(); ++i) EXPECT_FALSE(person.Fields(i)->HasValue()) << i;
 
+  // A value whose text is null clears the field, also as a string (query
+  // fields arrive as strings).
+  person.Name->SetValue("Bo");
+  person.Score->SetValue(1.0);
+  person.LoadFromJson(R"({"name": "null", "score": "null"})", joKeepMissing);
+  EXPECT_FALSE(person.Name->HasValue());
+  EXPECT_FALSE(person.Score->HasValue());
+
   // An offset is brought to UTC; a duplicate member is read from its first occurrence.
   person.LoadFromJson(
       R"({"born": "2024-03-01T01:00:00+02:00", "name": "first", "name": "second"})");
@@ -184,6 +192,12 @@ TEST(RecordJson, CollectionsBareOrUnderTheirClassName) {
   EXPECT_EQ(loaded.Count(), 1) << "bad text leaves the collection as it was";
   EXPECT_THROW(loaded.LoadFromJson(R"([{"id":5},{"id":"x"}])", joBareArray), TValueClassException);
   EXPECT_EQ(loaded.Count(), 1) << "records before the failing one stay";
+  TPersonCollection sorted_failing(true);
+  EXPECT_THROW(sorted_failing.LoadFromJson(R"([{"id":5},{"id":3},{"id":"x"}])", joBareArray),
+               TValueClassException);
+  EXPECT_TRUE(sorted_failing.Sorted());
+  ASSERT_EQ(sorted_failing.Count(), 2);
+  EXPECT_EQ(static_cast<TPerson*>(sorted_failing.Records(0))->Id->GetValue(), 3);
 }
 
 std::string Compress(const std::string& text) {

@@ -651,7 +651,15 @@ TEST(CallbackChannelTest, ServerClosingTheTunnelIsSeenAndClosesTheConnection) {
   EXPECT_EQ(future.get().Reason, "server shutting down");
   EXPECT_FALSE(manager.IsConnected());
   EXPECT_FALSE(connection.Connected());
-  EXPECT_FALSE(server.Server().CloseTunnel("CB0000002A"));
+  // The server forgets the tunnel once its session thread has seen the close,
+  // which may come a moment after the client's event.
+  bool forgotten = false;
+  for (auto deadline = std::chrono::steady_clock::now() + 2s;
+       !forgotten && std::chrono::steady_clock::now() < deadline;
+       std::this_thread::sleep_for(5ms)) {
+    forgotten = !server.Server().CloseTunnel("CB0000002A");
+  }
+  EXPECT_TRUE(forgotten);
 
   // Registering again opens a new tunnel.
   manager.SetOnChannelStateChange(nullptr);

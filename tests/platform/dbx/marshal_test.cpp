@@ -6,7 +6,7 @@
 namespace demo {
 
 enum class TColour { clRed, clGreen, clBlue };
-DBX_ENUM_NAMES(TColour, "clRed", "clGreen", "clBlue")
+RTL_ENUM_NAMES(TColour, clRed, clGreen, clBlue);
 
 struct TPoint {
   std::int32_t X = 0;

@@ -264,5 +264,46 @@ TEST(HttpServer, StartsAndStopsFromOtherThreadsAndReportsABusyPort) {
   second.Stop();  // a second stop does nothing
 }
 
+TEST_F(HttpServerTest, ABodyOnAMethodWithoutOneIsReadAndNeverServedAsARequest) {
+  // Behind a proxy that forwards it as this request's body, such a body
+  // must not become a second request on the connection.
+  const std::string inner = "GET /echo?smuggled=1 HTTP/1.1\r\nHost: x\r\n\r\n";
+  const std::string chunked = rtl::Format("%x\r\n", inner.size()) + inner + "\r\n0\r\n\r\n";
+  const std::string sized = "Content-Length: " + std::to_string(inner.size()) + "\r\n";
+  struct Case {
+    const char* method;
+    TMethodType type;
+    std::string framing;
+  } cases[] = {
+      {"GET", TMethodType::mtGet, sized},
+      {"GET", TMethodType::mtGet, "Transfer-Encoding: chunked\r\n"},
+      {"HEAD", TMethodType::mtHead, sized},
+      {"OPTIONS", TMethodType::mtOther, "Transfer-Encoding: chunked\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.framing);
+    const size_t seen = site_.Requests().size();
+    auto connection = Connect();
+    connection->Send(std::string(c.method) + " /echo HTTP/1.1\r\nHost: x\r\n" + c.framing + "\r\n");
+    // The body comes apart from the head, as it may on the wire.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    connection->Send(c.framing == sized ? inner : chunked);
+    TRawResponse first = connection->ReadResponse(c.type == TMethodType::mtHead);
+    EXPECT_EQ(first.Status, 200);
+    if (c.type != TMethodType::mtHead) {
+      EXPECT_EQ(first.Body, "{\"got\":" + std::to_string(inner.size()) + "}");
+    }
+    connection->Send("GET /echo?next=1 HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(connection->ReadResponse().Status, 200);
+
+    const auto requests = site_.Requests();
+    ASSERT_EQ(requests.size(), seen + 2);
+    EXPECT_EQ(requests[seen].MethodType(), c.type);
+    EXPECT_EQ(requests[seen].Method(), c.method);
+    EXPECT_EQ(requests[seen].RawContent(), inner);
+    EXPECT_EQ(requests[seen + 1].Query(), "next=1");
+  }
+}
+
 }  // namespace
 }  // namespace web::test

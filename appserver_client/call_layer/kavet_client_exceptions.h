@@ -1,0 +1,22 @@
+#pragma once
+// Exceptions of the server-method call layer.
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+
+namespace kavet {
+
+// A call prepared on a connection that is marked lost, or a connection
+// manager asked for a client or hub it does not have.
+RTL_DECLARE_EXCEPTION(TKavetClientConnectionException, rtl::Exception);
+
+// An operation that cannot be done on what it was given (a stream copy that
+// failed).
+RTL_DECLARE_EXCEPTION(EInvalidOpException, rtl::Exception);
+
+// Raises rtl::EArgumentNilException "Specified argument cannot be nil: <Name>".
+[[noreturn]] inline void RaiseArgumentNil(const char* Name) {
+  throw rtl::EArgumentNilException(rtl::Format("Specified argument cannot be nil: %s", Name));
+}
+
+}  // namespace kavet

@@ -1,0 +1,81 @@
+#pragma once
+// The simulator's data, in SQLite: a database file, or a fresh in-memory
+// store. Every table is created when missing and its demo rows are inserted
+// when absent, so a file made by an older simulator gains the newer tables.
+// One connection, used under one lock: sessions call in from many threads.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/exceptions.h"
+
+struct sqlite3;
+
+namespace appserver_sim {
+
+RTL_DECLARE_EXCEPTION(ESimStoreError, rtl::Exception);
+
+// A value bound to a statement parameter or read from a column.
+struct TSimValue {
+  enum class TKind { Null, Integer, Real, Text } Kind = TKind::Null;
+  std::int64_t Integer = 0;
+  double Real = 0;
+  std::string Text;
+
+  static TSimValue Null() { return {}; }
+  static TSimValue Of(std::int64_t value) { return {TKind::Integer, value, 0, {}}; }
+  static TSimValue Of(double value) { return {TKind::Real, 0, value, {}}; }
+  static TSimValue Of(std::string value) { return {TKind::Text, 0, 0, std::move(value)}; }
+};
+
+using TSimRow = std::vector<TSimValue>;
+
+struct TSimUser {
+  std::int64_t UserId = 0;
+  std::string UserName;
+  std::int64_t ClientId = 0;
+  std::int64_t DbmsType = 0;
+};
+
+class TSimStore {
+ public:
+  // An empty file name opens a fresh in-memory store. Raises ESimStoreError
+  // when the file cannot be opened or the schema cannot be made.
+  explicit TSimStore(const std::string& FileName = {});
+  ~TSimStore();
+  TSimStore(const TSimStore&) = delete;
+  TSimStore& operator=(const TSimStore&) = delete;
+
+  // Runs SQL text of one or more statements without parameters.
+  void Execute(const std::string& Sql);
+  // Runs one statement with its parameters bound by position and returns the
+  // rows it gives.
+  std::vector<TSimRow> Query(const std::string& Sql, const std::vector<TSimValue>& Params = {});
+
+  // A stored setting ("server_version", "min_client_version", ...).
+  std::string Setting(const std::string& Name, const std::string& Default = {});
+  void SetSetting(const std::string& Name, const std::string& Value);
+
+  // The user when the name is known and the password matches its salted
+  // hash; nothing otherwise.
+  std::optional<TSimUser> Authenticate(const std::string& UserName, const std::string& Password);
+  // Adds a user, or replaces the password of a known one.
+  void SetUser(const std::string& UserName, const std::string& Password, std::int64_t UserId,
+               std::int64_t ClientId = 1);
+
+  // The salted hash that users' passwords are stored as (hex SHA-256).
+  static std::string HashPassword(const std::string& Salt, const std::string& Password);
+
+ private:
+  std::vector<TSimRow> QueryLocked(const std::string& Sql, const std::vector<TSimValue>& Params);
+  [[noreturn]] void Fail(const std::string& What);
+
+  std::mutex lock_;
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace appserver_sim
