@@ -15,7 +15,10 @@ if(KAVET_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
-# cpp-httplib is header-only; TLS support is switched on by this define.
+# Debian ships cpp-httplib compiled (with TLS); its header declares the library
+# when TLS support is switched on by this define.
+find_library(KAVET_CPP_HTTPLIB_LIBRARY NAMES cpp-httplib REQUIRED)
 add_library(httplib_ssl INTERFACE)
 target_compile_definitions(httplib_ssl INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT)
-target_link_libraries(httplib_ssl INTERFACE OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB Threads::Threads)
+target_link_libraries(httplib_ssl INTERFACE ${KAVET_CPP_HTTPLIB_LIBRARY} OpenSSL::SSL OpenSSL::Crypto
+  ZLIB::ZLIB Threads::Threads)
