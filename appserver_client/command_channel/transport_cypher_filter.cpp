@@ -1,9 +1,5 @@
 #include "appserver_client/command_channel/transport_cypher_filter.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
-#include <cstring>
 #include <mutex>
 
 #include "platform/rtl/exceptions.h"
@@ -12,11 +8,6 @@
 namespace kavet {
 
 namespace {
-
-constexpr unsigned kFirstCode = 32;
-constexpr unsigned kCodeCount = 254 - 32 + 1;
-// Bytes at or above this are drawn again, so that every code is equally likely.
-constexpr unsigned kAcceptBelow = 256 - 256 % kCodeCount;
 
 struct TFilterRegistration {
   ~TFilterRegistration() {
@@ -27,24 +18,9 @@ struct TFilterRegistration {
 }  // namespace
 
 std::string TTransportCypherFilterDynamicKey::MakeKey() {
-  std::string key;
-  key.reserve(kKeyLength);
-  unsigned char buffer[32];
-  while (key.size() < kKeyLength) {
-    ssize_t got = getrandom(buffer, sizeof(buffer), 0);
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      throw rtl::EOSError(rtl::Format("getrandom failed: %s", std::strerror(errno)));
-    }
-    for (ssize_t i = 0; i < got && key.size() < kKeyLength; ++i) {
-      if (buffer[i] < kAcceptBelow) {
-        key.push_back(static_cast<char>(kFirstCode + buffer[i] % kCodeCount));
-      }
-    }
-  }
-  return key;
+  // Printable characters only: a control character in the key would break the
+  // text form in which filter parameters are exchanged.
+  return dbx::RandomPrintableKey(kKeyLength);
 }
 
 TTransportCypherFilterDynamicKey::TTransportCypherFilterDynamicKey() {

@@ -29,8 +29,8 @@ class TTransportCypherFilterDynamicKey : public dbx::TTransportFilter {
   std::vector<std::string> Parameters() const override;
   std::vector<std::string> UserParameters() const override;
 
-  // kKeyLength characters, each code drawn from 32 to 254 inclusive, one
-  // byte per character. Raises rtl::EOSError when the random source fails.
+  // kKeyLength printable ASCII characters drawn from the operating system's
+  // random source. Raises rtl::EOSError when the random source fails.
   static std::string MakeKey();
 
  private:

@@ -9,7 +9,7 @@
 namespace kavet {
 namespace {
 
-TEST(TransportCypherFilterTest, EveryInstanceHasItsOwnKey) {
+TEST(TransportCypherFilterTest, EveryInstanceHasItsOwnPrintableKey) {
   std::set<std::string> keys;
   for (int i = 0; i < 50; ++i) {
     TTransportCypherFilterDynamicKey filter;
@@ -17,8 +17,9 @@ TEST(TransportCypherFilterTest, EveryInstanceHasItsOwnKey) {
     std::string key = filter.GetParameterValue("Key");
     ASSERT_EQ(key.size(), 16u);
     for (unsigned char c : key) {
-      EXPECT_GE(c, 32u);
-      EXPECT_LE(c, 254u);
+      // Printable ASCII only: no control character, no byte of another code page.
+      EXPECT_GT(c, 32u);
+      EXPECT_LT(c, 127u);
     }
     keys.insert(key);
   }
