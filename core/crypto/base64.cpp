@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/helpers/compressed_data.h"
+
 namespace kavet {
 
 namespace {
@@ -24,18 +26,7 @@ int8_t SextetOf(char c) { return kDecodeTable[static_cast<uint8_t>(c)]; }
 }  // namespace
 
 std::string TBase64::Encode(std::span<const uint8_t> bytes) {
-  std::string encoded;
-  encoded.reserve((bytes.size() + 2) / 3 * 4);
-  for (size_t pos = 0; pos < bytes.size(); pos += 3) {
-    const size_t count = std::min<size_t>(3, bytes.size() - pos);
-    uint32_t group = uint32_t{bytes[pos]} << 16;
-    if (count > 1) group |= uint32_t{bytes[pos + 1]} << 8;
-    if (count > 2) group |= bytes[pos + 2];
-    encoded.push_back(kAlphabet[(group >> 18) & 63]);
-    encoded.push_back(kAlphabet[(group >> 12) & 63]);
-    encoded.push_back(count > 1 ? kAlphabet[(group >> 6) & 63] : '=');
-    encoded.push_back(count > 2 ? kAlphabet[group & 63] : '=');
-  }
+  const std::string encoded = EncodeBase64(bytes);
   std::string text;
   text.reserve(encoded.size() + encoded.size() / kLineLength * 2);
   for (size_t pos = 0; pos < encoded.size(); pos += kLineLength) {

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <vector>
 
-#include "core/crypto/ansi_codepage.h"
 #include "core/crypto/base64.h"
 #include "core/crypto/block_cipher.h"
 #include "core/crypto/digest.h"
@@ -40,7 +39,7 @@ class SecretBytes {
 };
 
 std::string ToAnsi(std::string_view text, const char* operation, const char* what) {
-  auto bytes = TryTextToAnsi(text);
+  auto bytes = rtl::TryUtf8ToCp1251(text);
   if (!bytes) {
     throw rtl::EEncodingError(rtl::Format("%s.%s: the %s holds characters outside code page 1251",
                                           TEncryptTools::ClassName, operation, what));
@@ -164,7 +163,7 @@ std::string TEncryptTools::DecryptString(TEncryptionMode Mode, std::string_view 
     throw rtl::EEncodingError(rtl::Format("%s.DecryptString: invalid encrypted value", ClassName));
   }
   SecretBytes value(bytes.substr(salt1.size(), bytes.size() - salt1.size() - salt2.size()));
-  return AnsiToText(value.str());
+  return rtl::Cp1251ToUtf8(value.str());
 }
 
 std::string TEncryptTools::DecodeString(std::string_view Str, bool Base64Input) {
@@ -196,7 +195,7 @@ std::string TEncryptTools::DecodeString(std::string_view Str, bool Base64Input,
   auto cipher = InitCipher(mode, PassPhrase, THashAlgorythm::haSHA1);
   SecretBytes plain(std::string(cipher_text->begin(), cipher_text->end()));
   cipher->DecryptCFB8bit(plain.span());
-  return AnsiToText(plain.str());
+  return rtl::Cp1251ToUtf8(plain.str());
 }
 
 }  // namespace kavet

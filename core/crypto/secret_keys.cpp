@@ -6,8 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include "core/crypto/ansi_codepage.h"
 #include "core/crypto/file_content.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/unicode.h"
 
@@ -40,7 +40,7 @@ bool ParseKeyPart(std::string_view text, int32_t& value) {
 }
 
 bool IsPassPhrase(std::string_view text) {
-  auto bytes = TryTextToAnsi(text);
+  auto bytes = rtl::TryUtf8ToCp1251(text);
   return bytes && bytes->size() == kPassPhraseLength;
 }
 

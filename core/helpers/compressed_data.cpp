@@ -11,6 +11,12 @@
 
 namespace kavet {
 
+std::string EncodeBase64(std::span<const uint8_t> bytes) {
+  std::string text(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
+  base64_encode_raw(text.data(), bytes.size(), bytes.data());
+  return text;
+}
+
 std::vector<uint8_t> DecodeBase64(std::string_view text) {
   std::vector<uint8_t> bytes(BASE64_DECODE_LENGTH(text.size()));
   base64_decode_ctx ctx;

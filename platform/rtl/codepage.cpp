@@ -118,6 +118,17 @@ char16_t Cp1251ToUnicode(uint8_t byte) { return byte < 0x80 ? byte : kCp1251[byt
 
 std::string Utf8ToCp1251(std::string_view utf8) { return FromUtf8(utf8, Reverse1251()); }
 
+std::optional<std::string> TryUtf8ToCp1251(std::string_view utf8) {
+  std::string bytes;
+  bytes.reserve(utf8.size());
+  for (char16_t unit : Utf8ToUtf16(utf8)) {
+    const uint8_t byte = Cp1251FromUnicode(unit, 0);
+    if (byte == 0 && unit != 0) return std::nullopt;
+    bytes.push_back(static_cast<char>(byte));
+  }
+  return bytes;
+}
+
 std::string Cp1251ToUtf8(std::string_view bytes) { return ToUtf8(bytes, kCp1251); }
 
 uint8_t Cp866FromUnicode(char16_t c, uint8_t fallback) { return Reverse866().Find(c, fallback); }

@@ -4,6 +4,7 @@
 // Text is UTF-8 on our side; single bytes of these pages on the other.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ char16_t Cp1251ToUnicode(uint8_t byte);
 
 // Whole texts. Characters the page does not hold become '?'.
 std::string Utf8ToCp1251(std::string_view utf8);
+// The same, strict: nothing when a character has no byte in the page (text
+// that must not be stored altered, such as a secret). Invalid UTF-8 arrives
+// as U+FFFD, which the page lacks, and is refused too.
+std::optional<std::string> TryUtf8ToCp1251(std::string_view utf8);
 std::string Cp1251ToUtf8(std::string_view bytes);
 
 // The same for code page 866 (the OEM page of OemToChar/CharToOem).

@@ -1,7 +1,5 @@
 #include "web_model/dataset_tools/json_dataset_tools.h"
 
-#include <nettle/base64.h>
-
 #include <cstdio>
 
 #include "core/helpers/compressed_data.h"
@@ -12,13 +10,6 @@ using dataset::TField;
 using dataset::TFieldType;
 
 namespace {
-
-// Base64 without line breaks, "=" padded.
-std::string EncodeBase64(const dataset::TBytes& bytes) {
-  std::string out(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
-  base64_encode_raw(out.data(), bytes.size(), bytes.data());
-  return out;
-}
 
 // Appends `value` as `width` decimal digits (zero-padded).
 void PutDigits(std::string& out, int value, int width) {
