@@ -11,6 +11,13 @@ find_package(pugixml REQUIRED)
 find_package(RapidJSON QUIET)
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle hogweed)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+# Boost.Beast and Boost.Asio are header-only. Their headers are included only
+# in .cpp files (platform/web, the command channel, the simulator): a
+# translation unit that includes them takes seconds to compile.
+find_package(Boost 1.81 REQUIRED)
+add_library(boost_beast INTERFACE)
+target_link_libraries(boost_beast INTERFACE Boost::headers OpenSSL::SSL OpenSSL::Crypto Threads::Threads)
+target_compile_definitions(boost_beast INTERFACE BOOST_ASIO_NO_DEPRECATED BOOST_BEAST_USE_STD_STRING_VIEW)
 if(KAVET_BENCH)
   find_package(benchmark REQUIRED)
 endif()

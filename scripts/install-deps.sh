@@ -6,12 +6,12 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  g++ make cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
+  g++ make cmake ninja-build pkg-config ccache clang clang-format libclang-rt-14-dev
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev wrk openssl
+  googletest libgtest-dev libgmock-dev libbenchmark-dev wrk openssl nginx-light
   # libraries
   rapidjson-dev libfmt-dev libpugixml-dev nettle-dev zlib1g-dev libpcre2-dev
-  libsqlite3-dev libssl-dev libcpp-httplib-dev
+  libsqlite3-dev libssl-dev libcpp-httplib-dev libboost1.81-dev
   # configuration editor
   qt6-base-dev
 )
