@@ -1,0 +1,1 @@
+#include "web_model/calendar_records/calendar_records.h"
