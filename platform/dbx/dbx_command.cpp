@@ -36,29 +36,12 @@ void TDBXConnection::SetLostHandler(TLostHandler handler) {
 namespace {
 
 void ApplyResult(const TFrame& frame, TDBXParameterList& parameters) {
-  std::int64_t count = TFrameHeader::Integer(frame, "count");
-  if (count < 0 || static_cast<std::uint64_t>(count) > kMaxParameters) {
-    throw EDBXProtocolError(rtl::Format("Result frame: parameter count %d out of range", count));
+  // Decoded whole first, so that a bad frame leaves the list untouched.
+  TResultParameters result = DecodeResultParameters(frame);
+  if (result.Count > parameters.Count()) {
+    parameters.SetCount(result.Count);
   }
-  const json::Value& items = TFrameHeader::Member(frame, "params");
-  if (!items.IsArray()) {
-    throw EDBXProtocolError("Result frame: member \"params\" must be an array");
-  }
-  // Decode everything first, so that a bad frame leaves the list untouched.
-  std::vector<std::pair<std::size_t, TDBXValue>> written;
-  for (const json::Value& item : items.Elements()) {
-    std::int64_t index = -1;
-    if (!item.TryGetValue("index", index) || index < 0 || index >= count) {
-      throw EDBXProtocolError("Result frame: parameter index missing or out of range");
-    }
-    TDBXValue value;
-    DecodeValue(item, frame.Tail, value);
-    written.emplace_back(static_cast<std::size_t>(index), std::move(value));
-  }
-  if (static_cast<std::size_t>(count) > parameters.Count()) {
-    parameters.SetCount(static_cast<std::size_t>(count));
-  }
-  for (auto& [index, value] : written) {
+  for (auto& [index, value] : result.Written) {
     parameters.Parameter(index).Value() = std::move(value);
   }
 }

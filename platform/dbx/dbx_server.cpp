@@ -162,14 +162,7 @@ TServerRequest Parse(const TFrame& frame, const std::string& role) {
       TCallRequest call;
       call.CallId = WholeNumber(frame, "call");
       call.CommandText = TFrameHeader::String(frame, "command");
-      const json::Value& items = TFrameHeader::Member(frame, "params");
-      if (!items.IsArray() || items.Count() > kMaxParameters) {
-        throw EDBXProtocolError("Call frame: member \"params\" must be an array of at most " +
-                                std::to_string(kMaxParameters) + " parameters");
-      }
-      for (std::size_t i = 0; i < items.Count(); ++i) {
-        DecodeValue(items.Get(i), frame.Tail, call.Parameters.Parameter(i).Value());
-      }
+      call.Parameters = DecodeCallParameters(frame);
       return call;
     }
     case TFrameKind::Register:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "platform/dbx/dbx_errors.h"
 #include "platform/rtl/format.h"
@@ -49,6 +50,18 @@ std::int64_t DecodeInteger(const json::Value& item, std::int64_t low, std::int64
 
 }  // namespace
 
+TBytes TTailReader::Take(std::int64_t offset, std::int64_t length) {
+  if (offset < 0 || length < 0 || static_cast<std::uint64_t>(offset) > tail_.size() ||
+      static_cast<std::uint64_t>(length) > tail_.size() - static_cast<std::uint64_t>(offset)) {
+    Bad("stream offset and length must lie within the frame's tail");
+  }
+  if (static_cast<std::uint64_t>(offset) < next_) {
+    Bad("stream ranges must follow each other in the tail without overlapping");
+  }
+  next_ = static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(length);
+  return TBytes(tail_.begin() + offset, tail_.begin() + offset + length);
+}
+
 json::Value EncodeValue(const TDBXValue& value, TBytes& tail) {
   json::Value item = json::Value::NewObject();
   item.AddPair("type", json::Value(DataTypeName(value.GetDataType())));
@@ -85,7 +98,7 @@ json::Value EncodeValue(const TDBXValue& value, TBytes& tail) {
   return item;
 }
 
-void DecodeValue(const json::Value& item, const TBytes& tail, TDBXValue& out) {
+void DecodeValue(const json::Value& item, TTailReader& tail, TDBXValue& out) {
   if (!item.IsObject()) {
     Bad("each parameter must be an object");
   }
@@ -141,18 +154,61 @@ void DecodeValue(const json::Value& item, const TBytes& tail, TDBXValue& out) {
     case TDBXDataType::Stream: {
       std::int64_t offset = -1;
       std::int64_t length = -1;
-      if (!item.TryGetValue("offset", offset) || !item.TryGetValue("length", length) ||
-          offset < 0 || length < 0 || static_cast<std::uint64_t>(offset) > tail.size() ||
-          static_cast<std::uint64_t>(length) > tail.size() - static_cast<std::uint64_t>(offset)) {
+      if (!item.TryGetValue("offset", offset) || !item.TryGetValue("length", length)) {
         Bad("stream offset and length must lie within the frame's tail");
       }
-      out.SetStream(TBytes(tail.begin() + offset, tail.begin() + offset + length));
+      out.SetStream(tail.Take(offset, length));
       break;
     }
     case TDBXDataType::JSONValue:
       out.SetJSONValue(require());
       break;
   }
+}
+
+TDBXParameterList DecodeCallParameters(const TFrame& frame) {
+  const json::Value& items = TFrameHeader::Member(frame, "params");
+  if (!items.IsArray() || items.Count() > kMaxParameters) {
+    throw EDBXProtocolError("Call frame: member \"params\" must be an array of at most " +
+                            std::to_string(kMaxParameters) + " parameters");
+  }
+  TDBXParameterList parameters;
+  TTailReader tail(frame.Tail);
+  for (std::size_t i = 0; i < items.Count(); ++i) {
+    DecodeValue(items.Get(i), tail, parameters.Parameter(i).Value());
+  }
+  return parameters;
+}
+
+TResultParameters DecodeResultParameters(const TFrame& frame) {
+  std::int64_t count = TFrameHeader::Integer(frame, "count");
+  if (count < 0 || static_cast<std::uint64_t>(count) > kMaxParameters) {
+    throw EDBXProtocolError(rtl::Format("Result frame: parameter count %d out of range", count));
+  }
+  const json::Value& items = TFrameHeader::Member(frame, "params");
+  if (!items.IsArray()) {
+    throw EDBXProtocolError("Result frame: member \"params\" must be an array");
+  }
+  // Each written position travels once: more items than positions can only
+  // be a peer trying to make this end copy the same bytes over and over.
+  if (items.Count() > static_cast<std::size_t>(count)) {
+    throw EDBXProtocolError(
+        rtl::Format("Result frame: %d parameters for a count of %d", items.Count(), count));
+  }
+  TResultParameters result;
+  result.Count = static_cast<std::size_t>(count);
+  result.Written.reserve(items.Count());
+  TTailReader tail(frame.Tail);
+  for (const json::Value& item : items.Elements()) {
+    std::int64_t index = -1;
+    if (!item.TryGetValue("index", index) || index < 0 || index >= count) {
+      throw EDBXProtocolError("Result frame: parameter index missing or out of range");
+    }
+    TDBXValue value;
+    DecodeValue(item, tail, value);
+    result.Written.emplace_back(static_cast<std::size_t>(index), std::move(value));
+  }
+  return result;
 }
 
 }  // namespace dbx

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/dbx/dbx_errors.h"
 #include "platform/dbx/wire_frame.h"
@@ -121,9 +122,10 @@ TEST(WireParamsTest, EveryTypeRoundTripsThroughHeaderAndTail) {
     items.Add(dbx::EncodeValue(value, tail));
   }
   json::Value reparsed = json::Parse(items.ToString());
+  dbx::TTailReader reader(tail);
   for (std::size_t i = 0; i < values.size(); ++i) {
     dbx::TDBXValue back;
-    dbx::DecodeValue(reparsed.Get(i), tail, back);
+    dbx::DecodeValue(reparsed.Get(i), reader, back);
     EXPECT_EQ(back, values[i]) << i;
   }
 }
@@ -145,8 +147,78 @@ TEST(WireParamsTest, BadParametersAreRefused) {
   };
   for (const char* text : cases) {
     dbx::TDBXValue value;
-    EXPECT_THROW(dbx::DecodeValue(json::Parse(text), tail, value), dbx::EDBXProtocolError) << text;
+    dbx::TTailReader reader(tail);
+    EXPECT_THROW(dbx::DecodeValue(json::Parse(text), reader, value), dbx::EDBXProtocolError)
+        << text;
   }
+}
+
+dbx::TFrame FrameOf(dbx::TFrameKind kind, const char* header, std::size_t tail_size) {
+  dbx::TFrame frame(kind);
+  frame.Header = json::Parse(header);
+  for (std::size_t i = 0; i < tail_size; ++i) {
+    frame.Tail.push_back(static_cast<std::uint8_t>('a' + i));
+  }
+  return frame;
+}
+
+std::string StreamText(const dbx::TDBXValue& value) {
+  const dbx::TBytes* bytes = value.GetStreamBytes();
+  return bytes == nullptr ? "(null)" : std::string(bytes->begin(), bytes->end());
+}
+
+// A frame must not decode to more than it carries: every written position
+// travels once, and each stream takes its own bytes of the tail, in order.
+TEST(WireParamsTest, ResultAndCallFramesCannotMultiplyTheirTail) {
+  const char* refused[] = {
+      // more items than the declared count (the same position over and over)
+      R"({"call":1,"count":1,"params":[{"index":0,"type":"int32","value":1},
+                                       {"index":0,"type":"int32","value":2}]})",
+      R"({"call":1,"count":0,"params":[{"index":0,"type":"null"}]})",
+      // the whole tail twice
+      R"({"call":1,"count":2,"params":[{"index":0,"type":"stream","offset":0,"length":4},
+                                       {"index":1,"type":"stream","offset":0,"length":4}]})",
+      // ranges that overlap by one byte
+      R"({"call":1,"count":2,"params":[{"index":0,"type":"stream","offset":0,"length":3},
+                                       {"index":1,"type":"stream","offset":2,"length":2}]})",
+      // ranges out of order
+      R"({"call":1,"count":2,"params":[{"index":0,"type":"stream","offset":2,"length":2},
+                                       {"index":1,"type":"stream","offset":0,"length":2}]})",
+      R"({"call":1,"count":1025,"params":[]})",
+  };
+  for (const char* header : refused) {
+    EXPECT_THROW(dbx::DecodeResultParameters(FrameOf(dbx::TFrameKind::Result, header, 4)),
+                 dbx::EDBXProtocolError)
+        << header;
+  }
+  EXPECT_THROW(dbx::DecodeCallParameters(FrameOf(dbx::TFrameKind::Call, R"({"call":1,
+      "params":[{"type":"stream","offset":0,"length":4},{"type":"stream","offset":0,"length":4}]})",
+                                                 4)),
+               dbx::EDBXProtocolError);
+
+  // Adjacent ranges, an empty stream at the end, positions in any order.
+  dbx::TResultParameters result =
+      dbx::DecodeResultParameters(FrameOf(dbx::TFrameKind::Result, R"({"call":1,"count":5,"params":[
+          {"index":4,"type":"stream","offset":0,"length":2},
+          {"index":0,"type":"stream","offset":2,"length":2},
+          {"index":2,"type":"stream","offset":4,"length":0}]})",
+                                          4));
+  EXPECT_EQ(result.Count, 5u);
+  ASSERT_EQ(result.Written.size(), 3u);
+  EXPECT_EQ(result.Written[0].first, 4u);
+  EXPECT_EQ(StreamText(result.Written[0].second), "ab");
+  EXPECT_EQ(result.Written[1].first, 0u);
+  EXPECT_EQ(StreamText(result.Written[1].second), "cd");
+  EXPECT_EQ(StreamText(result.Written[2].second), "");
+
+  dbx::TDBXParameterList call = dbx::DecodeCallParameters(FrameOf(dbx::TFrameKind::Call, R"({
+      "call":1,"params":[{"type":"stream","offset":0,"length":1},{"type":"int32","value":7},
+                         {"type":"stream","offset":1,"length":3}]})",
+                                                                  4));
+  ASSERT_EQ(call.Count(), 3u);
+  EXPECT_EQ(StreamText(call.At(0)), "a");
+  EXPECT_EQ(call.At(1).GetInt32(), 7);
+  EXPECT_EQ(StreamText(call.At(2)), "bcd");
 }
 
 TEST(DBXValueTest, GettersConvertWhatFitsAndRefuseTheRest) {
