@@ -11,8 +11,9 @@ namespace kavet {
 RTL_DECLARE_EXCEPTION(TKavetClientConnectionException, rtl::Exception);
 
 // An operation that cannot be done on what it was given (a stream copy that
-// failed).
-RTL_DECLARE_EXCEPTION(EInvalidOpException, rtl::Exception);
+// failed): the runtime's class, so that code seeing the helpers' name too
+// compiles and catches one type.
+using rtl::EInvalidOpException;
 
 // Raises rtl::EArgumentNilException "Specified argument cannot be nil: <Name>".
 [[noreturn]] inline void RaiseArgumentNil(const char* Name) {

@@ -4,15 +4,21 @@
 
 #include <fstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "appserver_client/call_layer/dbx_command_manager.h"
 #include "appserver_client/call_layer/kavet_client_exceptions.h"
 #include "appserver_client/call_layer/kavet_ds_common_methods.h"
+#include "core/helpers/helper_exceptions.h"
 #include "platform/rtl/exceptions.h"
 
 namespace kavet {
 namespace {
+
+// The call layer and the helpers raise one class under one name: a file that
+// sees both declarations compiles, and a handler for one catches the other.
+static_assert(std::is_same_v<EInvalidOpException, rtl::EInvalidOpException>);
 
 TEST(CallbackIdTest, GeneratesAndExtractsTheChannelNumber) {
   EXPECT_EQ(TKavetDSCommonMethods::GenerateCallbackId(255), "KavetCB000000FF");
