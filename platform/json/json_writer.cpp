@@ -1,7 +1,10 @@
 #include "platform/json/json_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace json {
 
@@ -45,27 +48,35 @@ constexpr std::array<std::array<char, 2>, 256> MakeHexPairs() {
 constexpr auto kHexPairs = MakeHexPairs();
 
 // The worst growth of a string: one byte becomes six ("\u001F", or an invalid
-// byte as "\uFFFD"), plus the quotes.
+// byte as "\uFFFD").
 constexpr size_t kMaxGrowth = 6;
+// Strings are escaped in pieces of this many input bytes, so that the room
+// asked for ahead stays small whatever the length of the string.
+constexpr size_t kPiece = 512;
+// A sequence that starts in a piece may end up to three bytes after it and
+// write two escapes (12 bytes) for its four.
+constexpr size_t kSequenceSlack = 16;
 
-// Writes into a std::string through a raw pointer. Room is made ahead of
-// each token (doubling, so that zero-filling the new room stays linear) and
-// the string is cut to what was written when the buffer goes.
+// Writes through a raw pointer into a list of blocks: a small one inside the
+// object first, then blocks on the heap that double up to 1 MiB. Nothing is
+// ever copied while growing, and Finish copies the blocks once into the
+// target, sized to fit. Writing N bytes thus holds at most about 2N (the
+// blocks and the result), and the result keeps no spare capacity (a caller
+// that keeps the text, such as a request log line, keeps only its size).
 class Buffer {
  public:
-  explicit Buffer(std::string& out) : out_(out), used_(out.size()) {}
-  ~Buffer() { out_.resize(used_); }
+  explicit Buffer(std::string& out) : out_(out) {}
   Buffer(const Buffer&) = delete;
   Buffer& operator=(const Buffer&) = delete;
 
   // A pointer with room for `n` bytes; Commit it when written.
   char* Room(size_t n) {
-    if (out_.size() - used_ < n) {
-      out_.resize(std::max(out_.size() * 2, used_ + n + 64));
+    if (static_cast<size_t>(end_ - pos_) < n) {
+      NewBlock(n);
     }
-    return out_.data() + used_;
+    return pos_;
   }
-  void Commit(char* end) { used_ = static_cast<size_t>(end - out_.data()); }
+  void Commit(char* end) { pos_ = end; }
 
   void Put(std::string_view text) {
     char* p = Room(text.size());
@@ -78,9 +89,58 @@ class Buffer {
     Commit(p + 1);
   }
 
+  // Appends everything written to the target. Until then the target is
+  // untouched, so a write that raises leaves it as it was.
+  void Finish() {
+    const size_t last = static_cast<size_t>(pos_ - start_);
+    size_t total = last;
+    for (const Block& block : blocks_) total += block.used;
+    if (out_.capacity() - out_.size() < total) {
+      // reserve() of a longer string may double its capacity; a fresh
+      // string of the exact size does not.
+      std::string result;
+      result.reserve(out_.size() + total);
+      result.append(out_);
+      out_ = std::move(result);
+    }
+    if (blocks_.empty()) {
+      out_.append(start_, last);
+      return;
+    }
+    out_.append(first_, blocks_.front().used);
+    for (size_t i = 1; i < blocks_.size(); ++i) {
+      out_.append(blocks_[i].data.get(), blocks_[i].used);
+    }
+    out_.append(start_, last);
+  }
+
  private:
+  static constexpr size_t kFirstHeapBlock = 16 * 1024;
+  static constexpr size_t kLargestBlock = 1024 * 1024;
+
+  struct Block {
+    std::unique_ptr<char[]> data;  // empty for the first, inline block
+    size_t used = 0;
+  };
+
+  void NewBlock(size_t n) {
+    blocks_.push_back({std::move(current_), static_cast<size_t>(pos_ - start_)});
+    const size_t size = std::max(n, next_size_);
+    next_size_ = std::min(next_size_ * 2, kLargestBlock);
+    // Not zero-filled: pages that are never written are never touched.
+    current_ = std::make_unique_for_overwrite<char[]>(size);
+    start_ = pos_ = current_.get();
+    end_ = start_ + size;
+  }
+
   std::string& out_;
-  size_t used_;
+  char first_[4096];
+  std::vector<Block> blocks_;
+  std::unique_ptr<char[]> current_;
+  char* start_ = first_;
+  char* pos_ = first_;
+  char* end_ = first_ + sizeof first_;
+  size_t next_size_ = kFirstHeapBlock;
 };
 
 bool IsContinuation(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
@@ -151,57 +211,60 @@ inline char* PutAsciiByte(char* p, unsigned char c, const EscapeTable& table) no
 template <bool kAsciiOutput>
 void PutString(std::string_view text, Buffer& buffer) {
   const EscapeTable& table = kAsciiOutput ? kAsciiEscapes : kTextEscapes;
-  char* p = buffer.Room(text.size() * kMaxGrowth + 2);
   auto s = reinterpret_cast<const unsigned char*>(text.data());
   const auto end = s + text.size();
-  *p++ = '"';
+  buffer.Put('"');
   while (s < end) {
-    const unsigned char c = *s;
-    if (c < 0x80) {
-      p = PutAsciiByte(p, c, table);
-      ++s;
-      continue;
-    }
-    // Two-byte sequences (Cyrillic among them) are the common case.
-    if (c >= 0xC2 && c <= 0xDF && s + 1 < end && IsContinuation(s[1])) {
+    const auto piece_end = s + std::min<size_t>(static_cast<size_t>(end - s), kPiece);
+    char* p = buffer.Room(static_cast<size_t>(piece_end - s) * kMaxGrowth + kSequenceSlack);
+    while (s < piece_end) {
+      const unsigned char c = *s;
+      if (c < 0x80) {
+        p = PutAsciiByte(p, c, table);
+        ++s;
+        continue;
+      }
+      // Two-byte sequences (Cyrillic among them) are the common case.
+      if (c >= 0xC2 && c <= 0xDF && s + 1 < end && IsContinuation(s[1])) {
+        if constexpr (kAsciiOutput) {
+          p = PutUnit(p, (unsigned(c & 0x1F) << 6) | (s[1] & 0x3F));
+        } else {
+          p[0] = static_cast<char>(c);
+          p[1] = static_cast<char>(s[1]);
+          p += 2;
+        }
+        s += 2;
+        continue;
+      }
+      char32_t code_point = 0;
+      const size_t length = DecodeSequence(s, end, code_point);
+      if (length == 0) {
+        if constexpr (kAsciiOutput) {
+          p = PutUnit(p, 0xFFFD);
+        } else {
+          std::memcpy(p, "\xEF\xBF\xBD", 3);  // U+FFFD
+          p += 3;
+        }
+        ++s;
+        continue;
+      }
       if constexpr (kAsciiOutput) {
-        p = PutUnit(p, (unsigned(c & 0x1F) << 6) | (s[1] & 0x3F));
+        if (code_point >= 0x10000) {
+          code_point -= 0x10000;
+          p = PutUnit(p, 0xD800 + (code_point >> 10));
+          p = PutUnit(p, 0xDC00 + (code_point & 0x3FF));
+        } else {
+          p = PutUnit(p, code_point);
+        }
       } else {
-        p[0] = static_cast<char>(c);
-        p[1] = static_cast<char>(s[1]);
-        p += 2;
+        std::memcpy(p, s, length);
+        p += length;
       }
-      s += 2;
-      continue;
+      s += length;
     }
-    char32_t code_point = 0;
-    const size_t length = DecodeSequence(s, end, code_point);
-    if (length == 0) {
-      if constexpr (kAsciiOutput) {
-        p = PutUnit(p, 0xFFFD);
-      } else {
-        std::memcpy(p, "\xEF\xBF\xBD", 3);  // U+FFFD
-        p += 3;
-      }
-      ++s;
-      continue;
-    }
-    if constexpr (kAsciiOutput) {
-      if (code_point >= 0x10000) {
-        code_point -= 0x10000;
-        p = PutUnit(p, 0xD800 + (code_point >> 10));
-        p = PutUnit(p, 0xDC00 + (code_point & 0x3FF));
-      } else {
-        p = PutUnit(p, code_point);
-      }
-    } else {
-      std::memcpy(p, s, length);
-      p += length;
-    }
-    s += length;
+    buffer.Commit(p);
   }
-  *p++ = '"';
-  buffer.Commit(p);
+  buffer.Put('"');
 }
 
 constexpr auto PutAsciiString = PutString<true>;
@@ -261,11 +324,13 @@ void PutValue(const Value& value, Buffer& buffer, StringWriter put_string) {
 void WriteJSON(const Value& value, std::string& out) {
   Buffer buffer(out);
   PutValue(value, buffer, PutAsciiString);
+  buffer.Finish();
 }
 
 void WriteText(const Value& value, std::string& out) {
   Buffer buffer(out);
   PutValue(value, buffer, PutTextString);
+  buffer.Finish();
 }
 
 std::string ToJSON(const Value& value) {
@@ -283,11 +348,13 @@ std::string ToText(const Value& value) {
 void WriteJSONString(std::string_view text, std::string& out) {
   Buffer buffer(out);
   PutAsciiString(text, buffer);
+  buffer.Finish();
 }
 
 void WriteTextString(std::string_view text, std::string& out) {
   Buffer buffer(out);
   PutTextString(text, buffer);
+  buffer.Finish();
 }
 
 }  // namespace json

@@ -18,7 +18,8 @@
 
 namespace json {
 
-// Append the value's text to `out`.
+// Append the value's text to `out`. Writing N bytes holds at most about 2N
+// bytes on the way, and `out` ends with little spare capacity.
 void WriteJSON(const Value& value, std::string& out);
 void WriteText(const Value& value, std::string& out);
 
