@@ -1,6 +1,9 @@
 #include "platform/web/charset.h"
 
+#include <iconv.h>
+
 #include <array>
+#include <cerrno>
 #include <vector>
 
 #include "platform/rtl/codepage.h"
@@ -42,6 +45,50 @@ std::string Unquote(std::string_view text) {
   return out;
 }
 
+// Charset names as registered (letters, digits and a few marks). iconv would
+// also read suffixes such as "//TRANSLIT" from a name, which a client does not
+// get to choose.
+bool IsCharsetName(std::string_view charset) {
+  if (charset.size() > 40) return false;
+  for (char c : charset) {
+    const bool mark = c == '-' || c == '_' || c == '.' || c == ':' || c == '+';
+    if (!mark && !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Any charset the system's iconv knows; a byte it cannot read becomes U+FFFD.
+std::optional<std::string> DecodeWithIconv(std::string_view bytes, const std::string& charset) {
+  iconv_t converter = iconv_open("UTF-8", charset.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2 + 16);
+  char* in = const_cast<char*>(bytes.data());
+  size_t in_left = bytes.size();
+  char buffer[8192];
+  while (in_left > 0) {
+    char* next = buffer;
+    size_t room = sizeof buffer;
+    const size_t result = iconv(converter, &in, &in_left, &next, &room);
+    out.append(buffer, static_cast<size_t>(next - buffer));
+    if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+      out += "\xEF\xBF\xBD";  // U+FFFD for the byte that could not be read
+      ++in;
+      --in_left;
+      iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  // Flush any shift state the charset keeps (ISO-2022 and the like).
+  char* next = buffer;
+  size_t room = sizeof buffer;
+  iconv(converter, nullptr, nullptr, &next, &room);
+  out.append(buffer, static_cast<size_t>(next - buffer));
+  iconv_close(converter);
+  return ValidUtf8(std::move(out));
+}
+
 bool IsWindows1251(std::string_view charset) {
   static constexpr std::array<std::string_view, 4> kNames = {"windows-1251", "cp1251", "cp-1251",
                                                              "x-cp1251"};
@@ -74,11 +121,15 @@ TContentTypeParts SplitContentType(std::string_view value) {
   return result;
 }
 
-std::string DecodeCharset(std::string_view bytes, std::string_view charset) {
-  if (IsWindows1251(rtl::Trim(charset))) {
-    return rtl::Cp1251ToUtf8(bytes);
+std::optional<std::string> DecodeCharset(std::string_view bytes, std::string_view charset) {
+  charset = rtl::Trim(charset);
+  if (charset.empty() || rtl::SameTextAscii(charset, "utf-8") ||
+      rtl::SameTextAscii(charset, "utf8")) {
+    return ValidUtf8(std::string(bytes));
   }
-  return ValidUtf8(std::string(bytes));
+  if (IsWindows1251(charset)) return rtl::Cp1251ToUtf8(bytes);
+  if (!IsCharsetName(charset)) return std::nullopt;
+  return DecodeWithIconv(bytes, std::string(charset));
 }
 
 std::string ValidUtf8(std::string text) {

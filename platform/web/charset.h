@@ -3,6 +3,7 @@
 // parameter is taken off the content type and kept apart, so that the media
 // type can be compared as a whole ("application/json").
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,11 @@ struct TContentTypeParts {
 
 TContentTypeParts SplitContentType(std::string_view value);
 
-// Decodes bytes of the named character set to UTF-8 text. Windows-1251 and its
-// aliases use the runtime's code page; anything else, and no charset at all,
-// is read as UTF-8. Malformed UTF-8 becomes U+FFFD, never an error.
-std::string DecodeCharset(std::string_view bytes, std::string_view charset);
+// Decodes bytes of the named character set to UTF-8 text: no charset and
+// UTF-8 as they are, Windows-1251 through the runtime's code page, any other
+// charset the system's iconv knows through iconv. Malformed input becomes
+// U+FFFD, never an error. Nothing when the charset is unknown.
+std::optional<std::string> DecodeCharset(std::string_view bytes, std::string_view charset);
 
 // The text as well-formed UTF-8: malformed sequences become U+FFFD.
 std::string ValidUtf8(std::string text);

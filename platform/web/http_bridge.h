@@ -1,20 +1,24 @@
 #pragma once
-// The road from the HTTP library to the web module: every request, whatever
-// its method, becomes a TWebRequest, runs through the module's action table,
-// and its TWebResponse is written back exactly as the action left it.
+// The road from a complete request read off a connection to the bytes of its
+// answer: the request becomes a TWebRequest, runs through the module's action
+// table, and the TWebResponse is written back exactly as the action left it.
 
-#include <cstddef>
-#include <memory>
+#include <string>
 
-#include <httplib.h>
-
+#include "platform/web/http_request_reader.h"
 #include "platform/web/web_module.h"
 
 namespace web {
 
-// Installs the bridge's handlers on `server`. Request bodies larger than
-// `max_request_size` are answered with 413.
-void InstallHttpBridge(httplib::Server& server, std::shared_ptr<const TWebModule> module,
-                       size_t max_request_size);
+struct THttpAnswer {
+  std::string Bytes;
+  // Whether the connection may serve another request after this answer.
+  bool KeepAlive = true;
+};
+
+// Runs on a worker thread; never throws. TRACE and CONNECT are answered 405
+// without reaching the module.
+THttpAnswer ServeHttpRequest(const TWebModule& module, TParsedRequest request,
+                             const std::string& remote_addr, bool keep_alive_allowed) noexcept;
 
 }  // namespace web

@@ -1,41 +1,164 @@
 #include "platform/web/http_server.h"
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <openssl/crypto.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <cstring>
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/socket_base.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 
-#include <httplib.h>
+#include <csignal>
+#include <fstream>
+#include <future>
 
 #include "platform/rtl/format.h"
-#include "platform/web/http_bridge.h"
-#include "platform/web/worker_pool.h"
+#include "platform/web/http_server_core.h"
 
 namespace web {
 
+namespace asio = boost::asio;
+using boost::system::error_code;
+
+namespace detail {
+
 namespace {
 
-// Not the library's default, SO_REUSEPORT, which would let a second server
-// bind a port that is already in use and share its connections.
-void ListenerSocketOptions(int socket) {
-  int yes = 1;
-  setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+THttpLimits LimitsOf(const THttpServerSettings& settings) {
+  THttpLimits limits;
+  limits.MaxHeaderBytes = settings.MaxHeaderBytes;
+  limits.MaxHeaderCount = settings.MaxHeaderCount;
+  limits.MaxTargetLength = settings.MaxTargetLength;
+  limits.MaxBodySize = settings.MaxRequestSize;
+  return limits;
 }
 
-std::unique_ptr<httplib::Server> CreateLibraryServer(const THttpServerSettings& settings) {
-  if (!settings.UseSSL) return std::make_unique<httplib::Server>();
+THttpServerSettings WithoutPassword(THttpServerSettings settings) {
+  OPENSSL_cleanse(settings.Tls.KeyPassword.data(), settings.Tls.KeyPassword.size());
+  settings.Tls.KeyPassword.clear();
+  return settings;
+}
+
+}  // namespace
+
+TServerCore::TServerCore(std::shared_ptr<const TWebModule> module,
+                         const THttpServerSettings& settings)
+    : Module(std::move(module)),
+      Settings(WithoutPassword(settings)),
+      Limits(LimitsOf(settings)),
+      Workers(settings.WorkerCount) {
+  if (!settings.UseSSL) return;
+  Tls.emplace(asio::ssl::context::tls_server);
   std::string error;
-  auto server = std::make_unique<httplib::SSLServer>(
-      [&](SSL_CTX& ctx) { return ConfigureTlsContext(ctx, settings.Tls, error); });
-  if (!server->is_valid()) {
-    throw EWebServerError(error.empty() ? std::string("Could not set up TLS") : error);
+  if (!ConfigureTlsContext(*Tls->native_handle(), settings.Tls, error)) {
+    throw EWebServerError(error);
   }
-  return server;
+}
+
+// Accepts connections until the acceptor closes. Past the connection limit
+// a connection is still accepted, to be told 503 rather than left waiting.
+class TListener : public std::enable_shared_from_this<TListener> {
+ public:
+  TListener(detail::TServerCore& core, asio::ip::tcp::acceptor acceptor)
+      : core_(core), acceptor_(std::move(acceptor)), retry_(acceptor_.get_executor()) {}
+
+  void Accept() {
+    acceptor_.async_accept(
+        asio::make_strand(core_.Io),
+        [self = shared_from_this()](error_code ec, asio::ip::tcp::socket socket) {
+          self->OnAccept(ec, std::move(socket));
+        });
+  }
+
+  int Port() const {
+    error_code ignored;
+    return acceptor_.local_endpoint(ignored).port();
+  }
+  asio::any_io_executor Executor() { return acceptor_.get_executor(); }
+
+  void Close() {
+    error_code ignored;
+    acceptor_.close(ignored);
+    retry_.cancel();
+  }
+
+ private:
+  void OnAccept(error_code ec, asio::ip::tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
+    if (ec) {
+      // Out of descriptors or memory for a moment: try again shortly rather
+      // than spin on the same error.
+      retry_.expires_after(std::chrono::milliseconds(50));
+      retry_.async_wait([self = shared_from_this()](error_code wait_ec) {
+        if (!wait_ec) self->Accept();
+      });
+      return;
+    }
+    const bool refuse =
+        core_.OpenConnections.load(std::memory_order_relaxed) >= core_.Settings.MaxConnections;
+    detail::ServeConnection(core_, std::move(socket), refuse);
+    Accept();
+  }
+
+  detail::TServerCore& core_;
+  asio::ip::tcp::acceptor acceptor_;
+  asio::steady_timer retry_;
+};
+
+}  // namespace detail
+
+namespace {
+
+// The system's own cap on a listen queue; asking for more is silently cut
+// to it, asking for less leaves connections refused under a burst.
+int SystemListenBacklog() {
+  std::ifstream file("/proc/sys/net/core/somaxconn");
+  int value = 0;
+  if (file >> value && value > 0) return value;
+  return asio::socket_base::max_listen_connections;
+}
+
+// Each connection is a file descriptor: let the process use as many as the
+// system allows it, so the connection limit, not the descriptor limit, is
+// what a crowd of clients meets first.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+asio::ip::tcp::acceptor OpenAcceptor(detail::TServerCore& core) {
+  const THttpServerSettings& settings = core.Settings;
+  auto fail = [&](const error_code& ec) {
+    return EWebServerError(rtl::Format("Could not bind socket to %s:%d: %s", settings.BindAddress,
+                                       settings.Port, ec.message()));
+  };
+  error_code ec;
+  auto address = asio::ip::make_address(settings.BindAddress, ec);
+  if (ec) throw fail(ec);
+  asio::ip::tcp::endpoint endpoint(address, static_cast<unsigned short>(settings.Port));
+  // The acceptor lives on a strand of its own: Stop() closes it from outside.
+  asio::ip::tcp::acceptor acceptor(asio::make_strand(core.Io));
+  acceptor.open(endpoint.protocol(), ec);
+  if (ec) throw fail(ec);
+  // SO_REUSEADDR only: a port in use by another server stays refused.
+  acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  acceptor.bind(endpoint, ec);
+  if (ec) throw fail(ec);
+  acceptor.listen(settings.ListenBacklog > 0 ? settings.ListenBacklog : SystemListenBacklog(), ec);
+  if (ec) throw fail(ec);
+  return acceptor;
+}
+
+void BlockSigPipe() {
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
 }
 
 }  // namespace
@@ -52,63 +175,58 @@ THttpServer::~THttpServer() {
 
 void THttpServer::Start() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (server_) return;
-
-  std::unique_ptr<httplib::Server> server = CreateLibraryServer(settings_);
-  const size_t workers = settings_.WorkerCount > 0 ? settings_.WorkerCount : 1;
-  server->new_task_queue = [workers]() -> httplib::TaskQueue* {
-    return std::make_unique<TWorkerPool>(workers).release();  // the library owns it
-  };
-  server->set_socket_options(&ListenerSocketOptions);
-  server->set_tcp_nodelay(true);
-  server->set_keep_alive_max_count(settings_.KeepAliveMaxCount > 0 ? settings_.KeepAliveMaxCount
-                                                                   : 1);
-  server->set_keep_alive_timeout(settings_.KeepAliveTimeoutSec);
-  server->set_read_timeout(settings_.ReadTimeoutSec);
-  server->set_write_timeout(settings_.WriteTimeoutSec);
-  InstallHttpBridge(*server, module_, settings_.MaxRequestSize);
-
-  errno = 0;
-  int port =
-      settings_.Port == 0
-          ? server->bind_to_any_port(settings_.BindAddress)
-          : (server->bind_to_port(settings_.BindAddress, settings_.Port) ? settings_.Port : -1);
-  if (port <= 0) {
-    const int error = errno;
-    throw EWebServerError(rtl::Format("Could not bind socket to %s:%d: %s", settings_.BindAddress,
-                                      settings_.Port,
-                                      error != 0 ? std::strerror(error) : "address not usable"));
+  if (core_) return;
+  RaiseOpenFileLimit();
+  auto core = std::make_unique<detail::TServerCore>(module_, settings_);
+  core->Listener = std::make_shared<detail::TListener>(*core, OpenAcceptor(*core));
+  const int port = core->Listener->Port();
+  core->Listener->Accept();
+  const size_t threads = settings_.IoThreadCount > 0 ? settings_.IoThreadCount : 1;
+  for (size_t i = 0; i < threads; ++i) {
+    io_threads_.emplace_back([io = &core->Io] {
+      BlockSigPipe();
+      io->run();
+    });
   }
-
-  httplib::Server* raw = server.get();
-  auto ended = std::make_shared<std::atomic<bool>>(false);
-  listener_ = std::thread([raw, ended] {
-    raw->listen_after_bind();
-    *ended = true;
-  });
-  // Stop() only closes a listener that runs; wait until it does.
-  while (!raw->is_running() && !*ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  server_ = std::move(server);
+  core_ = std::move(core);
   port_ = port;
 }
 
 void THttpServer::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!server_) return;
-  server_->stop();
-  if (listener_.joinable()) listener_.join();
-  server_.reset();
+  if (!core_) return;
+  // No new connections; then the requests under way finish while queued ones
+  // are dropped; then the connections go with the I/O.
+  {
+    std::promise<void> closed;
+    auto& listener = *core_->Listener;
+    asio::post(listener.Executor(), [&] {
+      listener.Close();
+      closed.set_value();
+    });
+    closed.get_future().wait();
+  }
+  core_->Workers.Shutdown();
+  core_->Io.stop();
+  for (auto& thread : io_threads_) thread.join();
+  io_threads_.clear();
+  core_.reset();
   port_ = 0;
 }
 
 bool THttpServer::Active() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return server_ != nullptr;
+  return core_ != nullptr;
 }
 
 int THttpServer::Port() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return port_;
+}
+
+size_t THttpServer::OpenConnections() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return core_ ? core_->OpenConnections.load() : 0;
 }
 
 }  // namespace web

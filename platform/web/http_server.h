@@ -1,51 +1,71 @@
 #pragma once
-// The HTTP(S) server that hands every request to a web module. It listens on
-// one port (0: any free port, reported by Port() once active), serves
-// connections on a fixed pool of workers with keep-alive, answers bodies past
-// the size limit with 413, and is started and stopped from any thread.
+// The HTTP(S) server that hands every request to a web module. A few I/O
+// threads accept connections and read requests asynchronously; a request
+// reaches a worker of the pool only once it is complete, so slow or idle
+// clients hold no worker, and the module never runs on an I/O thread.
+// Keep-alive and pipelining follow HTTP/1.1 (answers in request order). Every
+// limit below is enforced while bytes arrive, with the status HTTP gives for
+// it. It listens on one port (0: any free port, reported by Port() once
+// active) and is started and stopped from any thread.
 
 #include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/web/tls_context.h"
 #include "platform/web/web_module.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace web {
 
 // The listener could not be opened.
-class EWebServerError : public rtl::Exception {
- public:
-  using Exception::Exception;
-  const char* ClassName() const noexcept override { return "EWebServerError"; }
-};
+RTL_DECLARE_EXCEPTION(EWebServerError, rtl::Exception);
 
 struct THttpServerSettings {
   // All local IPv4 addresses by default.
   std::string BindAddress = "0.0.0.0";
   int Port = 80;
-  // Connections served at the same time.
+  // Threads that accept, read and write connections.
+  size_t IoThreadCount = 2;
+  // Threads that run the web module: requests served at the same time.
   size_t WorkerCount = 8;
-  // Request bodies past this many bytes (after any Content-Encoding is
-  // undone) are answered with 413.
+
+  // Request bodies past this many bytes (after chunked framing and any
+  // Content-Encoding are undone, counted while they are undone) get 413.
   size_t MaxRequestSize = 64 * 1024 * 1024;
-  // Requests on one connection, and seconds it may stay idle between them.
-  size_t KeepAliveMaxCount = 100;
+  // The request line and headers together (431; 414 when the request line
+  // alone is too long), the number of header lines (431) and the target's
+  // length (414).
+  size_t MaxHeaderBytes = 16 * 1024;
+  size_t MaxHeaderCount = 100;
+  size_t MaxTargetLength = 8 * 1024;
+  // Open connections; one more is answered 503 and closed.
+  size_t MaxConnections = 4096;
+  // Pending connections the system queues; 0: the system's maximum.
+  int ListenBacklog = 0;
+
+  // A request's line and headers must arrive within this many seconds of
+  // its first byte (or of the connection's start), its body within
+  // BodyTimeoutSec of the headers' end; a client that is slower is cut off.
+  int HeaderTimeoutSec = 10;
+  int BodyTimeoutSec = 60;
+  // Seconds an open connection may wait for its next request, and requests
+  // served on one connection before it is closed.
   int KeepAliveTimeoutSec = 5;
-  // Longest wait for one read or write on a connection.
-  int ReadTimeoutSec = 5;
-  int WriteTimeoutSec = 5;
+  size_t KeepAliveMaxCount = 1000;
+  // Seconds to write one answer.
+  int WriteTimeoutSec = 30;
 
   bool UseSSL = false;
   TTlsFiles Tls;
 };
+
+namespace detail {
+struct TServerCore;
+}
 
 class THttpServer {
  public:
@@ -59,22 +79,24 @@ class THttpServer {
   // or the TLS files or key password do not work; the server then stays
   // inactive. Does nothing when already active.
   void Start();
-  // Closes the listener and waits for the connections in progress to end;
-  // an idle keep-alive connection can hold it up to KeepAliveTimeoutSec.
-  // Does nothing when inactive.
+  // Closes the listener and every connection; requests the module is
+  // serving are finished first, requests not yet started are dropped. Does
+  // nothing when inactive.
   void Stop();
 
   bool Active() const;
   // The port listened on while active (the one chosen for port 0).
   int Port() const;
+  // Connections open now (for tests and monitoring).
+  size_t OpenConnections() const;
 
  private:
   std::shared_ptr<const TWebModule> module_;
   THttpServerSettings settings_;
 
   mutable std::mutex mutex_;
-  std::unique_ptr<httplib::Server> server_;
-  std::thread listener_;
+  std::unique_ptr<detail::TServerCore> core_;
+  std::vector<std::thread> io_threads_;
   int port_ = 0;
 };
 

@@ -21,6 +21,15 @@ void TWebModule::AddAction(TWebActionItem Action) { actions_.push_back(std::move
 bool TWebModule::DispatchRequest(const TWebRequest& Request,
                                  TWebResponse& Response) const noexcept {
   try {
+    if (!Request.CharsetKnown() && !Request.RawContent().empty()) {
+      Response = TWebResponse{};
+      Response.StatusCode = 400;
+      if (refusal_proc_) {
+        refusal_proc_(400, rtl::Format("Unsupported charset \"%s\"!", Request.ContentCharset()),
+                      Response);
+      }
+      return true;
+    }
     return RunActions(Request, Response);
   } catch (const std::exception& e) {
     HandleException(e.what(), Response);

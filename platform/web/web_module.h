@@ -25,6 +25,11 @@ using TWebActionEvent = std::function<void(const TWebModule& Sender, const TWebR
 // server's workers, many at a time.
 using TWebLogProc = std::function<void(const std::string& Line)>;
 
+// Gives the answer to a request the web layer refuses before any action sees
+// it (a body in a charset the system cannot read), in the module's own form.
+using TWebRefusalProc =
+    std::function<void(int StatusCode, const std::string& Message, TWebResponse& Response)>;
+
 struct TWebActionItem {
   std::string Name;
   // Matched against the path info as a whole (see path_pattern.h).
@@ -49,11 +54,14 @@ class TWebModule {
 
   // Set, like the table, before the module serves.
   void SetLogProc(TWebLogProc LogProc) { log_proc_ = std::move(LogProc); }
+  void SetRefusalProc(TWebRefusalProc RefusalProc) { refusal_proc_ = std::move(RefusalProc); }
 
   // Runs the request through the table. Returns false when no action handled
   // it. Never throws: an exception from an action is logged as
   // "*Exception in thread <id>: <message>" and the response becomes status
   // 500 without content, content type or headers.
+  // A request whose body's charset is unknown is refused with 400 instead,
+  // through the refusal procedure (without one: the bare status).
   bool DispatchRequest(const TWebRequest& Request, TWebResponse& Response) const noexcept;
 
  private:
@@ -62,6 +70,7 @@ class TWebModule {
 
   std::vector<TWebActionItem> actions_;
   TWebLogProc log_proc_;
+  TWebRefusalProc refusal_proc_;
 };
 
 // The id of the calling thread, as the log lines print it.

@@ -1,6 +1,5 @@
 #include "platform/web/web_request.h"
 
-#include <array>
 #include <utility>
 
 #include "platform/rtl/unicode.h"
@@ -8,21 +7,6 @@
 #include "platform/web/url_encoding.h"
 
 namespace web {
-
-TMethodType MethodTypeFromName(std::string_view method) {
-  static constexpr std::array<std::pair<std::string_view, TMethodType>, 6> kMethods = {{
-      {"GET", TMethodType::mtGet},
-      {"PUT", TMethodType::mtPut},
-      {"POST", TMethodType::mtPost},
-      {"DELETE", TMethodType::mtDelete},
-      {"HEAD", TMethodType::mtHead},
-      {"PATCH", TMethodType::mtPatch},
-  }};
-  for (const auto& [name, type] : kMethods) {
-    if (method == name) return type;
-  }
-  return TMethodType::mtOther;
-}
 
 TWebRequest::TWebRequest(std::string method, std::string_view target, TNameValueList headers,
                          std::string raw_content, std::string remote_addr)
@@ -45,7 +29,12 @@ TWebRequest::TWebRequest(std::string method, std::string_view target, TNameValue
   TContentTypeParts parts = SplitContentType(GetFieldByName("Content-Type"));
   content_type_ = std::move(parts.ContentType);
   charset_ = std::move(parts.Charset);
-  content_ = DecodeCharset(raw_content_, charset_);
+  if (auto decoded = DecodeCharset(raw_content_, charset_)) {
+    content_ = std::move(*decoded);
+  } else {
+    charset_known_ = false;
+    content_ = ValidUtf8(raw_content_);
+  }
 }
 
 std::string TWebRequest::GetFieldByName(std::string_view name) const {

@@ -7,14 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/web/method_type.h"
 #include "platform/web/name_value.h"
 
 namespace web {
-
-enum class TMethodType { mtAny, mtGet, mtPut, mtPost, mtDelete, mtHead, mtPatch, mtOther };
-
-// "GET" -> mtGet, ...; methods are case-sensitive, an unknown one is mtOther.
-TMethodType MethodTypeFromName(std::string_view method);
 
 class TWebRequest {
  public:
@@ -40,8 +36,11 @@ class TWebRequest {
   // The content type without its "charset" parameter, and that charset.
   const std::string& ContentType() const { return content_type_; }
   const std::string& ContentCharset() const { return charset_; }
-  // The body decoded by its charset (UTF-8 when none is given).
+  // The body decoded by its charset (UTF-8 when none is given). A body in a
+  // charset the system does not know is read as UTF-8 here, and CharsetKnown()
+  // says so.
   const std::string& Content() const { return content_; }
+  bool CharsetKnown() const { return charset_known_; }
   // The body's bytes as sent.
   const std::string& RawContent() const { return raw_content_; }
 
@@ -59,6 +58,7 @@ class TWebRequest {
   std::string charset_;
   std::string raw_content_;
   std::string content_;
+  bool charset_known_ = true;
   std::string remote_addr_;
 };
 

@@ -112,27 +112,42 @@ TEST_F(HttpServerTest, MethodsWithoutBodyReachTheModule) {
   } cases[] = {
       {"GET", TMethodType::mtGet},       {"HEAD", TMethodType::mtHead},
       {"DELETE", TMethodType::mtDelete}, {"OPTIONS", TMethodType::mtOther},
-      {"TRACE", TMethodType::mtOther},
+      {"POST", TMethodType::mtPost},     {"PUT", TMethodType::mtPut},
+      {"PATCH", TMethodType::mtPatch},
   };
+  // No length and no chunks: an empty body, answered at once.
   auto connection = Connect();
   for (const auto& c : cases) {
     connection->Send(std::string(c.method) + " /echo HTTP/1.1\r\nHost: x\r\n\r\n");
     TRawResponse response = connection->ReadResponse(c.type == TMethodType::mtHead);
     EXPECT_EQ(response.Status, 200) << c.method;
     EXPECT_EQ(site_.Requests().back().MethodType(), c.type) << c.method;
+    EXPECT_EQ(site_.Requests().back().RawContent(), "") << c.method;
+  }
+  EXPECT_EQ(site_.Requests().size(), std::size(cases));
+
+  // A server that echoes or tunnels is not what the module is for.
+  for (const char* method : {"TRACE", "CONNECT"}) {
+    connection->Send(std::string(method) + " /echo HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(connection->ReadResponse().Status, 405) << method;
   }
   EXPECT_EQ(site_.Requests().size(), std::size(cases));
 }
 
-TEST_F(HttpServerTest, BodiesPastTheLimitGet413AndTheConnectionStaysInStep) {
+TEST_F(HttpServerTest, BodiesPastTheLimitGet413AndTheConnectionCloses) {
   std::string zeros(64 * 1024, '\0');
   uLongf packed_size = compressBound(zeros.size());
   std::string packed(packed_size, '\0');
   compress(reinterpret_cast<Bytef*>(packed.data()), &packed_size,
            reinterpret_cast<const Bytef*>(zeros.data()), zeros.size());
   packed.resize(packed_size);
-
   const std::string at_limit(1024, 'a');
+  uLongf small_size = compressBound(at_limit.size());
+  std::string small(small_size, '\0');
+  compress(reinterpret_cast<Bytef*>(small.data()), &small_size,
+           reinterpret_cast<const Bytef*>(at_limit.data()), at_limit.size());
+  small.resize(small_size);
+
   const std::string past_limit(1025, 'a');
   auto chunked = [](const std::string& body) {
     return "Transfer-Encoding: chunked\r\n\r\n" + rtl::Format("%x\r\n", body.size()) + body +
@@ -147,10 +162,13 @@ TEST_F(HttpServerTest, BodiesPastTheLimitGet413AndTheConnectionStaysInStep) {
     int status;
   } cases[] = {
       {"at the limit", sized(at_limit), 200},
-      {"past the limit by length", sized(past_limit), 413},
       {"chunked at the limit", chunked(at_limit), 200},
+      {"inflated to the limit", "Content-Encoding: deflate\r\n" + sized(small), 200},
+      {"past the limit by length", sized(past_limit), 413},
       {"chunked past the limit", chunked(past_limit), 413},
       {"inflating past the limit", "Content-Encoding: deflate\r\n" + sized(packed), 413},
+      {"unknown coding", "Content-Encoding: br\r\n" + sized(at_limit), 415},
+      {"corrupt coding", "Content-Encoding: gzip\r\n" + sized(at_limit), 400},
   };
   for (const auto& c : cases) {
     auto connection = Connect();
@@ -159,12 +177,18 @@ TEST_F(HttpServerTest, BodiesPastTheLimitGet413AndTheConnectionStaysInStep) {
     EXPECT_EQ(response.Status, c.status) << c.name;
     if (c.status == 200) {
       EXPECT_EQ(response.Body, "{\"got\":1024}") << c.name;
+      // The connection stays in step for the next request.
+      connection->Send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n");
+      EXPECT_EQ(connection->ReadResponse().Status, 200) << c.name << ": next request";
     } else {
+      // The rest of the request cannot be read on: the answer says so and
+      // the connection ends after it.
       EXPECT_EQ(response.Body, "") << c.name;
+      EXPECT_EQ(response.Header("Connection"), "close") << c.name;
+      EXPECT_EQ(connection->ReadToClose(), "") << c.name;
     }
-    connection->Send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n");
-    EXPECT_EQ(connection->ReadResponse().Status, 200) << c.name << ": next request";
   }
+  EXPECT_EQ(Get("/echo").Status, 200);
 }
 
 TEST_F(HttpServerTest, MultipartBodyArrivesAsSent) {

@@ -45,7 +45,7 @@ THttpServerSettings TTestSite::LoopbackSettings() {
   settings.Port = 0;
   settings.WorkerCount = 4;
   settings.MaxRequestSize = 1024;
-  settings.ReadTimeoutSec = 2;
+  settings.HeaderTimeoutSec = 2;
   return settings;
 }
 

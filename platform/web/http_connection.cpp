@@ -1,0 +1,262 @@
+// One client connection, from accept to close: read a request (within the
+// header and body deadlines), hand it to a worker, write its answer, and go
+// on with the next request on the connection or close it. All of a
+// connection's steps run on its own strand, one at a time.
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/error.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "platform/web/http_bridge.h"
+#include "platform/web/http_response_writer.h"
+#include "platform/web/http_server_core.h"
+
+namespace web::detail {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+using boost::beast::error_code;
+using Clock = std::chrono::steady_clock;
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+namespace {
+
+// Bytes asked of the socket per read.
+constexpr size_t kReadChunk = 8 * 1024;
+// How long a closing connection waits for the client's side to finish, so
+// that an answer sent before the close is not lost to a reset.
+constexpr auto kLingerTime = std::chrono::seconds(1);
+constexpr size_t kLingerBytes = 256 * 1024;
+
+template <class Stream>
+class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
+ public:
+  TConnection(TServerCore& core, asio::ip::tcp::socket socket, bool counted)
+      : core_(core),
+        stream_(MakeStream(core, std::move(socket))),
+        reader_(core.Limits),
+        counted_(counted) {
+    error_code ec;
+    auto peer = Tcp().socket().remote_endpoint(ec);
+    if (!ec) remote_addr_ = peer.address().to_string();
+  }
+
+  ~TConnection() {
+    if (counted_) core_.OpenConnections.fetch_sub(1, std::memory_order_relaxed);
+  }
+
+  void Start(bool refuse) {
+    refuse_ = refuse;
+    Tcp().expires_after(Seconds(core_.Settings.HeaderTimeoutSec));
+    if constexpr (std::is_same_v<Stream, TlsStream>) {
+      stream_.async_handshake(asio::ssl::stream_base::server,
+                              [self = this->shared_from_this()](error_code ec) {
+                                if (!ec) self->Begin();
+                              });
+    } else {
+      Begin();
+    }
+  }
+
+ private:
+  static Stream MakeStream(TServerCore& core, asio::ip::tcp::socket socket) {
+    if constexpr (std::is_same_v<Stream, TlsStream>) {
+      return Stream(std::move(socket), *core.Tls);
+    } else {
+      return Stream(std::move(socket));
+    }
+  }
+
+  static std::chrono::seconds Seconds(int seconds) { return std::chrono::seconds(seconds); }
+
+  beast::tcp_stream& Tcp() { return beast::get_lowest_layer(stream_); }
+
+  void Begin() {
+    if (refuse_) {
+      Refuse(503);
+    } else {
+      NextRequest();
+    }
+  }
+
+  // Waits for the next request on the connection: the first within the
+  // header deadline of the connection's start, a later one within the
+  // keep-alive time.
+  void NextRequest() {
+    reader_.Reset();
+    continue_sent_ = false;
+    if (served_ > 0)
+      deadline_ = Clock::now() + Seconds(core_.Settings.KeepAliveTimeoutSec);
+    else
+      deadline_ = Clock::now() + Seconds(core_.Settings.HeaderTimeoutSec);
+    ReadBuffered();
+  }
+
+  // Reads what is already buffered (a pipelined request), then the socket.
+  void ReadBuffered() {
+    if (buffer_.size() > 0) {
+      const bool started = reader_.Started();
+      const bool header_done = reader_.HeaderDone();
+      auto data = buffer_.data();
+      size_t used =
+          reader_.Read(std::string_view(static_cast<const char*>(data.data()), data.size()));
+      buffer_.consume(used);
+      if (!started && reader_.Started()) {
+        deadline_ = Clock::now() + Seconds(core_.Settings.HeaderTimeoutSec);
+      }
+      if (!header_done && reader_.HeaderDone()) {
+        deadline_ = Clock::now() + Seconds(core_.Settings.BodyTimeoutSec);
+      }
+    }
+    switch (reader_.State()) {
+      case THttpRequestReader::TState::Complete:
+        Dispatch();
+        return;
+      case THttpRequestReader::TState::Refused:
+        Refuse(reader_.RefusalStatus());
+        return;
+      case THttpRequestReader::TState::NeedMore:
+        break;
+    }
+    if (reader_.ExpectsContinue() && !continue_sent_) {
+      continue_sent_ = true;
+      Tcp().expires_after(Seconds(core_.Settings.WriteTimeoutSec));
+      asio::async_write(stream_, asio::buffer(ContinueInterimResponse()),
+                        [self = this->shared_from_this()](error_code ec, size_t) {
+                          if (!ec) self->ReadMore();
+                        });
+      return;
+    }
+    ReadMore();
+  }
+
+  void ReadMore() {
+    Tcp().expires_at(deadline_);
+    stream_.async_read_some(
+        buffer_.prepare(kReadChunk),
+        [self = this->shared_from_this()](error_code ec, size_t n) { self->OnRead(ec, n); });
+  }
+
+  void OnRead(error_code ec, size_t n) {
+    buffer_.commit(n);
+    if (ec) {
+      // The client closed, went quiet past its deadline (the stream is then
+      // closed already), or the connection broke: nothing more to answer.
+      if (ec != beast::error::timeout) Close();
+      return;
+    }
+    ReadBuffered();
+  }
+
+  void Dispatch() {
+    Tcp().expires_never();
+    ++served_;
+    const bool keep_alive_allowed = served_ < core_.Settings.KeepAliveMaxCount;
+    auto job = [self = this->shared_from_this(), request = reader_.TakeRequest(),
+                keep_alive_allowed]() mutable {
+      THttpAnswer answer = ServeHttpRequest(*self->core_.Module, std::move(request),
+                                            self->remote_addr_, keep_alive_allowed);
+      asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
+        self->WriteAnswer(std::move(answer));
+      });
+    };
+    if (!core_.Workers.Post(std::move(job))) Close();  // the server is stopping
+  }
+
+  void WriteAnswer(THttpAnswer answer) {
+    out_ = std::move(answer.Bytes);
+    Tcp().expires_after(Seconds(core_.Settings.WriteTimeoutSec));
+    asio::async_write(stream_, asio::buffer(out_),
+                      [self = this->shared_from_this(), keep_alive = answer.KeepAlive](
+                          error_code ec, size_t) { self->OnWritten(ec, keep_alive); });
+  }
+
+  void OnWritten(error_code ec, bool keep_alive) {
+    std::string().swap(out_);
+    if (ec) return;
+    if (keep_alive) {
+      NextRequest();
+    } else {
+      Close();
+    }
+  }
+
+  // Answers with the status alone and closes: the request cannot be read on.
+  void Refuse(int status) { WriteAnswer({WriteBareHttpResponse(status), false}); }
+
+  // Ends the connection so that the client reads all that was written: the
+  // sending side is shut first, then what the client still sends is read
+  // and dropped for a short while before the socket closes.
+  void Close() {
+    if (closing_) return;
+    closing_ = true;
+    Tcp().expires_after(kLingerTime);
+    if constexpr (std::is_same_v<Stream, TlsStream>) {
+      stream_.async_shutdown([self = this->shared_from_this()](error_code) {
+        error_code ignored;
+        self->Tcp().socket().close(ignored);
+      });
+    } else {
+      error_code ignored;
+      Tcp().socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+      buffer_.clear();
+      Drain(0);
+    }
+  }
+
+  void Drain(size_t drained) {
+    if (drained >= kLingerBytes) {
+      error_code ignored;
+      Tcp().socket().close(ignored);
+      return;
+    }
+    buffer_.clear();
+    stream_.async_read_some(buffer_.prepare(kReadChunk),
+                            [self = this->shared_from_this(), drained](error_code ec, size_t n) {
+                              if (ec) {
+                                error_code ignored;
+                                self->Tcp().socket().close(ignored);
+                                return;
+                              }
+                              self->Drain(drained + n);
+                            });
+  }
+
+  TServerCore& core_;
+  Stream stream_;
+  beast::flat_buffer buffer_;
+  THttpRequestReader reader_;
+  std::string out_;
+  std::string remote_addr_;
+  Clock::time_point deadline_;
+  size_t served_ = 0;
+  const bool counted_;
+  bool refuse_ = false;
+  bool continue_sent_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace
+
+void ServeConnection(TServerCore& core, asio::ip::tcp::socket socket, bool refuse) {
+  error_code ignored;
+  socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+  if (!refuse) core.OpenConnections.fetch_add(1, std::memory_order_relaxed);
+  if (core.Tls) {
+    std::make_shared<TConnection<TlsStream>>(core, std::move(socket), !refuse)->Start(refuse);
+  } else {
+    std::make_shared<TConnection<PlainStream>>(core, std::move(socket), !refuse)->Start(refuse);
+  }
+}
+
+}  // namespace web::detail

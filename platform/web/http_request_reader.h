@@ -1,0 +1,95 @@
+#pragma once
+// Reads HTTP/1.x requests out of the bytes a connection receives, one request
+// at a time, without doing any I/O itself: the connection feeds it what
+// arrived, and it says whether a request is complete, more bytes are needed,
+// or the request is refused with a status. Every limit is enforced while the
+// bytes arrive, so a hostile request never grows past them: the header's
+// bytes and lines, the target's length, and the body's size, also for chunked
+// bodies and while a compressed body is inflated.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/web/name_value.h"
+
+namespace web {
+
+struct THttpLimits {
+  // The request line and the header lines together.
+  size_t MaxHeaderBytes = 16 * 1024;
+  size_t MaxHeaderCount = 100;
+  // The request target ("/path?query") as sent.
+  size_t MaxTargetLength = 8 * 1024;
+  // The body as the module sees it: after chunked framing and any
+  // Content-Encoding are undone.
+  size_t MaxBodySize = 64 * 1024 * 1024;
+};
+
+// One complete request as read off the connection.
+struct TParsedRequest {
+  std::string Method;
+  std::string Target;
+  TNameValueList Headers;
+  // Decoded from its transfer and content encodings.
+  std::string Body;
+  // 10 for HTTP/1.0, 11 for HTTP/1.1.
+  int Version = 11;
+  // Whether the client lets the connection stay open after the answer.
+  bool KeepAlive = true;
+};
+
+class THttpRequestReader {
+ public:
+  enum class TState {
+    // Waiting for (more of) a request.
+    NeedMore,
+    // A request is complete: take it with TakeRequest().
+    Complete,
+    // The request is refused: answer RefusalStatus() and close.
+    Refused,
+  };
+
+  explicit THttpRequestReader(const THttpLimits& limits);
+  ~THttpRequestReader();
+
+  THttpRequestReader(const THttpRequestReader&) = delete;
+  THttpRequestReader& operator=(const THttpRequestReader&) = delete;
+
+  // Reads from `data`; returns how many bytes were used. Bytes past the end
+  // of a complete request are not used: they belong to the next request
+  // (pipelining). Once Complete or Refused, reads nothing until Reset().
+  size_t Read(std::string_view data);
+
+  TState State() const { return state_; }
+  // Some byte of the current request has arrived.
+  bool Started() const { return started_; }
+  // The request line and headers have arrived (the body may be under way).
+  bool HeaderDone() const;
+  // The client waits for "100 Continue" before it sends the body.
+  bool ExpectsContinue() const;
+
+  // Only when Complete; leaves the reader waiting for a Reset().
+  TParsedRequest TakeRequest();
+  int RefusalStatus() const { return refusal_status_; }
+  const std::string& RefusalReason() const { return refusal_reason_; }
+
+  // Starts on the next request of the connection.
+  void Reset();
+
+  class TParser;  // the incremental parser underneath
+
+ private:
+  void Refuse(int status, std::string reason);
+
+  THttpLimits limits_;
+  std::unique_ptr<TParser> parser_;
+  TState state_ = TState::NeedMore;
+  bool started_ = false;
+  int refusal_status_ = 0;
+  std::string refusal_reason_;
+};
+
+}  // namespace web
