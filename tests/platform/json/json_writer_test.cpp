@@ -75,6 +75,30 @@ TEST(JsonWriterTest, WritesCompactTextThatReadsBackEqual) {
   EXPECT_EQ(root.ToString(), ToText(root));
 }
 
+// Long strings are escaped in pieces; a character split across the end of a
+// piece (every offset of a four-byte sequence, an invalid byte) comes out whole.
+TEST(JsonWriterTest, LongStringsComeOutWholeAcrossPieces) {
+  for (size_t lead = 0; lead < 8; ++lead) {
+    SCOPED_TRACE(lead);
+    std::string input(lead, 'a');
+    std::string ascii = "\"" + std::string(lead, 'a');
+    std::string text = ascii;
+    for (int i = 0; i < 700; ++i) {
+      input += "\xF0\x9F\x98\x80\xD0\x96/\xFF";  // U+1F600, Zhe, slash, invalid byte
+      ascii += R"(\uD83D\uDE00\u0416\/\uFFFD)";
+      text += "\xF0\x9F\x98\x80\xD0\x96/\xEF\xBF\xBD";
+    }
+    ascii += '"';
+    text += '"';
+    std::string out;
+    WriteJSONString(input, out);
+    EXPECT_EQ(out, ascii);
+    out.clear();
+    WriteTextString(input, out);
+    EXPECT_EQ(out, text);
+  }
+}
+
 TEST(JsonWriterTest, AppendsToWhatIsAlreadyThere) {
   // Long enough to make the buffer grow several times.
   const std::string long_text(100'000, 'x');
