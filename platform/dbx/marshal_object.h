@@ -29,6 +29,10 @@
 // (null for nil) or by value, and lists as std::vector<std::unique_ptr<T>>.
 // A field of another type is declared with dbx::CustomField.
 //
+// A TDateTime field is a double on the wire; DBX_DATE_FIELD marks it as a
+// date so that the REST form (platform/dbx/rest_json.h), which is driven by
+// the same description, writes and reads it as ISO 8601 text.
+//
 // Generic classes and classes whose name differs from the C++ name (such as
 // "TArrayWrapper<System.Integer>") define StaticClassInfo themselves with
 // dbx::DeclareClass; see DBX_DEFINE_CLASS for the pattern.
@@ -46,6 +50,7 @@
 namespace dbx {
 
 class TMarshalObject;
+class TClassInfo;
 class TMarshalContext;
 class TUnmarshalContext;
 
@@ -70,6 +75,11 @@ struct TFieldInfo {
   TFieldKind Kind = TFieldKind::Custom;
   std::function<json::Value(const void* owner, TMarshalContext& context)> Write;
   std::function<void(void* owner, const json::Value& value, TUnmarshalContext& context)> Read;
+  // A date-time (DBX_DATE_FIELD); the REST form writes it as text.
+  bool IsDate = false;
+  // For a field holding objects (by value, by pointer, in a list): the
+  // declared class of the objects, which the REST form reads into.
+  const TClassInfo* (*ObjectClass)() = nullptr;
 };
 
 using TFieldList = std::vector<TFieldInfo>;
@@ -166,6 +176,32 @@ const TClassInfo& DeclareClass(std::string_view unit_name, std::string_view clas
   return info;
 }
 
+// The declared class of the objects a member of type M holds, or nullptr.
+template <typename M>
+struct TFieldObjectClass {
+  static constexpr const TClassInfo* (*Get)() = nullptr;
+};
+template <typename T>
+requires std::is_base_of_v<TMarshalObject, T>
+struct TFieldObjectClass<T> {
+  static const TClassInfo* Get() { return &T::StaticClassInfo(); }
+};
+template <typename T>
+struct TFieldObjectClass<std::unique_ptr<T>> : TFieldObjectClass<T> {};
+template <typename T>
+struct TFieldObjectClass<std::vector<T>> : TFieldObjectClass<T> {};
+
+template <typename C, typename M>
+TFieldInfo MarkObjectClass(TFieldInfo info, M C::*) {
+  info.ObjectClass = TFieldObjectClass<M>::Get;
+  return info;
+}
+
+inline TFieldInfo MarkDate(TFieldInfo info) {
+  info.IsDate = true;
+  return info;
+}
+
 }  // namespace dbx
 
 #define DBX_DETAIL_CONCAT2(a, b) a##b
@@ -195,4 +231,8 @@ const TClassInfo& DeclareClass(std::string_view unit_name, std::string_view clas
       dbx_class_at_start_, __COUNTER__) = Class::StaticClassInfo();
 
 // One field of `Self`, travelling under its own name.
-#define DBX_FIELD(Member) ::dbx::Field(#Member, &Self::Member)
+#define DBX_FIELD(Member) \
+  ::dbx::MarkObjectClass(::dbx::Field(#Member, &Self::Member), &Self::Member)
+// A TDateTime field (or a list of them): a number on the wire, ISO 8601 text
+// in the REST form.
+#define DBX_DATE_FIELD(Member) ::dbx::MarkDate(DBX_FIELD(Member))
