@@ -118,17 +118,54 @@ std::string XmlDocumentText(const pugi::xml_document& Document) {
   return out.str();
 }
 
+namespace {
+
+// The file a name stands for once every symbolic link is followed (a link
+// to a file not yet there gives the name it points to). Saving through a
+// link must replace the real file, not the link.
+std::filesystem::path RealTarget(const std::string& file_name) {
+  // As many links as the kernel follows before it reports a loop.
+  constexpr int kMaxLinks = 40;
+  std::filesystem::path path(file_name);
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) RaiseFileError(file_name, error.value());
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  RaiseFileError(file_name, ELOOP);
+}
+
+}  // namespace
+
 void ReplaceFileContent(const std::string& FileName, std::string_view Content) {
-  const std::filesystem::path target(FileName);
+  const std::filesystem::path target = RealTarget(FileName);
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
+  // A file that is there keeps its mode and owner (an administrator saving
+  // the service's file must not take it away from the service); a new one is
+  // readable by its owner only.
+  struct stat existing {};
+  const bool exists = ::stat(target.c_str(), &existing) == 0;
+  const mode_t mode = exists ? (existing.st_mode & 07777) : (S_IRUSR | S_IWUSR);
+
   // Hidden, in the same folder, so that the rename stays on one file system.
   std::string temp_name = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp_name.data());
   if (fd < 0) RaiseFileError(FileName, errno);
 
   int error = 0;
-  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) error = errno;
+  // Owner first: changing it may clear the set-id bits that the mode restores.
+  struct stat created {};
+  if (::fstat(fd, &created) != 0) error = errno;
+  if (error == 0 && exists &&
+      (created.st_uid != existing.st_uid || created.st_gid != existing.st_gid) &&
+      ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
+    error = errno;
+  }
+  if (error == 0 && ::fchmod(fd, mode) != 0) error = errno;
   size_t written = 0;
   while (error == 0 && written < Content.size()) {
     const ssize_t count = ::write(fd, Content.data() + written, Content.size() - written);
@@ -140,7 +177,7 @@ void ReplaceFileContent(const std::string& FileName, std::string_view Content) {
   }
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp_name.c_str(), FileName.c_str()) != 0) error = errno;
+  if (error == 0 && ::rename(temp_name.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp_name.c_str());
     RaiseFileError(FileName, error);

@@ -35,9 +35,11 @@ std::unique_ptr<pugi::xml_document> ParseXmlDocument(std::string_view Bytes);
 // The document as UTF-8 text with its declaration, two spaces a level.
 std::string XmlDocumentText(const pugi::xml_document& Document);
 
-// Writes a temporary file in the same folder with mode 0600, flushes it to
-// disk and renames it over `FileName`. Raises rtl::EInOutError naming the
-// file; the old file is then left as it was.
+// Writes a temporary file in the folder of the real file (symbolic links
+// followed), flushes it to disk and renames it over that file. An existing
+// file keeps its mode and owner; a new one gets mode 0600. Raises
+// rtl::EInOutError naming the file (also when the owner cannot be kept);
+// the old file is then left as it was.
 void ReplaceFileContent(const std::string& FileName, std::string_view Content);
 
 }  // namespace kavet

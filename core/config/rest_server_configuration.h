@@ -57,7 +57,8 @@ class TRestServerConfiguration {
   bool LoadConfiguration(const std::string& ConfigFile);
 
   // Writes the object to the file, secrets in the current form, replacing the
-  // file in one step (mode 0600). True on success; errors are raised.
+  // file in one step (ReplaceFileContent: links followed, an existing file's
+  // mode and owner kept, a new file 0600). True on success; errors are raised.
   bool SaveConfig(const std::string& ConfigFile);
 
  private:

@@ -137,17 +137,15 @@ TEST_F(ConfigurationFileTest, WrittenFileHasTheFixedLayoutAndNoSecretInTheClear)
   EXPECT_EQ(std::string(portal.child("username").text().get()), CurrentForm("portal user"));
 }
 
-TEST_F(ConfigurationFileTest, SaveReplacesTheFileInOneStepWithMode0600) {
-  const std::string file = WriteFile("RestServerConfig.xml", "old content");
-  chmod(file.c_str(), 0644);
+TEST_F(ConfigurationFileTest, SaveReplacesTheFileInOneStepNewFilesWithMode0600) {
+  const std::string file = PathOf("RestServerConfig.xml");
   TRestServerConfiguration configuration;
   FillEveryField(configuration);
   configuration.SaveConfig(file);
 
   struct stat info {};
   ASSERT_EQ(stat(file.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
-  EXPECT_NE(ReadFile(file), "old content");
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
   const std::string saved = ReadFile(file);
 
   // A save that fails part-way (a password the code page cannot store)
@@ -158,6 +156,83 @@ TEST_F(ConfigurationFileTest, SaveReplacesTheFileInOneStepWithMode0600) {
   size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++entries;
   EXPECT_EQ(entries, 1u);
+}
+
+// An administrator saves the service's file: it must stay readable by the
+// service, so its mode and owner survive the save.
+TEST_F(ConfigurationFileTest, SaveKeepsTheModeAndOwnerOfAnExistingFile) {
+  const std::string file = WriteFile("RestServerConfig.xml", "old content");
+  ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+  // Another owner can be given only with the right to do so (root in CI).
+  const bool other_owner = chown(file.c_str(), 4321, 4322) == 0;
+  if (other_owner) ASSERT_EQ(stat(file.c_str(), &before), 0);
+
+  TRestServerConfiguration configuration;
+  FillEveryField(configuration);
+  configuration.SaveConfig(file);
+
+  struct stat after {};
+  ASSERT_EQ(stat(file.c_str(), &after), 0);
+  EXPECT_NE(ReadFile(file), "old content");
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+  if (!other_owner) GTEST_SKIP() << "the owner part needs the right to change owners";
+  EXPECT_EQ(after.st_uid, 4321u);
+}
+
+// A configuration reached through a link (a deployment keeps it elsewhere)
+// is saved into the file the link names; the link stays a link.
+TEST_F(ConfigurationFileTest, SaveThroughSymbolicLinksWritesTheRealFile) {
+  fs::create_directories(folder_ / "etc" / "kavet");
+  const std::string real = WriteFile("etc/kavet/RestServerConfig.xml", "old content");
+  ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+  fs::create_symlink("etc/kavet/RestServerConfig.xml", folder_ / "relative.xml");
+  fs::create_symlink(folder_ / "relative.xml", folder_ / "chained.xml");
+  // A link to a file not yet there: the file is made where the link points.
+  fs::create_symlink("etc/kavet/New.xml", folder_ / "dangling.xml");
+
+  TRestServerConfiguration configuration;
+  FillEveryField(configuration);
+  for (const char* link : {"relative.xml", "chained.xml"}) {
+    SCOPED_TRACE(link);
+    WriteFile("etc/kavet/RestServerConfig.xml", "old content");
+    configuration.SaveConfig(PathOf(link));
+    EXPECT_TRUE(fs::is_symlink(folder_ / link));
+    EXPECT_NE(ReadFile(real), "old content");
+    TRestServerConfiguration read_back;
+    read_back.LoadConfiguration(PathOf(link));
+    EXPECT_EQ(read_back.ServerConnectionSettings().Host, "appserver.local");
+    struct stat info {};
+    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+  }
+  configuration.SaveConfig(PathOf("dangling.xml"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "dangling.xml"));
+  struct stat info {};
+  ASSERT_EQ(stat(PathOf("etc/kavet/New.xml").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+  // Nothing else was left in either folder (no temporary files).
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++entries;
+  EXPECT_EQ(entries, 4u);  // etc and the three links
+  entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_ / "etc" / "kavet")) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2u);
+}
+
+// A loop of links names no file.
+TEST_F(ConfigurationFileTest, SaveThroughALoopOfLinksFailsNamingTheFile) {
+  fs::create_symlink("b.xml", folder_ / "a.xml");
+  fs::create_symlink("a.xml", folder_ / "b.xml");
+  TRestServerConfiguration configuration;
+  EXPECT_THROW(configuration.SaveConfig(PathOf("a.xml")), rtl::EInOutError);
+  EXPECT_TRUE(fs::is_symlink(folder_ / "a.xml"));
 }
 
 TEST_F(ConfigurationFileTest, SaveIntoAMissingFolderNamesTheFile) {
