@@ -1,5 +1,6 @@
 #include "core/values/float_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -86,14 +87,38 @@ Layout Analyse(std::string_view section) {
   return layout;
 }
 
-// Digits of |value| rounded to `decimals` places: integer part and fraction.
+// Digits of |value| rounded to `decimals` places, an exact half away from
+// zero (printf rounds it to even: 2.5 would show as 2). The exact decimal
+// expansion of the double is written first (a double has at most
+// 53 - exponent fraction digits, 1074 for the smallest), then rounded as text.
 void FixedDigits(double value, int decimals, std::string& int_part, std::string& frac_part) {
-  std::vector<char> buffer(400);
-  std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, std::fabs(value));
-  std::string text(buffer.data());
-  size_t point = text.find('.');
+  const double magnitude = std::fabs(value);
+  int exponent = 0;
+  std::frexp(magnitude, &exponent);
+  const int exact = std::clamp(53 - exponent, 0, 1074);
+  const int precision = std::max(exact, decimals);
+  // 309 integer digits at most, the point and the terminator.
+  std::vector<char> buffer(static_cast<size_t>(precision) + 320);
+  std::snprintf(buffer.data(), buffer.size(), "%.*f", precision, magnitude);
+  const std::string text(buffer.data());
+  const size_t point = text.find('.');
   int_part = text.substr(0, point);
   frac_part = point == std::string::npos ? "" : text.substr(point + 1);
+  if (static_cast<int>(frac_part.size()) <= decimals) return;
+  const bool round_up = frac_part[static_cast<size_t>(decimals)] >= '5';
+  frac_part.resize(static_cast<size_t>(decimals));
+  if (!round_up) return;
+  // Carry through the fraction, then the integer digits.
+  for (std::string* digits : {&frac_part, &int_part}) {
+    for (size_t i = digits->size(); i-- > 0;) {
+      if ((*digits)[i] != '9') {
+        ++(*digits)[i];
+        return;
+      }
+      (*digits)[i] = '0';
+    }
+  }
+  int_part.insert(int_part.begin(), '1');
 }
 
 std::string GroupThousands(const std::string& digits, char separator) {
