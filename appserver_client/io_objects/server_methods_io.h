@@ -7,6 +7,7 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <type_traits>
 
@@ -64,5 +65,13 @@ class TServerMethodOutputDataBase : public TServerMethodsIOBase {
 // string streams that serve as memory streams here, "TFileStream" for file
 // streams, else "TStream".
 std::string StreamClassName(const std::ios* AStream);
+
+}  // namespace kavet
+
+namespace kavet {
+
+// A stream result: a memory stream of the whole answer at position 0, owned
+// by the caller.
+using TMemoryStreamPtr = std::unique_ptr<std::stringstream>;
 
 }  // namespace kavet

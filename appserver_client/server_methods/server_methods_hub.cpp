@@ -14,7 +14,7 @@ TDataSnapServerMethodsHubBase::TDataSnapServerMethodsHubBase(
 
 TDataSnapServerMethodsHubWeb::TDataSnapServerMethodsHubWeb(
     std::shared_ptr<IServerMethodsClientCommon> AClientCommonInterface,
-    std::shared_ptr<TKavetWebMethodsClient> AKavetWebMethods)
+    std::shared_ptr<IKavetWebMethods> AKavetWebMethods)
     : TDataSnapServerMethodsHubBase(std::move(AClientCommonInterface)),
       FKavetWebMethods(std::move(AKavetWebMethods)) {}
 

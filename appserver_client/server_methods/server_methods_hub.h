@@ -23,7 +23,7 @@ class IDataSnapServerMethodsHubBase {
 
 class IDataSnapServerMethodsHubWeb : public virtual IDataSnapServerMethodsHubBase {
  public:
-  virtual std::shared_ptr<TKavetWebMethodsClient> GetKavetWebMethods() = 0;
+  virtual std::shared_ptr<IKavetWebMethods> GetKavetWebMethods() = 0;
 };
 
 class TDataSnapServerMethodsHubBase : public virtual IDataSnapServerMethodsHubBase {
@@ -45,15 +45,15 @@ class TDataSnapServerMethodsHubWeb : public TDataSnapServerMethodsHubBase,
                                      public IDataSnapServerMethodsHubWeb {
  public:
   TDataSnapServerMethodsHubWeb(std::shared_ptr<IServerMethodsClientCommon> AClientCommonInterface,
-                               std::shared_ptr<TKavetWebMethodsClient> AKavetWebMethods);
+                               std::shared_ptr<IKavetWebMethods> AKavetWebMethods);
 
   std::shared_ptr<IServerMethodsClientCommon> GetServerMethodsClient() override {
     return TDataSnapServerMethodsHubBase::GetServerMethodsClient();
   }
-  std::shared_ptr<TKavetWebMethodsClient> GetKavetWebMethods() override { return FKavetWebMethods; }
+  std::shared_ptr<IKavetWebMethods> GetKavetWebMethods() override { return FKavetWebMethods; }
 
  private:
-  std::shared_ptr<TKavetWebMethodsClient> FKavetWebMethods;
+  std::shared_ptr<IKavetWebMethods> FKavetWebMethods;
 };
 
 }  // namespace kavet
