@@ -303,6 +303,7 @@ TEST_F(HttpServerTest, ABodyOnAMethodWithoutOneIsReadAndNeverServedAsARequest) {
       {"GET", TMethodType::mtGet, "Transfer-Encoding: chunked\r\n"},
       {"HEAD", TMethodType::mtHead, sized},
       {"OPTIONS", TMethodType::mtOther, "Transfer-Encoding: chunked\r\n"},
+      {"DELETE", TMethodType::mtDelete, "Transfer-Encoding: chunked\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " " + c.framing);

@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/x509v3.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -123,6 +124,25 @@ void TTestConnection::Send(std::string_view bytes) {
     long sent = Write(bytes.data(), bytes.size());
     if (sent <= 0) throw std::runtime_error("send failed");
     bytes.remove_prefix(static_cast<size_t>(sent));
+  }
+}
+
+bool TTestConnection::TrySend(std::string_view bytes) {
+  while (!bytes.empty()) {
+    long sent = Write(bytes.data(), bytes.size());
+    if (sent <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(sent));
+  }
+  return true;
+}
+
+bool TTestConnection::ClosedByServer(int wait_ms) {
+  for (;;) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (::poll(&ready, 1, wait_ms) <= 0) return false;
+    char chunk[4096];
+    long got = Read(chunk, sizeof chunk);
+    if (got <= 0) return true;
   }
 }
 

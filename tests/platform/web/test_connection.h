@@ -31,6 +31,11 @@ class TTestConnection {
   virtual ~TTestConnection();
 
   void Send(std::string_view bytes);
+  // Sends without raising; false once the connection is gone.
+  bool TrySend(std::string_view bytes);
+  // Whether the server has closed the connection, waiting up to `wait_ms`
+  // for it (anything it sent before closing is read and dropped).
+  bool ClosedByServer(int wait_ms);
   // Reads one answer; a HEAD answer has no body whatever its Content-Length.
   TRawResponse ReadResponse(bool head_request = false);
   // Everything until the server closes the connection.

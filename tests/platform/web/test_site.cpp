@@ -9,6 +9,11 @@ TTestSite::TTestSite() : module_(std::make_shared<TWebModule>()) {
     std::lock_guard<std::mutex> lock(mutex_);
     log_.push_back(line);
   });
+  module_->SetRefusalProc([](int status, const std::string& message, TWebResponse& response) {
+    response.StatusCode = status;
+    response.ContentType = "text/plain";
+    response.Content = message;
+  });
   module_->AddAction({"default", "/", TMethodType::mtAny, true,
                       [](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
                         response.StatusCode = 400;

@@ -19,6 +19,8 @@ namespace web::test {
 //   /empty   200 without content or content type
 //   /throws  raises rtl::Exception("boom")
 //   default  400 with a JSON error body and no content type
+// A refused request (a body in an unknown charset) is answered with the
+// refusal's status and its message as text/plain.
 class TTestSite {
  public:
   TTestSite();

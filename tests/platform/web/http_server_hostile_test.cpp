@@ -1,0 +1,309 @@
+// Clients that try to starve, exhaust or confuse the server, each run while a
+// legitimate client goes on asking: the legitimate one must keep getting its
+// answers quickly, and the server's memory must stay where it was.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/rtl/format.h"
+#include "platform/web/http_server.h"
+#include "tests/platform/web/test_connection.h"
+#include "tests/platform/web/test_site.h"
+
+namespace web::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Resident memory of this process (the server runs in it), in KiB.
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+class HostileClientTest : public ::testing::Test {
+ protected:
+  void StartServer(THttpServerSettings settings) {
+    server_ = std::make_unique<THttpServer>(site_.Module(), settings);
+    server_->Start();
+  }
+
+  static THttpServerSettings Settings() {
+    THttpServerSettings settings = TTestSite::LoopbackSettings();
+    settings.HeaderTimeoutSec = 1;
+    settings.BodyTimeoutSec = 1;
+    return settings;
+  }
+
+  std::unique_ptr<TTestConnection> Connect() { return TTestConnection::Plain(server_->Port()); }
+
+  // One legitimate request on a connection of its own; its time to answer.
+  milliseconds LegitimateRequest() {
+    const auto start = Clock::now();
+    auto connection = Connect();
+    connection->Send("GET /echo?legit=1 HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(connection->ReadResponse().Status, 200);
+    return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+  }
+
+  // Asks every 100 ms while `attack` runs; the slowest answer.
+  template <class Attack>
+  milliseconds SlowestAnswerDuring(Attack attack) {
+    std::atomic<bool> done{false};
+    milliseconds slowest{0};
+    std::thread legit([&] {
+      while (!done) {
+        slowest = std::max(slowest, LegitimateRequest());
+        std::this_thread::sleep_for(milliseconds(100));
+      }
+    });
+    attack();
+    done = true;
+    legit.join();
+    return slowest;
+  }
+
+  void ExpectMemoryBackNear(long before_kib, const char* what) {
+    if (kSanitized) return;  // sanitizers keep freed memory on purpose
+    EXPECT_LT(ResidentKiB() - before_kib, 16 * 1024) << what;
+  }
+
+  TTestSite site_;
+  std::unique_ptr<THttpServer> server_;
+};
+
+TEST_F(HostileClientTest, SlowHeadersAndSlowBodiesAreCutOffWhileOthersAreServed) {
+  StartServer(Settings());
+  const long before = ResidentKiB();
+  std::vector<std::unique_ptr<TTestConnection>> slow;
+  for (int i = 0; i < 64; ++i) {
+    slow.push_back(Connect());
+    slow.back()->Send("GET /echo HTTP/1.1\r\nHo");
+  }
+  for (int i = 0; i < 64; ++i) {
+    slow.push_back(Connect());
+    slow.back()->Send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{");
+  }
+  milliseconds slowest = SlowestAnswerDuring([&] {
+    // A byte every 200 ms from each: never finishing, never quite idle.
+    const auto give_up = Clock::now() + std::chrono::seconds(5);
+    size_t open = slow.size();
+    while (open > 0 && Clock::now() < give_up) {
+      open = 0;
+      for (auto& connection : slow) {
+        if (connection && !connection->TrySend("x")) connection.reset();
+        if (connection && connection->ClosedByServer(0)) connection.reset();
+        if (connection) ++open;
+      }
+      std::this_thread::sleep_for(milliseconds(200));
+    }
+    EXPECT_EQ(open, 0u) << "slow clients still connected";
+  });
+  EXPECT_LT(slowest, milliseconds(kSanitized ? 2000 : 500));
+  EXPECT_TRUE(site_.Requests().size() >= 3);
+  for (const auto& request : site_.Requests()) EXPECT_EQ(request.Query(), "legit=1");
+  ExpectMemoryBackNear(before, "after slow clients");
+}
+
+TEST_F(HostileClientTest, IdleConnectionsHoldNoWorkerAndAreClosedAfterTheirDeadline) {
+  StartServer(Settings());
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  // Both ends of every connection live in this process.
+  const size_t count = std::min<size_t>(2000, (files.rlim_cur - 200) / 2);
+  const long before = ResidentKiB();
+  std::vector<std::unique_ptr<TTestConnection>> idle;
+  for (size_t i = 0; i < count; ++i) idle.push_back(Connect());
+
+  milliseconds slowest =
+      SlowestAnswerDuring([] { std::this_thread::sleep_for(milliseconds(500)); });
+  EXPECT_LT(slowest, milliseconds(kSanitized ? 2000 : 500));
+  EXPECT_GE(server_->OpenConnections(), count);
+
+  // Within the header deadline of their start, every one of them is closed.
+  const auto give_up = Clock::now() + std::chrono::seconds(5);
+  while (server_->OpenConnections() > 0 && Clock::now() < give_up) {
+    std::this_thread::sleep_for(milliseconds(50));
+  }
+  EXPECT_EQ(server_->OpenConnections(), 0u);
+  EXPECT_TRUE(idle.front()->ClosedByServer(1000));
+  idle.clear();
+  ExpectMemoryBackNear(before, "after idle clients");
+}
+
+TEST_F(HostileClientTest, ConnectionsPastTheLimitGet503AndClose) {
+  THttpServerSettings settings = Settings();
+  settings.MaxConnections = 4;
+  StartServer(settings);
+  std::vector<std::unique_ptr<TTestConnection>> held;
+  for (int i = 0; i < 4; ++i) held.push_back(Connect());
+  while (server_->OpenConnections() < 4) std::this_thread::sleep_for(milliseconds(5));
+
+  auto refused = Connect();
+  EXPECT_EQ(refused->ReadToClose(),
+            "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+  EXPECT_EQ(site_.Requests().size(), 0u);
+
+  held.pop_back();  // one leaves, and there is room again
+  while (server_->OpenConnections() > 3) std::this_thread::sleep_for(milliseconds(5));
+  auto admitted = Connect();
+  admitted->Send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(admitted->ReadResponse().Status, 200);
+}
+
+TEST_F(HostileClientTest, OversizedHeadsAreRefusedWithTheirStatus) {
+  StartServer(Settings());
+  const long before = ResidentKiB();
+  std::string many_lines = "GET /echo HTTP/1.1\r\nHost: x\r\n";
+  for (int i = 0; i < 10000; ++i) many_lines += "X-" + std::to_string(i) + ": 1\r\n";
+  many_lines += "\r\n";
+  std::string hundred_and_one = "GET /echo HTTP/1.1\r\n";
+  for (int i = 0; i < 101; ++i) hundred_and_one += "A: 1\r\n";
+  hundred_and_one += "\r\n";
+  struct Case {
+    const char* name;
+    std::string request;
+    int status;
+  } cases[] = {
+      {"10,000 header lines", many_lines, 431},
+      {"101 header lines", hundred_and_one, 431},
+      {"one huge header", "GET /echo HTTP/1.1\r\nX: " + std::string(20000, 'a') + "\r\n\r\n", 431},
+      {"target past its limit", "GET /" + std::string(9000, 'p') + " HTTP/1.1\r\n\r\n", 414},
+      {"request line past the header limit",
+       "GET /" + std::string(40000, 'p') + " HTTP/1.1\r\n\r\n", 414},
+      {"garbage", "\x16\x03\x01\x02\x00\x01\r\n\r\n", 400},
+      {"both length and chunks",
+       "POST /echo HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
+       400},
+  };
+  milliseconds slowest = SlowestAnswerDuring([&] {
+    for (int round = 0; round < 5; ++round) {
+      for (const auto& c : cases) {
+        auto connection = Connect();
+        connection->TrySend(c.request);
+        const std::string answer = connection->ReadToClose();
+        EXPECT_EQ(answer.substr(0, 12), "HTTP/1.1 " + std::to_string(c.status)) << c.name;
+      }
+    }
+  });
+  EXPECT_LT(slowest, milliseconds(kSanitized ? 2000 : 500));
+  for (const auto& request : site_.Requests()) EXPECT_EQ(request.Query(), "legit=1");
+  ExpectMemoryBackNear(before, "after oversized heads");
+}
+
+TEST_F(HostileClientTest, PipelinedRequestsAreAllAnsweredInOrder) {
+  StartServer(Settings());
+  auto connection = Connect();
+  std::string burst;
+  for (int i = 0; i < 50; ++i) {
+    burst += "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: " + std::to_string(i) + "\r\n\r\n" +
+             std::string(static_cast<size_t>(i), 'b');
+  }
+  connection->Send(burst);  // in as few segments as the system makes of it
+  for (int i = 0; i < 50; ++i) {
+    TRawResponse response = connection->ReadResponse();
+    EXPECT_EQ(response.Status, 200) << i;
+    EXPECT_EQ(response.Body, "{\"got\":" + std::to_string(i) + "}") << i;
+  }
+  EXPECT_EQ(site_.Requests().size(), 50u);
+}
+
+TEST_F(HostileClientTest, ACompressionBombIsStoppedAtTheLimit) {
+  THttpServerSettings settings = Settings();
+  settings.MaxRequestSize = 1024 * 1024;
+  StartServer(settings);
+  // 256 MiB of zeros, compressed to about a quarter of a megabyte as it is made.
+  z_stream z{};
+  // Run-length matching: the best ratio zlib can give, made quickly.
+  ASSERT_EQ(deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_RLE), Z_OK);
+  std::string zeros(1024 * 1024, '\0'), bomb, chunk(64 * 1024, '\0');
+  for (int i = 0; i < 256; ++i) {
+    z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+    z.avail_in = static_cast<uInt>(zeros.size());
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(chunk.data());
+      z.avail_out = static_cast<uInt>(chunk.size());
+      deflate(&z, i == 255 ? Z_FINISH : Z_NO_FLUSH);
+      bomb.append(chunk.data(), chunk.size() - z.avail_out);
+    } while (z.avail_out == 0);
+  }
+  deflateEnd(&z);
+  ASSERT_LT(bomb.size(), settings.MaxRequestSize);
+
+  const long before = ResidentKiB();
+  const auto start = Clock::now();
+  auto connection = Connect();
+  connection->TrySend(
+      "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Encoding: deflate\r\n"
+      "Content-Length: " +
+      std::to_string(bomb.size()) + "\r\n\r\n" + bomb);
+  EXPECT_EQ(connection->ReadResponse().Status, 413);
+  EXPECT_LT(Clock::now() - start, milliseconds(kSanitized ? 5000 : 1000));
+  EXPECT_EQ(site_.Requests().size(), 0u);
+  ExpectMemoryBackNear(before, "after the bomb");
+}
+
+TEST_F(HostileClientTest, BodiesAreDecodedByAnyKnownCharsetAndAnUnknownOneIsRefused) {
+  StartServer(Settings());
+  // "Живко" in KOI8-R and in UTF-16LE.
+  const std::string koi8 = "{\"n\":\"\xF6\xC9\xD7\xCB\xCF\"}";
+  const std::string utf16("{\0\"\0n\0\"\0:\0\"\0\x16\x04\x38\x04\x32\x04\x3A\x04\x3E\x04\"\0}\0",
+                          26);
+  struct Case {
+    const char* charset;
+    std::string body;
+  } cases[] = {{"koi8-r", koi8}, {"KOI8-R", koi8}, {"\"utf-16le\"", utf16}};
+  for (const auto& c : cases) {
+    auto connection = Connect();
+    connection->Send(rtl::Format("POST /echo HTTP/1.1\r\nHost: x\r\n"
+                                 "Content-Type: application/json; charset=%s\r\n"
+                                 "Content-Length: %d\r\n\r\n",
+                                 c.charset, static_cast<int>(c.body.size())) +
+                     c.body);
+    EXPECT_EQ(connection->ReadResponse().Status, 200) << c.charset;
+    EXPECT_EQ(site_.Requests().back().Content(), "{\"n\":\"Живко\"}") << c.charset;
+  }
+
+  const size_t seen = site_.Requests().size();
+  for (const char* charset : {"x-no-such-charset", "utf-8//TRANSLIT"}) {
+    auto connection = Connect();
+    connection->Send(
+        rtl::Format("POST /echo HTTP/1.1\r\nHost: x\r\n"
+                    "Content-Type: application/json; charset=%s\r\n"
+                    "Content-Length: 2\r\n\r\n{}",
+                    charset));
+    TRawResponse refused = connection->ReadResponse();
+    EXPECT_EQ(refused.Status, 400) << charset;
+    EXPECT_EQ(refused.Body, rtl::Format("Unsupported charset \"%s\"!", charset));
+    // The refusal is the module's answer: the connection goes on.
+    connection->Send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(connection->ReadResponse().Status, 200) << charset;
+  }
+  EXPECT_EQ(site_.Requests().size(), seen + 2);  // only the two GETs
+}
+
+}  // namespace
+}  // namespace web::test
