@@ -15,12 +15,14 @@
 #include "bench/http_bridge/loopback_server.h"
 #include "gateway/log/web_log_manager.h"
 #include "gateway/route_table/web_module_main.h"
+#include "tests/gateway/request_handler/test_processors.h"
 
 int main(int argc, char** argv) {
   const char* log_file = bench::OptionValue(argc, argv, "--log");
   auto log = kavet::GetWebLogManager();
   log->SetLogFileName(log_file != nullptr ? log_file : "");
   log->SetEventLogLevel(log_file != nullptr ? 0 : 1);
-  return bench::ServeUntilStopped(std::make_shared<kavet::TWebModuleMain>(),
+  return bench::ServeUntilStopped(std::make_shared<kavet::TWebModuleMain>(
+                                      kavet::testing_support::SharedTestProcessorFactory()),
                                   bench::LoopbackSettings(argc, argv));
 }

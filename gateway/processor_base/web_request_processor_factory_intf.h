@@ -1,7 +1,9 @@
 #pragma once
 // The processor factory as the request handler and the service host see it:
 // it makes a new processor of a route's class, wired to the process-wide
-// services it was given.
+// services it was given. The web module is handed its factory when it is
+// made, so a program chooses its processors (the real ones, or those of a
+// test) without a process-wide definition.
 
 #include <memory>
 
@@ -23,9 +25,5 @@ class IWebRequestProcessorFactory {
   virtual void SetServerClient(std::shared_ptr<IKavetServerClient> ServerClient) = 0;
   virtual void SetWebLogManager(std::shared_ptr<IWebLogManager> WebLogManager) = 0;
 };
-
-// The process-wide processor factory, made on first use. Defined by the
-// processor factory's own unit (and by test programs that bring their own).
-std::shared_ptr<IWebRequestProcessorFactory> GetWebRequestProcessorFactory();
 
 }  // namespace kavet

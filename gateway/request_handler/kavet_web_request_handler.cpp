@@ -11,7 +11,6 @@
 #include "core/shared/shared_types.h"
 #include "gateway/counters/rest_service_perf_data.h"
 #include "gateway/log/web_log_manager.h"
-#include "gateway/processor_base/web_request_processor_factory_intf.h"
 #include "platform/json/json_parser.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/unicode.h"
@@ -53,11 +52,11 @@ TWebLogRequest LogRequestOf(const web::TWebRequest& Request) {
 
 }  // namespace
 
-void TKavetWebRequestHandler::HandleRequest(
-    const web::TWebRequest& Request, const TWebMethodBaseInputDataClass& InputDataClass,
-    const TWebRequestProcessorClass& ProcessorClass, THandleRequestOptions Options,
-    web::TWebResponse& Response, TRestServicePerformanceCounters CounterPropertyIndex,
-    const std::string& EntityType, const std::string& EntityType2) {
+void TKavetWebRequestHandler::HandleRequest(const web::TWebRequest& Request,
+                                            const TRouteMethod& Route,
+                                            IWebRequestProcessorFactory& ProcessorFactory,
+                                            web::TWebResponse& Response) {
+  const THandleRequestOptions Options = Route.Options;
   std::string primary_id;
   std::string secondary_id;
   if (Options.Contains(hroIdInPath)) {
@@ -84,19 +83,19 @@ void TKavetWebRequestHandler::HandleRequest(
 
   const auto started = std::chrono::steady_clock::now();
   std::unique_ptr<TWebMethodBaseInputDataParser> parser =
-      GetWebMethodInputDataParserFactory().CreateObject(Request.MethodType(), InputDataClass);
+      GetWebMethodInputDataParserFactory().CreateObject(Request.MethodType(), Route.InputDataClass);
   std::unique_ptr<TWebRequestProcessorBase> processor =
-      GetWebRequestProcessorFactory()->CreateProcessor(ProcessorClass, Options);
+      ProcessorFactory.CreateProcessor(Route.ProcessorClass, Options);
   if (!processor) {
     throw EKavetWebMethodException(
         rtl::Format("TKavetWebRequestHandler.HandleRequest: no processor of type \"%s\"",
-                    ProcessorClass.ClassName()));
+                    Route.ProcessorClass.ClassName()));
   }
 
   std::string response_text;
   std::string request_text;
-  ProcessRequestLocked(Request, parser.get(), *processor, primary_id, secondary_id, EntityType,
-                       EntityType2, response_text, request_text);
+  ProcessRequestLocked(Request, parser.get(), *processor, primary_id, secondary_id,
+                       Route.EntityType, Route.EntityType2, response_text, request_text);
 
   Response.Content = std::move(response_text);
   Response.ContentType = "application/json";
@@ -106,7 +105,7 @@ void TKavetWebRequestHandler::HandleRequest(
 
   const int64_t elapsed = ElapsedMilliseconds(started);
   GetRestServicePerfData()
-      .GetPerfDataAccumulator(CounterPropertyIndex)
+      .GetPerfDataAccumulator(Route.Counter)
       .AddValue(static_cast<double>(elapsed));
   GetWebLogManager()->LogRequest(
       LogRequestOf(Request),

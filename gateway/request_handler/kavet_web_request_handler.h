@@ -1,7 +1,8 @@
 #pragma once
 // The one place where HTTP meets the processors. Every route hands its
-// request here with the route's input-data class, processor class, options,
-// counter and entity type names; the handler turns the request into typed
+// request here with the row of the request's method (input-data class,
+// processor class, options, counter and entity type names) and the processor
+// factory the web module was given; the handler turns the request into typed
 // input data, runs the processor under the process-wide request lock, writes
 // the envelope into the response, counts the request's time and logs it.
 //
@@ -15,9 +16,10 @@
 #include <optional>
 #include <string>
 
-#include "gateway/counters/rest_service_performance_counters.h"
 #include "gateway/processor_base/handle_request_options.h"
 #include "gateway/processor_base/web_request_processor_base.h"
+#include "gateway/processor_base/web_request_processor_factory_intf.h"
+#include "gateway/request_handler/route_method.h"
 #include "platform/json/json_value.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_response.h"
@@ -28,13 +30,11 @@
 namespace kavet {
 
 struct TKavetWebRequestHandler {
-  // Runs one request of a route; the outcome is in Response.
-  static void HandleRequest(const web::TWebRequest& Request,
-                            const TWebMethodBaseInputDataClass& InputDataClass,
-                            const TWebRequestProcessorClass& ProcessorClass,
-                            THandleRequestOptions Options, web::TWebResponse& Response,
-                            TRestServicePerformanceCounters CounterPropertyIndex,
-                            const std::string& EntityType, const std::string& EntityType2);
+  // Runs one request of a route with the row of its method; the processor
+  // comes from ProcessorFactory. The outcome is in Response.
+  static void HandleRequest(const web::TWebRequest& Request, const TRouteMethod& Route,
+                            IWebRequestProcessorFactory& ProcessorFactory,
+                            web::TWebResponse& Response);
 
   // Status and error envelope as content; no content type.
   static void ReturnErrorResponse(web::TWebResponse& Response, int StatusCode,

@@ -8,29 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "gateway/counters/rest_service_performance_counters.h"
-#include "gateway/processor_base/handle_request_options.h"
-#include "gateway/processor_base/web_request_processor_base.h"
+#include "gateway/request_handler/route_method.h"
 #include "platform/web/web_request.h"
-#include "web_model/input_data/web_method_input_data.h"
 
 namespace kavet {
-
-// One request method of a route and the arguments of its request handling.
-struct TRouteMethod {
-  TRouteMethod(web::TMethodType AMethodType, TWebMethodBaseInputDataClass AInputDataClass,
-               TWebRequestProcessorClass AProcessorClass, THandleRequestOptions AOptions,
-               TRestServicePerformanceCounters ACounter, std::string AEntityType = {},
-               std::string AEntityType2 = {});
-
-  web::TMethodType MethodType;
-  TWebMethodBaseInputDataClass InputDataClass;
-  TWebRequestProcessorClass ProcessorClass;
-  THandleRequestOptions Options;
-  TRestServicePerformanceCounters Counter;
-  std::string EntityType;
-  std::string EntityType2;
-};
 
 struct TRoute {
   std::string PathPattern;

@@ -3,8 +3,10 @@
 // each route handing its request to the request handler with the arguments of
 // the request's method, and the exception handler of the whole road.
 
+#include <memory>
 #include <string>
 
+#include "gateway/processor_base/web_request_processor_factory_intf.h"
 #include "platform/web/web_module.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_response.h"
@@ -16,9 +18,10 @@ struct TRoute;
 class TWebModuleMain : public web::TWebModule {
  public:
   // The default route ("/", any method) first, then every route in table
-  // order. The module keeps no state of its own: one instance serves all
-  // requests at once.
-  TWebModuleMain();
+  // order, each creating its processors with ProcessorFactory (never nil).
+  // The module keeps no request state: one instance serves all requests at
+  // once.
+  explicit TWebModuleMain(std::shared_ptr<IWebRequestProcessorFactory> ProcessorFactory);
 
   // Unmatched requests and the path "/": 400 "Bad Request!".
   static void DefaultHandlerAction(const web::TWebModule& Sender, const web::TWebRequest& Request,
@@ -31,8 +34,8 @@ class TWebModuleMain : public web::TWebModule {
   static void WebModuleException(const std::string& Line);
 
  private:
-  static void RouteHandlerAction(const TRoute& Route, const web::TWebRequest& Request,
-                                 web::TWebResponse& Response);
+  static void RouteHandlerAction(const TRoute& Route, IWebRequestProcessorFactory& ProcessorFactory,
+                                 const web::TWebRequest& Request, web::TWebResponse& Response);
 };
 
 }  // namespace kavet

@@ -6,6 +6,7 @@
 #include "gateway/route_table/web_module_main.h"
 #include "platform/json/json_parser.h"
 #include "tests/gateway/request_handler/log_capture.h"
+#include "tests/gateway/request_handler/test_processors.h"
 #include "tests/platform/web/test_pki.h"
 
 namespace kavet::e2e {
@@ -37,7 +38,8 @@ TGatewayUnderTest::TGatewayUnderTest(bool Tls, size_t WorkerCount) : FTls(Tls) {
   if (Tls) {
     settings.Tls = {Pki().CertFile, Pki().KeyFile, Pki().CaFile, Pki().Password};
   }
-  FServer = std::make_unique<web::THttpServer>(std::make_shared<TWebModuleMain>(), settings);
+  FServer = std::make_unique<web::THttpServer>(
+      std::make_shared<TWebModuleMain>(testing_support::SharedTestProcessorFactory()), settings);
   FServer->Start();
 }
 

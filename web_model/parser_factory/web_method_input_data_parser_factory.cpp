@@ -1,5 +1,8 @@
 #include "web_model/parser_factory/web_method_input_data_parser_factory.h"
 
+#include <concepts>
+#include <iterator>
+
 #include "core/shared/shared_types.h"
 #include "platform/rtl/format.h"
 #include "web_model/input_data/crud_input_data.h"
@@ -9,6 +12,7 @@
 #include "web_model/input_data/kavet_web_info_input_data.h"
 #include "web_model/input_data/performance_input_data.h"
 #include "web_model/input_data/portal_input_data.h"
+#include "web_model/parser_factory/input_data_class_refs.h"
 #include "web_model/parsers/compound_parsers.h"
 #include "web_model/parsers/crud_parsers.h"
 #include "web_model/parsers/document_parsers.h"
@@ -16,146 +20,184 @@
 #include "web_model/parsers/general_parsers.h"
 #include "web_model/parsers/portal_parsers.h"
 
+// The keys in the order of registration, each with its parser:
+// X(input-data class, parser class). Where the parser depends on the request
+// method, the second column names a chooser (a class with ForMethod) instead.
+// clang-format off
+#define KAVET_PARSER_FACTORY_KEYS(X) \
+  X(TWebMethodInputData, TWebMethodInputDataParser)                                            \
+  X(TWebLoginInputData, TWebLoginInputDataParser)                                              \
+  X(TGetListInputData, TGetListInputDataParser)                                                \
+  X(TGetListItemInputData, TListItemParsers)                                                   \
+  X(TGetTemplatesListInputData, TGetTemplatesListInputDataParser)                              \
+  X(TGetTemplateFileInputData, TGetTemplateFileInputDataParser)                                \
+  X(TGetEmployeesInputData, TGetEmployeesInputDataParser)                                      \
+  X(TWebMethodEmpIdInputData, TWebMethodEmpIdInputDataParser)                                  \
+  X(TWebMethodBaseInputData, TWebMethodBaseInputDataParser)                                    \
+  X(TSaveEmailMessageInputData, TSaveEmailMessageInputDataParser)                              \
+  X(TLeaveRequestInputData, TLeaveRequestListParsers)                                          \
+  X(TLeaveRequestPutInputData, TLeaveRequestPutInputDataParser)                                \
+  X(TLeaveRequestGetDeleteInputData, TLeaveRequestGetDeleteInputDataParser)                    \
+  X(TLeaveRequestValidateInputData, TLeaveRequestValidateInputDataParser)                      \
+  X(TLeaveRequestStatusInputData, TLeaveRequestStatusInputDataParser)                          \
+  X(TGetEmployeeAddFieldsInputData, TGetEmployeeAddFieldsInputDataParser)                      \
+  X(TPutEmployeeAddFieldsInputData, TPutEmployeeAddFieldsInputDataParser)                      \
+  X(TGetEmployeeManagersInputData, TGetEmployeeManagersInputDataParser)                        \
+  X(TGetManagedUnitsInputData, TGetManagedUnitsInputDataParser)                                \
+  X(TGetEmployeeSubstitutesInputData, TGetEmployeeSubstitutesInputDataParser)                  \
+  X(TGetEmployeeAbsStatusInputData, TGetEmployeeAbsStatusInputDataParser)                      \
+  X(TGetEmployeeCalendarInputData, TGetEmployeeCalendarInputDataParser)                        \
+  X(TGetGlobalCalendarInputData, TGlobalCalendarInputDataParser)                               \
+  X(TCRUDMethodGetListInputData, TCRUDMethodGetListInputDataParser)                            \
+  X(TCRUDMethodGetDelInputData, TCRUDMethodGetDelInputDataParser)                              \
+  X(TCRUDMethodPutPostInputData, TCRUDMethodPutPostInputDataParser)                            \
+  X(TCRUDMethodSubItemGetListInputData, TCRUDMethodSubItemGetListInputDataParser)              \
+  X(TCRUDMethodSubItemGetDelInputData, TCRUDMethodSubItemGetDelInputDataParser)                \
+  X(TCRUDMethodSubItemPutPostInputData, TCRUDMethodSubItemPutPostInputDataParser)              \
+  X(TChangePasswordInputData, TChangePasswordInputDataParser)                                  \
+  X(TGetEmployeesInUnitInputData, TGetEmployeesInUnitInputDataParser)                          \
+  X(TGetListEmailMessageInputData, TGetListEmailMessageInputDataParser)                        \
+  X(TGetDeleteEmailMessageInputData, TGetDeleteEmailMessageInputDataParser)                    \
+  X(TGetSelectionsListInputData, TGetListSelectionsInputDataParser)                            \
+  X(TGetSelectionInputData, TGetSelectionInputDataParser)                                      \
+  X(TGetEmployeesInSelectionInputData, TGetEmployeesInSelectionInputDataParser)                \
+  X(TGetUnitManagersInputData, TGetUnitManagersInputDataParser)                                \
+  X(TCalculateFormScoreInputData, TCalculateFormScoreInputDataParser)                          \
+  X(TCalculateFormScoreCategoryInputData, TCalculateFormScoreCategoryInputDataParser)          \
+  X(TCRUDMethodEmpCampFormIdGetListInputData, TCRUDMethodEmpCampFormIdGetListInputDataParser)  \
+  X(TCRUDMethodReferencesInputData, TCRUDMethodReferencesInputDataParser)                      \
+  X(TCategoryAnswersInputData, TCategoryAnswersInputDataParser)                                \
+  X(TGetSubUnitsInputData, TGetEmployeesInUnitInputDataParser)                                 \
+  X(TGetAbsItemsInputData, TWebMethodInputDataParser)                                          \
+  X(TGetAbsSumsInputData, TWebMethodInputDataParser)                                           \
+  X(TSavePortalEventInputData, TSavePortalEventInputDataParser)                                \
+  X(TGetEventManagerInputData, TGetEventManagerInputDataParser)                                \
+  X(TGetAbsencesInputData, TGetAbsencesParsers)                                                \
+  X(TIsAbsentInputData, TIsAbsentInputDataParsers)                                             \
+  X(TGetAddFieldsInputData, TWebMethodInputDataParser)                                         \
+  X(TGetAddFieldItemsInputData, TAddFieldItemsInputDataParsers)                                \
+  X(TGetEmployeeCurrentAbsStatusInputData, TGetEmployeeCurrentAbsStatusInputDataParser)        \
+  X(TPostEmployeeAddFieldsInputData, TPostEmployeeAddFieldsInputDataParser)                    \
+  X(TDelEmployeeAddFieldsInputData, TDelEmployeeAddFieldsInputDataParser)                      \
+  X(TGetIsGDPRCategoryEnabledInputData, TGetIsGDPRCategoryEnabledInputDataParser)              \
+  X(TPostPrintEmpAbsInputData, TPrintEmpAbsInputDataParser)                                    \
+  X(TElementWebInputData, TCheckElementInputDataParser)                                        \
+  X(TPostSerialInputData, TPostSerialNumberInputDataParser)                                    \
+  X(TEddosierDocumentGetDeleteInputData, TEddosierDocumentGetDeleteInputDataParser)            \
+  X(TEddosierDocumentGetListInputData, TEddosierDocumentGetListInputDataParser)                \
+  X(TEddosierDocumentPutInputData, TEddosierDocumentPutInputDataParser)                        \
+  X(TGetEddosierLogInputData, TEddosierGetLogInputDataParser)                                  \
+  X(TEddosierLogPostInputData, TEddosierPostLogInputDataParser)                                \
+  X(TGetUsersByRolesInputData, TGetUsersByRolesInputDataParser)                                \
+  X(TEDocsToSignInputData, TGetEDocsToSignParser)                                              \
+  X(TGetEmployeesAndManagersInputData, TGetEmployeesAndManagersInputDataParser)                \
+  X(TGetForm76InputData, TGetForm76InputDataParser)                                            \
+  X(TPrintPresentForm76InputData, TPrintPresentForm76InputDataParser)                          \
+  X(TEDossierCloudSigningPutInputData, TEdossierCloudSigningPutInputDataParser)                \
+  X(TGetEddosierDocumentByRequestInputData, TGetEddosierDocumentByRequestIdParser)             \
+  X(TPostPerformanceReviewLogInputData, TPostPerformanceReviewLogInputDataParser)              \
+  X(TEmployeeDocumentGetDeleteInputData, TEmployeeDocumentGetDeleteInputDataParser)            \
+  X(TEmployeeDocumentGetListInputData, TEmployeeDocumentGetListInputDataParser)                \
+  X(TEmployeeDocumentPutInputData, TEmployeeDocumentPutInputDataParser)                        \
+  X(TEddosierMultiSignDocumentPutInputData, TEddosierMultiSignDocumentPutInputDataParser)      \
+  X(TPostFormsStatusUpdateInputData, TPostFormsStatusUpdateParser)                             \
+  X(TKavetWebInfoInputData, TKavetWebInfoInputDataParser)                                      \
+  X(TGetUserHasEDossierInputData, TGetUserHasEDossierInputDataParser)                          \
+  X(TElementExistInputData, TElementExistInputDataParser)                                      \
+  X(TGetPerformanceHomeScreenInputData, TGetPerformanceHomeScreenInputDataParser)              \
+  X(TGetEmpHRRequestsInputData, TGetEmpHRRequestsInputDataParser)                              \
+  X(TGetDelEmpHRRequestInputData, TGetDelEmpHRRequestInputDataParser)                          \
+  X(TPutPostEmpHRRequestInputData, TPutPostEmpHRRequestInputDataParser)
+// clang-format on
+
 namespace kavet {
 
 using web::TMethodType;
 
+template <class TInputData>
+const TWebMethodBaseInputDataClass& InputDataClassRef() {
+  static const TWebMethodBaseInputDataClass ref = TWebMethodBaseInputDataClass::Of<TInputData>();
+  return ref;
+}
+
+#define KAVET_INSTANTIATE_CLASS_REF(Input, Parser) \
+  template const TWebMethodBaseInputDataClass& InputDataClassRef<Input>();
+KAVET_PARSER_FACTORY_KEYS(KAVET_INSTANTIATE_CLASS_REF)
+#undef KAVET_INSTANTIATE_CLASS_REF
+
 namespace {
 
 constexpr const char* kClassName = "TWebMethodInputDataParserFactory";
-
-template <class TInput, class TParser>
-std::unique_ptr<TWebMethodBaseInputDataParser> NewParser() {
-  return std::make_unique<TParser>(TWebMethodBaseInputDataClass::Of<TInput>().Create());
-}
 
 [[noreturn]] void UnsupportedMethod() {
   throw EKavetWebMethodException(
       rtl::Format("%s.InitObjectCreators: Unsupported Method Type", kClassName));
 }
 
+// A parser of TParser over a new TInput; a chooser picks both by the method.
+template <class TInput, class TParser>
+std::unique_ptr<TWebMethodBaseInputDataParser> NewParser(TMethodType Method) {
+  if constexpr (std::derived_from<TParser, TWebMethodBaseInputDataParser>) {
+    return std::make_unique<TParser>(TWebMethodBaseInputDataClass::Of<TInput>().Create());
+  } else {
+    return TParser::ForMethod(Method);
+  }
+}
+
+// The list routes save items through their own input class.
+struct TListItemParsers {
+  static std::unique_ptr<TWebMethodBaseInputDataParser> ForMethod(TMethodType Method) {
+    switch (Method) {
+      case TMethodType::mtGet:
+      case TMethodType::mtDelete:
+        return NewParser<TGetListItemInputData, TGetListItemInputDataParser>(Method);
+      case TMethodType::mtPut:
+      case TMethodType::mtPost:
+        return NewParser<TPutListItemInputData, TPutListItemInputDataParser>(Method);
+      default:
+        UnsupportedMethod();
+    }
+  }
+};
+
+// The leave-request list route creates leave requests with POST.
+struct TLeaveRequestListParsers {
+  static std::unique_ptr<TWebMethodBaseInputDataParser> ForMethod(TMethodType Method) {
+    switch (Method) {
+      case TMethodType::mtGet:
+        return NewParser<TLeaveRequestInputData, TLeaveRequestInputDataParser>(Method);
+      case TMethodType::mtPost:
+        return NewParser<TLeaveRequestPutInputData, TLeaveRequestPutInputDataParser>(Method);
+      default:
+        UnsupportedMethod();
+    }
+  }
+};
+
+// One key of the factory as plain data: the table is constant data made by
+// the compiler.
+struct TObjectCreatorRow {
+  const TWebMethodBaseInputDataClass& (*ObjectClass)();
+  TWebMethodInputDataParserFactory::TObjectCreator Creator;
+};
+
+constexpr TObjectCreatorRow kObjectCreators[] = {
+#define KAVET_CREATOR_ROW(Input, Parser) {InputDataClassRef<Input>, NewParser<Input, Parser>},
+    KAVET_PARSER_FACTORY_KEYS(KAVET_CREATOR_ROW)
+#undef KAVET_CREATOR_ROW
+};
+
 }  // namespace
 
 TWebMethodInputDataParserFactory::TWebMethodInputDataParserFactory() { InitObjectCreators(); }
 
-template <class TInput, class TParser>
-void TWebMethodInputDataParserFactory::Add() {
-  Add(TWebMethodBaseInputDataClass::Of<TInput>(),
-      [](TMethodType) { return NewParser<TInput, TParser>(); });
-}
-
-void TWebMethodInputDataParserFactory::Add(const TWebMethodBaseInputDataClass& ObjectClass,
-                                           TObjectCreator Creator) {
-  FObjectCreators.emplace(ObjectClass, std::move(Creator));
-  FRegistrationOrder.push_back(ObjectClass);
-}
-
 void TWebMethodInputDataParserFactory::InitObjectCreators() {
-  Add<TWebMethodInputData, TWebMethodInputDataParser>();
-  Add<TWebLoginInputData, TWebLoginInputDataParser>();
-  Add<TGetListInputData, TGetListInputDataParser>();
-  // The list routes save items through their own input class.
-  Add(TWebMethodBaseInputDataClass::Of<TGetListItemInputData>(), [](TMethodType method) {
-    switch (method) {
-      case TMethodType::mtGet:
-      case TMethodType::mtDelete:
-        return NewParser<TGetListItemInputData, TGetListItemInputDataParser>();
-      case TMethodType::mtPut:
-      case TMethodType::mtPost:
-        return NewParser<TPutListItemInputData, TPutListItemInputDataParser>();
-      default:
-        UnsupportedMethod();
-    }
-  });
-  Add<TGetTemplatesListInputData, TGetTemplatesListInputDataParser>();
-  Add<TGetTemplateFileInputData, TGetTemplateFileInputDataParser>();
-  Add<TGetEmployeesInputData, TGetEmployeesInputDataParser>();
-  Add<TWebMethodEmpIdInputData, TWebMethodEmpIdInputDataParser>();
-  Add<TWebMethodBaseInputData, TWebMethodBaseInputDataParser>();
-  Add<TSaveEmailMessageInputData, TSaveEmailMessageInputDataParser>();
-  // The leave-request list route creates leave requests with POST.
-  Add(TWebMethodBaseInputDataClass::Of<TLeaveRequestInputData>(), [](TMethodType method) {
-    switch (method) {
-      case TMethodType::mtGet:
-        return NewParser<TLeaveRequestInputData, TLeaveRequestInputDataParser>();
-      case TMethodType::mtPost:
-        return NewParser<TLeaveRequestPutInputData, TLeaveRequestPutInputDataParser>();
-      default:
-        UnsupportedMethod();
-    }
-  });
-  Add<TLeaveRequestPutInputData, TLeaveRequestPutInputDataParser>();
-  Add<TLeaveRequestGetDeleteInputData, TLeaveRequestGetDeleteInputDataParser>();
-  Add<TLeaveRequestValidateInputData, TLeaveRequestValidateInputDataParser>();
-  Add<TLeaveRequestStatusInputData, TLeaveRequestStatusInputDataParser>();
-  Add<TGetEmployeeAddFieldsInputData, TGetEmployeeAddFieldsInputDataParser>();
-  Add<TPutEmployeeAddFieldsInputData, TPutEmployeeAddFieldsInputDataParser>();
-  Add<TGetEmployeeManagersInputData, TGetEmployeeManagersInputDataParser>();
-  Add<TGetManagedUnitsInputData, TGetManagedUnitsInputDataParser>();
-  Add<TGetEmployeeSubstitutesInputData, TGetEmployeeSubstitutesInputDataParser>();
-  Add<TGetEmployeeAbsStatusInputData, TGetEmployeeAbsStatusInputDataParser>();
-  Add<TGetEmployeeCalendarInputData, TGetEmployeeCalendarInputDataParser>();
-  Add<TGetGlobalCalendarInputData, TGlobalCalendarInputDataParser>();
-  Add<TCRUDMethodGetListInputData, TCRUDMethodGetListInputDataParser>();
-  Add<TCRUDMethodGetDelInputData, TCRUDMethodGetDelInputDataParser>();
-  Add<TCRUDMethodPutPostInputData, TCRUDMethodPutPostInputDataParser>();
-  Add<TCRUDMethodSubItemGetListInputData, TCRUDMethodSubItemGetListInputDataParser>();
-  Add<TCRUDMethodSubItemGetDelInputData, TCRUDMethodSubItemGetDelInputDataParser>();
-  Add<TCRUDMethodSubItemPutPostInputData, TCRUDMethodSubItemPutPostInputDataParser>();
-  Add<TChangePasswordInputData, TChangePasswordInputDataParser>();
-  Add<TGetEmployeesInUnitInputData, TGetEmployeesInUnitInputDataParser>();
-  Add<TGetListEmailMessageInputData, TGetListEmailMessageInputDataParser>();
-  Add<TGetDeleteEmailMessageInputData, TGetDeleteEmailMessageInputDataParser>();
-  Add<TGetSelectionsListInputData, TGetListSelectionsInputDataParser>();
-  Add<TGetSelectionInputData, TGetSelectionInputDataParser>();
-  Add<TGetEmployeesInSelectionInputData, TGetEmployeesInSelectionInputDataParser>();
-  Add<TGetUnitManagersInputData, TGetUnitManagersInputDataParser>();
-  Add<TCalculateFormScoreInputData, TCalculateFormScoreInputDataParser>();
-  Add<TCalculateFormScoreCategoryInputData, TCalculateFormScoreCategoryInputDataParser>();
-  Add<TCRUDMethodEmpCampFormIdGetListInputData, TCRUDMethodEmpCampFormIdGetListInputDataParser>();
-  Add<TCRUDMethodReferencesInputData, TCRUDMethodReferencesInputDataParser>();
-  Add<TCategoryAnswersInputData, TCategoryAnswersInputDataParser>();
-  Add<TGetSubUnitsInputData, TGetEmployeesInUnitInputDataParser>();
-  Add<TGetAbsItemsInputData, TWebMethodInputDataParser>();
-  Add<TGetAbsSumsInputData, TWebMethodInputDataParser>();
-  Add<TSavePortalEventInputData, TSavePortalEventInputDataParser>();
-  Add<TGetEventManagerInputData, TGetEventManagerInputDataParser>();
-  Add<TGetAbsencesInputData, TGetAbsencesParsers>();
-  Add<TIsAbsentInputData, TIsAbsentInputDataParsers>();
-  Add<TGetAddFieldsInputData, TWebMethodInputDataParser>();
-  Add<TGetAddFieldItemsInputData, TAddFieldItemsInputDataParsers>();
-  Add<TGetEmployeeCurrentAbsStatusInputData, TGetEmployeeCurrentAbsStatusInputDataParser>();
-  Add<TPostEmployeeAddFieldsInputData, TPostEmployeeAddFieldsInputDataParser>();
-  Add<TDelEmployeeAddFieldsInputData, TDelEmployeeAddFieldsInputDataParser>();
-  Add<TGetIsGDPRCategoryEnabledInputData, TGetIsGDPRCategoryEnabledInputDataParser>();
-  Add<TPostPrintEmpAbsInputData, TPrintEmpAbsInputDataParser>();
-  Add<TElementWebInputData, TCheckElementInputDataParser>();
-  Add<TPostSerialInputData, TPostSerialNumberInputDataParser>();
-  Add<TEddosierDocumentGetDeleteInputData, TEddosierDocumentGetDeleteInputDataParser>();
-  Add<TEddosierDocumentGetListInputData, TEddosierDocumentGetListInputDataParser>();
-  Add<TEddosierDocumentPutInputData, TEddosierDocumentPutInputDataParser>();
-  Add<TGetEddosierLogInputData, TEddosierGetLogInputDataParser>();
-  Add<TEddosierLogPostInputData, TEddosierPostLogInputDataParser>();
-  Add<TGetUsersByRolesInputData, TGetUsersByRolesInputDataParser>();
-  Add<TEDocsToSignInputData, TGetEDocsToSignParser>();
-  Add<TGetEmployeesAndManagersInputData, TGetEmployeesAndManagersInputDataParser>();
-  Add<TGetForm76InputData, TGetForm76InputDataParser>();
-  Add<TPrintPresentForm76InputData, TPrintPresentForm76InputDataParser>();
-  Add<TEDossierCloudSigningPutInputData, TEdossierCloudSigningPutInputDataParser>();
-  Add<TGetEddosierDocumentByRequestInputData, TGetEddosierDocumentByRequestIdParser>();
-  Add<TPostPerformanceReviewLogInputData, TPostPerformanceReviewLogInputDataParser>();
-  Add<TEmployeeDocumentGetDeleteInputData, TEmployeeDocumentGetDeleteInputDataParser>();
-  Add<TEmployeeDocumentGetListInputData, TEmployeeDocumentGetListInputDataParser>();
-  Add<TEmployeeDocumentPutInputData, TEmployeeDocumentPutInputDataParser>();
-  Add<TEddosierMultiSignDocumentPutInputData, TEddosierMultiSignDocumentPutInputDataParser>();
-  Add<TPostFormsStatusUpdateInputData, TPostFormsStatusUpdateParser>();
-  Add<TKavetWebInfoInputData, TKavetWebInfoInputDataParser>();
-  Add<TGetUserHasEDossierInputData, TGetUserHasEDossierInputDataParser>();
-  Add<TElementExistInputData, TElementExistInputDataParser>();
-  Add<TGetPerformanceHomeScreenInputData, TGetPerformanceHomeScreenInputDataParser>();
-  Add<TGetEmpHRRequestsInputData, TGetEmpHRRequestsInputDataParser>();
-  Add<TGetDelEmpHRRequestInputData, TGetDelEmpHRRequestInputDataParser>();
-  Add<TPutPostEmpHRRequestInputData, TPutPostEmpHRRequestInputDataParser>();
+  FRegistrationOrder.reserve(std::size(kObjectCreators));
+  for (const TObjectCreatorRow& row : kObjectCreators) {
+    const TWebMethodBaseInputDataClass& key = row.ObjectClass();
+    FObjectCreators.emplace(key, row.Creator);
+    FRegistrationOrder.push_back(key);
+  }
 }
 
 std::unique_ptr<TWebMethodBaseInputDataParser> TWebMethodInputDataParserFactory::CreateObject(

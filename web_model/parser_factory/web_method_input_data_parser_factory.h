@@ -4,7 +4,6 @@
 // class. One factory serves the whole process; its table never changes
 // after construction, so CreateObject runs on many request threads at once.
 
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -18,8 +17,9 @@ namespace kavet {
 
 class TWebMethodInputDataParserFactory {
  public:
-  using TObjectCreator =
-      std::function<std::unique_ptr<TWebMethodBaseInputDataParser>(web::TMethodType)>;
+  // Makes the parser (with its new input data) for a request method; raises
+  // for a method the key does not serve.
+  using TObjectCreator = std::unique_ptr<TWebMethodBaseInputDataParser> (*)(web::TMethodType);
 
   TWebMethodInputDataParserFactory();
   TWebMethodInputDataParserFactory(const TWebMethodInputDataParserFactory&) = delete;
@@ -38,9 +38,6 @@ class TWebMethodInputDataParserFactory {
 
  private:
   void InitObjectCreators();
-  template <class TInput, class TParser>
-  void Add();
-  void Add(const TWebMethodBaseInputDataClass& ObjectClass, TObjectCreator Creator);
 
   std::unordered_map<TWebMethodBaseInputDataClass, TObjectCreator> FObjectCreators;
   std::vector<TWebMethodBaseInputDataClass> FRegistrationOrder;

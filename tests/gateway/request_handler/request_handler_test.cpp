@@ -204,9 +204,15 @@ TEST(RequestHandlerPathIdTest, TakesTheIdsThatTheOptionsAskFor) {
     const auto request =
         MakeRequest("DELETE", std::string(c.path) + "?dbAlias=1", {{"appId", "7"}});
     web::TWebResponse response;
-    TKavetWebRequestHandler::HandleRequest(request, c.input_class,
-                                           processor_classes::TEmployeeAddFieldsProcessor(),
-                                           c.options, response, rspcDelEmployeeAddFields, "", "");
+    const TRouteMethod route{web::TMethodType::mtDelete,
+                             c.input_class,
+                             processor_classes::TEmployeeAddFieldsProcessor(),
+                             c.options,
+                             rspcDelEmployeeAddFields,
+                             "",
+                             ""};
+    TKavetWebRequestHandler::HandleRequest(request, route, testing_support::TestProcessorFactory(),
+                                           response);
     EXPECT_EQ(response.StatusCode, c.status) << response.Content;
     EXPECT_EQ(response.ContentType, c.status == 404 ? "" : "application/json");
     if (c.answer.empty()) {

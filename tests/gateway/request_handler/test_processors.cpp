@@ -11,12 +11,6 @@
 
 namespace kavet {
 
-std::shared_ptr<IWebRequestProcessorFactory> GetWebRequestProcessorFactory() {
-  static const std::shared_ptr<IWebRequestProcessorFactory> factory(
-      std::shared_ptr<IWebRequestProcessorFactory>(), &testing_support::TestProcessorFactory());
-  return factory;
-}
-
 namespace testing_support {
 
 const char* MethodTypeName(web::TMethodType MethodType) {
@@ -134,8 +128,10 @@ void TTestProcessorFactory::Reset() {
   }
 }
 
-TTestProcessorFactory& TestProcessorFactory() {
-  static TTestProcessorFactory factory;
+TTestProcessorFactory& TestProcessorFactory() { return *SharedTestProcessorFactory(); }
+
+const std::shared_ptr<TTestProcessorFactory>& SharedTestProcessorFactory() {
+  static const auto factory = std::make_shared<TTestProcessorFactory>();
   return factory;
 }
 

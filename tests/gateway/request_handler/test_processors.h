@@ -3,8 +3,8 @@
 // processor class of the route table is known to the test factory and, by
 // default, answers with an echo of what reached it; a test gives a class its
 // own behaviour (a status code, an error envelope, an exception, no envelope)
-// with a script. The test program's process-wide processor factory is this
-// one.
+// with a script. Test programs hand the web module the one test factory of
+// the process, so a script set by a test reaches the routes.
 
 #include <functional>
 #include <memory>
@@ -73,8 +73,10 @@ class TTestProcessorFactory : public IWebRequestProcessorFactory {
   std::shared_ptr<IWebLogManager> FWebLogManager;
 };
 
-// The test program's process-wide factory (GetWebRequestProcessorFactory).
+// The test program's one test factory, made on first use.
 TTestProcessorFactory& TestProcessorFactory();
+// The same factory, as the web module takes it.
+const std::shared_ptr<TTestProcessorFactory>& SharedTestProcessorFactory();
 
 // Restores the echo for every class when the test ends.
 class TScriptScope {

@@ -9,6 +9,8 @@
 #include "gateway/processor_base/web_request_processor_classes.h"
 #include "gateway/route_table/route_table.h"
 #include "gateway/route_table/web_module_main.h"
+#include "platform/rtl/exceptions.h"
+#include "tests/gateway/request_handler/log_capture.h"
 #include "tests/gateway/request_handler/test_processors.h"
 #include "web_model/parser_factory/web_method_input_data_parser_factory.h"
 
@@ -72,7 +74,7 @@ TEST(RouteTableTest, RequiredPathIdsSitWhereThePatternHasAWildcard) {
 }
 
 TEST(RouteTableTest, NoRouteIsHiddenByAnEarlierOne) {
-  const TWebModuleMain module;
+  const TWebModuleMain module(testing_support::SharedTestProcessorFactory());
   const auto& actions = module.Actions();
   ASSERT_EQ(actions.size(), GetRouteTable().size() + 1);
   EXPECT_TRUE(actions.front().Default);
@@ -88,6 +90,32 @@ TEST(RouteTableTest, NoRouteIsHiddenByAnEarlierOne) {
       EXPECT_EQ(first - actions.begin(), static_cast<ptrdiff_t>(index));
     }
   }
+}
+
+// The module creates its processors with the factory it was given, so
+// modules with different processors can serve in one program.
+TEST(WebModuleTest, EachModuleUsesTheProcessorFactoryItWasGiven) {
+  testing_support::TLogCapture::Instance();  // no request line goes to a log file
+  auto created = std::make_shared<testing_support::TTestProcessorFactory>();
+  created->SetScript(processor_classes::TGetVersionProcessor(),
+                     testing_support::TTestProcessor::Answer(201, true, false));
+  auto unknown = std::make_shared<testing_support::TTestProcessorFactory>();
+  unknown->Forget(processor_classes::TGetVersionProcessor());
+  const TWebModuleMain echo_module(testing_support::SharedTestProcessorFactory());
+  const TWebModuleMain created_module(created);
+  const TWebModuleMain unknown_module(unknown);
+
+  const web::TWebRequest request("GET", "/version?dbAlias=1", {{"appId", "7"}}, "");
+  auto status = [&](const TWebModuleMain& module) {
+    web::TWebResponse response;
+    module.DispatchRequest(request, response);
+    return response.StatusCode;
+  };
+  EXPECT_EQ(status(echo_module), 200);
+  EXPECT_EQ(status(created_module), 201);
+  EXPECT_EQ(status(unknown_module), 500);  // the factory does not know the class
+
+  EXPECT_THROW(TWebModuleMain(nullptr), rtl::EArgumentNilException);
 }
 
 }  // namespace
