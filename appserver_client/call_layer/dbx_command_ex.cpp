@@ -7,6 +7,7 @@
 
 #include "appserver_client/call_layer/error_filter.h"
 #include "appserver_client/call_layer/kavet_client_exceptions.h"
+#include "platform/dbx/dbx_errors.h"
 #include "platform/rtl/exceptions.h"
 
 namespace kavet {
@@ -50,6 +51,8 @@ void TDbxCommandEx::ExecuteUpdate() {
   }
   try {
     FCommand->ExecuteUpdate();
+  } catch (const dbx::EDBXConnectionClosed&) {
+    throw TKavetClientConnectionException(kLostConnectionMessage);
   } catch (const std::exception& e) {
     throw rtl::Exception(ExtractErrorMessage(MessageOf(e)));
   }
@@ -61,11 +64,14 @@ void TDbxCommandEx::ExecuteInBackground() {
   struct {
     std::string sSrvError;
     bool bFailed = false;
+    bool bLost = false;
     std::atomic<bool> bExecuted{false};
   } record;
   std::thread worker([this, &record] {
     try {
       FCommand->ExecuteUpdate();
+    } catch (const dbx::EDBXConnectionClosed&) {
+      record.bLost = true;
     } catch (const std::exception& e) {
       record.sSrvError = MessageOf(e);
       record.bFailed = true;
@@ -91,6 +97,9 @@ void TDbxCommandEx::ExecuteInBackground() {
   worker.join();
   if (callback_failure) {
     std::rethrow_exception(callback_failure);
+  }
+  if (record.bLost) {
+    throw TKavetClientConnectionException(kLostConnectionMessage);
   }
   // A failure without a text is still a failure.
   if (record.bFailed) {

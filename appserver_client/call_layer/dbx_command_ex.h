@@ -5,7 +5,9 @@
 // thread executes it while the calling thread wakes every 50 ms to run the
 // callback, until the worker has ended. Without a callback it runs on the
 // calling thread. In both modes a failure reaches the caller as a plain
-// rtl::Exception whose message is the server's text through the error filter.
+// rtl::Exception whose message is the server's text through the error filter;
+// a connection closed or lost while the call ran (its call timeout among the
+// causes) as the lost-connection error, TKavetClientConnectionException.
 
 #include <cstddef>
 #include <memory>

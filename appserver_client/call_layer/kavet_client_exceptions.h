@@ -6,9 +6,13 @@
 
 namespace kavet {
 
-// A call prepared on a connection that is marked lost, or a connection
-// manager asked for a client or hub it does not have.
+// A call prepared on a connection that is marked lost, a call during which
+// the connection was lost (also by its timeout), or a connection manager
+// asked for a client or hub it does not have.
 RTL_DECLARE_EXCEPTION(TKavetClientConnectionException, rtl::Exception);
+
+// The text of the lost-connection error.
+inline constexpr const char* kLostConnectionMessage = "CheckCommand: връзката е прекъсната!";
 
 // An operation that cannot be done on what it was given (a stream copy that
 // failed): the runtime's class, so that code seeing the helpers' name too

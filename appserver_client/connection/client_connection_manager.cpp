@@ -1,6 +1,9 @@
 #include "appserver_client/connection/client_connection_manager.h"
 
+#include <charconv>
+#include <cstdlib>
 #include <exception>
+#include <string_view>
 
 #include "appserver_client/call_layer/dbx_command_manager.h"
 #include "appserver_client/call_layer/kavet_client_exceptions.h"
@@ -13,6 +16,19 @@ namespace kavet {
 namespace {
 
 constexpr const char* kConnectTimeoutMs = "5000";
+
+int CallTimeoutSetting() {
+  const char* text = std::getenv(TClientConnectionManagerBase::kCallTimeoutVariable);
+  int value = 0;
+  if (text != nullptr) {
+    std::string_view view(text);
+    auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
+    if (error == std::errc() && end == view.data() + view.size() && value > 0) {
+      return value;
+    }
+  }
+  return TClientConnectionManagerBase::kDefaultCallTimeoutMs;
+}
 
 std::string MessageOf(const std::exception& e) {
   if (auto* own = dynamic_cast<const rtl::Exception*>(&e)) {
@@ -38,7 +54,8 @@ TClientConnectionManagerBase::TClientConnectionManagerBase(
 
 TClientConnectionManagerBase::TClientConnectionManagerBase(
     TProcessMessagesDelegate OnCommandExecutingProc, const char* ClassName)
-    : FOnCommandExecutingProc(std::move(OnCommandExecutingProc)) {
+    : FCallTimeoutMs(CallTimeoutSetting()),
+      FOnCommandExecutingProc(std::move(OnCommandExecutingProc)) {
   if (!FOnCommandExecutingProc) {
     throw rtl::EArgumentNilException(
         rtl::Format("%s.Create: %s must be assigned!", ClassName, "OnCommandExecutingProc"));
@@ -75,6 +92,7 @@ bool TClientConnectionManagerBase::Connect() {
       params.SetValue("HostName", host);
       params.SetValue("CommunicationProtocol", "tcp/ip");
       params.SetValue("Port", std::to_string(port));
+      params.SetValue("CommunicationTimeout", std::to_string(FCallTimeoutMs));
       FCallbackChannelManager->CommunicationProtocol = "tcp/ip";
       FCallbackChannelManager->DSPort = std::to_string(port);
       FCallbackChannelManager->DSHostname = host;
@@ -184,7 +202,9 @@ void TClientConnectionManagerBase::AfterConnect(std::uint64_t Generation) {
   }
   channel->ManagerId = callback_id;
   channel->UserName = std::to_string(channel_no);
-  channel->RegisterCallback(callback_id, std::make_shared<TKavetServerCallback>(*this));
+  // The tunnel opens within what is left of the open's limit.
+  channel->RegisterCallback(callback_id, std::make_shared<TKavetServerCallback>(*this),
+                            connection->OpenDeadline());
   command_channel->SetCallbackId(callback_id);
   std::lock_guard lock(FStateLock);
   if (Generation == FGeneration) {
@@ -292,6 +312,16 @@ int TClientConnectionManagerBase::PortNo() const {
 void TClientConnectionManagerBase::SetPortNo(int Value) {
   std::lock_guard lock(FStateLock);
   FPortNo = Value;
+}
+
+int TClientConnectionManagerBase::CallTimeoutMs() const {
+  std::lock_guard lock(FStateLock);
+  return FCallTimeoutMs;
+}
+
+void TClientConnectionManagerBase::SetCallTimeoutMs(int Value) {
+  std::lock_guard lock(FStateLock);
+  FCallTimeoutMs = Value;
 }
 
 std::string TClientConnectionManagerBase::CallbackId() const {

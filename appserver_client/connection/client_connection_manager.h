@@ -12,6 +12,12 @@
 // the tunnel, or the DBX connection drops, the connection is marked lost:
 // Connected turns false and calls through its clients raise the
 // lost-connection error. Nothing reconnects by itself.
+//
+// A server call that takes longer than the call timeout closes the
+// connection the same way: a frozen server must not hold its caller (and the
+// request lock behind it) for ever, and a late answer would put the stream
+// out of step. The call fails with the lost-connection error; the next
+// Connect starts afresh.
 
 #include <atomic>
 #include <cstdint>
@@ -34,6 +40,11 @@ class TClientConnectionManagerBase {
   static constexpr int kDefaultPortNo = 211;
   static constexpr int kCommandChannelPortNo = 8922;
   static constexpr const char* kChannelName = "KavetClientNotification";
+  // Generous: payroll calculations run for minutes.
+  static constexpr int kDefaultCallTimeoutMs = 15 * 60 * 1000;
+  // Replaces the default call timeout for every manager of the process
+  // (milliseconds, a positive whole number; other values are ignored).
+  static constexpr const char* kCallTimeoutVariable = "KAVET_APPSERVER_CALL_TIMEOUT_MS";
 
   // The callback the server notifies on this connection's channel. With no
   // handler attached the answer is JSON false; a handler receives the
@@ -71,6 +82,10 @@ class TClientConnectionManagerBase {
   void SetHost(const std::string& Value);
   int PortNo() const;
   void SetPortNo(int Value);
+  // Milliseconds one server call may run; 0 or less: no limit. Takes effect
+  // at the next Connect.
+  int CallTimeoutMs() const;
+  void SetCallTimeoutMs(int Value);
   bool Initialized() const noexcept { return FInitialized.load(std::memory_order_acquire); }
   std::string CallbackId() const;
   // Raises TKavetClientConnectionException "FServerMethodsClient not
@@ -122,6 +137,7 @@ class TClientConnectionManagerBase {
   std::string FConnectionError;
   std::string FHost;
   int FPortNo = kDefaultPortNo;
+  int FCallTimeoutMs = kDefaultCallTimeoutMs;
   const int FCmdPort2No = kCommandChannelPortNo;
   std::string FCallbackId;
   std::atomic<bool> FDisconnected{false};

@@ -1,5 +1,6 @@
 #include "platform/dbx/callback_channel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -22,6 +23,9 @@ struct TDSClientCallbackChannelManager::TTunnel {
 
 namespace {
 
+// The confirmation wait of a registration that has no limit of its own.
+constexpr auto kUnlimitedConfirmWait = std::chrono::milliseconds(5000);
+
 std::string TextMember(const TFrame& frame, std::string_view name) {
   const json::Value* value = frame.Header.GetValue(name);
   return value != nullptr && value->IsString() ? value->AsString() : std::string();
@@ -32,30 +36,66 @@ std::string TextMember(const TFrame& frame, std::string_view name) {
 TDSClientCallbackChannelManager::TDSClientCallbackChannelManager() = default;
 
 TDSClientCallbackChannelManager::~TDSClientCallbackChannelManager() {
-  {
-    std::lock_guard lock(mutex_);
-    on_state_change_ = nullptr;
+  SetOnChannelStateChange(nullptr);
+  StopTunnel();
+  // Left only when the reader itself dropped the last reference, from a
+  // handler: it touches nothing of this object once that handler returns.
+  std::lock_guard lock(reader_mutex_);
+  if (reader_.joinable()) {
+    reader_.detach();
   }
-  StopTunnel(true, {});
 }
 
 void TDSClientCallbackChannelManager::SetOnChannelStateChange(TChannelStateChange handler) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   on_state_change_ = std::move(handler);
+  // A call of the old handler on another thread may still use what the
+  // handler's owner holds; the owner may go as soon as this returns.
+  const std::thread::id self = std::this_thread::get_id();
+  handler_returned_.wait(lock, [&] {
+    return std::all_of(firing_.begin(), firing_.end(),
+                       [&](std::thread::id id) { return id == self; });
+  });
 }
 
 void TDSClientCallbackChannelManager::Fire(const TCallbackChannelEvent& event) {
   TChannelStateChange handler;
+  const std::thread::id self = std::this_thread::get_id();
   {
     std::lock_guard lock(mutex_);
+    if (!on_state_change_) {
+      return;
+    }
     handler = on_state_change_;
+    firing_.push_back(self);
   }
-  if (handler) {
-    handler(event);
-  }
+  struct TReturned {
+    TDSClientCallbackChannelManager& manager;
+    std::thread::id self;
+    ~TReturned() {
+      // Notified under the lock: a waiter may destroy this object as soon
+      // as it has the lock back.
+      std::lock_guard lock(manager.mutex_);
+      manager.firing_.erase(std::find(manager.firing_.begin(), manager.firing_.end(), self));
+      manager.handler_returned_.notify_all();
+    }
+  } returned{*this, self};
+  handler(event);
 }
 
-void TDSClientCallbackChannelManager::OpenTunnel() {
+void TDSClientCallbackChannelManager::JoinReader() {
+  std::thread old;
+  {
+    std::lock_guard lock(reader_mutex_);
+    if (!reader_.joinable() || reader_.get_id() == std::this_thread::get_id()) {
+      return;
+    }
+    old = std::move(reader_);
+  }
+  old.join();
+}
+
+void TDSClientCallbackChannelManager::OpenTunnel(TDeadline deadline) {
   if (!CommunicationProtocol.empty() && !rtl::SameTextAscii(CommunicationProtocol, "tcp/ip")) {
     throw EDBXConnectError(
         rtl::Format("Unsupported communication protocol \"%s\"", CommunicationProtocol));
@@ -68,10 +108,6 @@ void TDSClientCallbackChannelManager::OpenTunnel() {
     throw EDBXConnectError(
         rtl::Format("Callback channel port \"%s\" is not a port number", DSPort));
   }
-  TDeadline deadline;
-  if (ConnectionTimeout > 0) {
-    deadline = DeadlineIn(std::chrono::milliseconds(ConnectionTimeout));
-  }
   auto tunnel = std::make_shared<TTunnel>();
   tunnel->channel = TFrameChannel::Connect(DSHostname, static_cast<std::uint16_t>(port), deadline);
   try {
@@ -82,27 +118,35 @@ void TDSClientCallbackChannelManager::OpenTunnel() {
     throw EDBXConnectError(rtl::Format("Unable to open the callback channel to %s:%d: %s",
                                        DSHostname, port, e.Message()));
   }
-  if (reader_.joinable()) {
-    // The reader of an earlier tunnel, ended or ending.
-    if (reader_.get_id() == std::this_thread::get_id()) {
-      reader_.detach();
-    } else {
-      reader_.join();
-    }
-  }
+  // The reader of an earlier tunnel, ended or ending.
+  JoinReader();
   {
     std::lock_guard lock(mutex_);
     tunnel_ = tunnel;
   }
   connected_.store(true, std::memory_order_release);
+  std::lock_guard lock(reader_mutex_);
+  if (reader_.joinable()) {
+    // Still set only when this is that reader, registering from a handler:
+    // it ends when the handler returns and touches nothing of this object.
+    reader_.detach();
+  }
   reader_ = std::thread([this, tunnel] { ReaderLoop(tunnel); });
 }
 
 void TDSClientCallbackChannelManager::RegisterCallback(const std::string& callback_id,
-                                                       std::shared_ptr<TDBXCallback> callback) {
+                                                       std::shared_ptr<TDBXCallback> callback,
+                                                       TDeadline deadline) {
+  // One limit for opening the tunnel and the server's confirmation.
+  if (ConnectionTimeout > 0) {
+    TDeadline own = DeadlineIn(std::chrono::milliseconds(ConnectionTimeout));
+    if (!deadline || *own < *deadline) {
+      deadline = own;
+    }
+  }
   std::lock_guard serial(register_mutex_);
   if (!IsConnected()) {
-    OpenTunnel();
+    OpenTunnel(deadline);
   }
   std::shared_ptr<TTunnel> tunnel;
   {
@@ -124,15 +168,15 @@ void TDSClientCallbackChannelManager::RegisterCallback(const std::string& callba
       .AddPair("callbackId", json::Value(callback_id))
       .AddPair("userName", json::Value(UserName));
   try {
-    tunnel->channel->Send(frame);
+    tunnel->channel->Send(frame, deadline);
   } catch (const rtl::Exception&) {
     forget();
     throw;
   }
   std::unique_lock lock(tunnel->mutex);
-  auto wait = std::chrono::milliseconds(ConnectionTimeout > 0 ? ConnectionTimeout : 5000);
-  bool got = tunnel->answered.wait_for(
-      lock, wait, [&] { return tunnel->ended || tunnel->registrations[callback_id].has_value(); });
+  auto answered = [&] { return tunnel->ended || tunnel->registrations[callback_id].has_value(); };
+  bool got = deadline ? tunnel->answered.wait_until(lock, *deadline, answered)
+                      : tunnel->answered.wait_for(lock, kUnlimitedConfirmWait, answered);
   std::optional<std::string> answer = tunnel->registrations[callback_id];
   tunnel->registrations.erase(callback_id);
   lock.unlock();
@@ -195,20 +239,20 @@ std::shared_ptr<TDBXCallback> TDSClientCallbackChannelManager::FindCallback(
 
 void TDSClientCallbackChannelManager::CloseClientChannel() {
   bool was_connected = IsConnected();
-  StopTunnel(true, {});
+  StopTunnel();
   if (was_connected) {
     Fire({TCallbackChannelEventType::TunnelClosed, {}, {}});
   }
 }
 
-void TDSClientCallbackChannelManager::StopTunnel(bool by_client, const std::string& reason) {
+void TDSClientCallbackChannelManager::StopTunnel() {
   std::shared_ptr<TTunnel> tunnel;
   {
     std::lock_guard lock(mutex_);
     tunnel = tunnel_;
   }
   if (tunnel) {
-    tunnel->closing = by_client;
+    tunnel->closing = true;
     if (!tunnel->channel->IsShutdown()) {
       try {
         TFrame frame(TFrameKind::Close);
@@ -220,15 +264,9 @@ void TDSClientCallbackChannelManager::StopTunnel(bool by_client, const std::stri
     tunnel->channel->Shutdown();
   }
   connected_.store(false, std::memory_order_release);
-  if (reader_.joinable()) {
-    if (reader_.get_id() == std::this_thread::get_id()) {
-      // Closed from a handler on the reader itself: it ends when the handler
-      // returns, touching only the tunnel it holds.
-      reader_.detach();
-    } else {
-      reader_.join();
-    }
-  }
+  // Closed from a handler on the reader itself, the reader ends when the
+  // handler returns and is joined by the next open, close or the destructor.
+  JoinReader();
 }
 
 void TDSClientCallbackChannelManager::ReaderLoop(std::shared_ptr<TTunnel> tunnel) {

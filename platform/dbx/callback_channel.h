@@ -7,6 +7,10 @@
 // answered by the callback's Execute on that thread. When the server closes
 // the tunnel (a Close frame, or the connection ends), IsConnected turns false
 // and OnChannelStateChange reports TunnelClosedByServer on the reader thread.
+//
+// Replacing or clearing the state handler waits until a call of the old one
+// on another thread has returned, so that an owner that clears it before it
+// goes is never called afterwards.
 
 #include <atomic>
 #include <condition_variable>
@@ -15,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,8 +75,11 @@ class TDSClientCallbackChannelManager {
   // Opens the tunnel when needed and registers the callback with the server.
   // Raises EDBXConnectError when the tunnel cannot be opened, TDBXError when
   // the server refuses the registration. An id registered again replaces
-  // the callback.
-  void RegisterCallback(const std::string& callback_id, std::shared_ptr<TDBXCallback> callback);
+  // the callback. ConnectionTimeout bounds opening the tunnel and the
+  // server's confirmation together; `deadline`, when given, bounds them too
+  // (the limit of an open that registers as part of its set-up).
+  void RegisterCallback(const std::string& callback_id, std::shared_ptr<TDBXCallback> callback,
+                        TDeadline deadline = std::nullopt);
   // False when the id was not registered.
   bool UnregisterCallback(const std::string& callback_id);
   // Forgets every callback and closes the tunnel.
@@ -84,17 +92,26 @@ class TDSClientCallbackChannelManager {
 
  private:
   struct TTunnel;
-  void OpenTunnel();
+  void OpenTunnel(TDeadline deadline);
   void ReaderLoop(std::shared_ptr<TTunnel> tunnel);
   void Fire(const TCallbackChannelEvent& event);
-  void StopTunnel(bool by_client, const std::string& reason);
+  void StopTunnel();
+  // Joins the reader of an earlier tunnel, unless it is the calling thread
+  // (a handler on the reader), which then stays to be joined later.
+  void JoinReader();
   std::shared_ptr<TDBXCallback> FindCallback(const std::string& callback_id) const;
 
   mutable std::mutex mutex_;
+  std::condition_variable handler_returned_;
   std::mutex register_mutex_;
   TChannelStateChange on_state_change_;
+  // The threads running a copy of the state handler now.
+  std::vector<std::thread::id> firing_;
   std::map<std::string, std::shared_ptr<TDBXCallback>> callbacks_;
   std::shared_ptr<TTunnel> tunnel_;
+  // Started, joined and replaced from several threads: only under
+  // reader_mutex_.
+  std::mutex reader_mutex_;
   std::thread reader_;
   std::atomic<bool> connected_{false};
 };

@@ -78,6 +78,13 @@ void TSQLConnection::SetAfterDisconnect(TNotifyEvent handler) {
 }
 
 void TSQLConnection::Open() {
+  // Taken before the component's own lock: the handlers run under the link's
+  // lock and may close the component, so the link's lock always comes first.
+  TNotifyEvent after_connect;
+  {
+    std::lock_guard link_lock(link_->mutex);
+    after_connect = link_->after_connect;
+  }
   std::lock_guard lock(mutex_);
   if (connection_ && connection_->IsOpen()) {
     return;
@@ -134,19 +141,17 @@ void TSQLConnection::Open() {
   connection->SetCallTimeout(call_timeout);
   connection_ = connection;
 
-  TNotifyEvent after_connect;
-  {
-    std::lock_guard link_lock(link_->mutex);
-    after_connect = link_->after_connect;
-  }
   if (after_connect) {
+    open_deadline_ = deadline;
     try {
       after_connect(*this);
     } catch (...) {
+      open_deadline_.reset();
       connection->Close();
       connection_.reset();
       throw;
     }
+    open_deadline_.reset();
   }
   connection->SetCallDeadline(std::nullopt);
   std::weak_ptr<TLink> weak_link = link_;
@@ -176,6 +181,11 @@ void TSQLConnection::Disconnected() {
   if (link_->after_disconnect) {
     link_->after_disconnect(*this);
   }
+}
+
+TDeadline TSQLConnection::OpenDeadline() const {
+  std::lock_guard lock(mutex_);
+  return open_deadline_;
 }
 
 bool TSQLConnection::Connected() const {

@@ -10,7 +10,8 @@
 //   "DatasnapContext"        the server's context, "datasnap/" by default
 //   "ConnectTimeout"         milliseconds for the whole Open: TCP connect,
 //                            handshake and the after-connect handler's calls
-//                            (default 5000; 0 or less waits without limit)
+//                            and tunnel (OpenDeadline; default 5000; 0 or
+//                            less waits without limit)
 //   "CommunicationTimeout"   milliseconds for one call after Open (default:
 //                            none; a long server method may take its time)
 //
@@ -89,6 +90,10 @@ class TSQLConnection {
   std::unique_ptr<TDBXCommand> CreateCommand();
   // The number the server gave this connection's session (0 while closed).
   std::uint32_t SessionId() const;
+  // While the after-connect handler runs: the time by which the whole Open
+  // must end, so that what the handler opens besides (a callback tunnel)
+  // shares the limit. Nothing otherwise, or when Open has no limit.
+  TDeadline OpenDeadline() const;
 
  private:
   struct TLink;
@@ -98,6 +103,7 @@ class TSQLConnection {
   std::shared_ptr<TLink> link_;
   mutable std::recursive_mutex mutex_;
   std::shared_ptr<TDBXConnection> connection_;
+  TDeadline open_deadline_;
 };
 
 }  // namespace dbx

@@ -1,8 +1,16 @@
 // Connecting, the after-connect set-up, and losing the connection, against
 // the simulator over loopback.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <mutex>
 #include <regex>
+#include <thread>
+#include <vector>
 
 #include "appserver_client/call_layer/kavet_client_exceptions.h"
 #include "appserver_client/call_layer/kavet_ds_common_methods.h"
@@ -17,6 +25,74 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kLost = "CheckCommand: връзката е прекъсната!";
+
+// Forwards the first connection (the command connection) to the simulator
+// and holds every later one (the callback tunnel) open without a word.
+class TSilentTunnelRelay {
+ public:
+  explicit TSilentTunnelRelay(std::uint16_t target) : target_(target) {
+    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = Loopback(0);
+    ::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    ::listen(listen_, 8);
+    socklen_t length = sizeof(address);
+    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this] { Accept(); });
+  }
+  ~TSilentTunnelRelay() {
+    ::shutdown(listen_, SHUT_RDWR);
+    {
+      std::lock_guard lock(mutex_);
+      for (int fd : held_) ::shutdown(fd, SHUT_RDWR);
+    }
+    acceptor_.join();
+    for (std::thread& pump : pumps_) pump.join();
+    ::close(listen_);
+    for (int fd : held_) ::close(fd);
+  }
+  int Port() const { return port_; }
+
+ private:
+  static sockaddr_in Loopback(std::uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return address;
+  }
+  void Accept() {
+    for (bool first = true;; first = false) {
+      int client = ::accept(listen_, nullptr, nullptr);
+      if (client < 0) return;
+      std::lock_guard lock(mutex_);
+      held_.push_back(client);
+      if (!first) continue;
+      int server = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in address = Loopback(target_);
+      ::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+      held_.push_back(server);
+      pumps_.emplace_back([client, server] { Pump(client, server); });
+      pumps_.emplace_back([client, server] { Pump(server, client); });
+    }
+  }
+  static void Pump(int from, int to) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::recv(from, buffer, sizeof(buffer), 0)) > 0) {
+      if (::send(to, buffer, static_cast<std::size_t>(n), MSG_NOSIGNAL) != n) break;
+    }
+    ::shutdown(to, SHUT_RDWR);
+  }
+
+  std::uint16_t target_;
+  int listen_ = -1;
+  int port_ = 0;
+  std::thread acceptor_;
+  std::mutex mutex_;
+  std::vector<int> held_;
+  std::vector<std::thread> pumps_;
+};
 
 TEST_F(SimConnectionTest, ConnectSetsUpChannelCallbackAndClients) {
   auto manager = Connected();
@@ -77,6 +153,27 @@ TEST_F(SimConnectionTest, NothingListeningFailsQuicklyWithTheConnectError) {
       << manager->ConnectionError();
   EXPECT_FALSE(manager->Connected());
   EXPECT_FALSE(manager->Initialized());
+}
+
+// The open's 5 s limit covers its set-up calls and the callback tunnel
+// together: a slow set-up call followed by a tunnel that never answers must
+// not get a fresh limit for each.
+TEST_F(SimConnectionTest, OneLimitBoundsTheWholeConnectTunnelIncluded) {
+  StartSimulator();
+  appserver_sim::TSimFault slow;
+  slow.Delay = 3s;
+  Simulator().Faults().Set("TKavetServerMethods.GetChannelId", slow);
+  TSilentTunnelRelay relay(Simulator().Port());
+  auto manager = NewManager();
+  manager->SetPortNo(relay.Port());
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(manager->Connect());
+  auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_GE(took, 4900ms);
+  EXPECT_LT(took, 5800ms) << "the tunnel got a limit of its own";
+  EXPECT_NE(manager->ConnectionError().find("callback channel"), std::string::npos)
+      << manager->ConnectionError();
+  EXPECT_FALSE(manager->Connected());
 }
 
 TEST_F(SimConnectionTest, TunnelDroppedByTheServerMarksTheConnectionLost) {
