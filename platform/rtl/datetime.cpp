@@ -395,6 +395,12 @@ TFormatSettings InvariantFormatSettings() {
   return settings;
 }
 
+bool IsValidDateTime(TDateTime value) {
+  // The time of day is the fraction's absolute value, so the first day
+  // runs from -693593 down to just above -693594.
+  return std::isfinite(value) && value > kMinDateTime && value < kMaxDateTime;
+}
+
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
 int DaysInMonth(int year, int month) {
@@ -568,6 +574,7 @@ bool TryISO8601ToDate(std::string_view text, TDateTime& result, bool return_utc)
   TDateTime value = Combine(date, time);
   if (return_utc && offset_minutes != 0) {
     value = FromLinearMs(ToLinearMs(value) - int64_t{offset_minutes} * 60000);
+    if (!IsValidDateTime(value)) return false;
   }
   result = value;
   return true;

@@ -62,6 +62,10 @@ struct DateParts {
 // Rounds to the nearest millisecond, as the runtime library does.
 DateParts DecodeDateTime(TDateTime value);
 
+// Whether the value names a day from 0001-01-01 to 9999-12-31 (any time of
+// it): finite, and neither end passed.
+bool IsValidDateTime(TDateTime value);
+
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 TDateTime DateOf(TDateTime value);  // the date without the time
@@ -88,7 +92,8 @@ bool TryStrToDate(std::string_view text, TDateTime& result,
 std::string DateToISO8601(TDateTime value);
 // Accepts dates, date-times with or without seconds and fractions, "Z" or an
 // offset ("+02:00", "+0200"); with `return_utc` an offset is applied, else the
-// local time as written is kept.
+// local time as written is kept. False when the offset carries the value out
+// of the date range (IsValidDateTime).
 bool TryISO8601ToDate(std::string_view text, TDateTime& result, bool return_utc = true);
 
 // Unix time conversions (seconds since 1970-01-01, UTC).

@@ -117,12 +117,23 @@ std::optional<bool> TJsonMemberReader::ToBoolean(const json::Value& value) {
 }
 
 std::optional<rtl::TDateTime> TJsonMemberReader::ToDateTime(const json::Value& value) {
+  // A value past either end of the date range is refused rather than
+  // skipped: it would travel to the server as a date no one can read.
+  const auto out_of_range = [&value] {
+    return EWebInputDataParseException("Date-time value out of range: " + value.ToString());
+  };
   if (value.IsNumber()) {
-    return Finite(value.AsDouble());
+    const double number = value.AsDouble();
+    if (!rtl::IsValidDateTime(number)) throw out_of_range();
+    return number;
   }
   rtl::TDateTime result = 0;
   if (value.IsString() && rtl::TryISO8601ToDate(value.AsString(), result, true)) {
     return result;
+  }
+  // A text that reads as a date only without its offset was carried past an end.
+  if (value.IsString() && rtl::TryISO8601ToDate(value.AsString(), result, false)) {
+    throw out_of_range();
   }
   return std::nullopt;
 }

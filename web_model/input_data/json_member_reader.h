@@ -15,12 +15,14 @@
 //              a text holding a number (0 false, any other true)
 //   date-time  a JSON number (the date-time value itself), or an ISO 8601
 //              text; an offset in the text is applied so that the value is
-//              in UTC, a text without an offset is taken as it stands
+//              in UTC, a text without an offset is taken as it stands; a
+//              value outside 0001-01-01..9999-12-31 raises
+//              EWebInputDataParseException
 //   JSON text  any value, as its JSON text
 //   array      a member whose value is a JSON array
 //
 // Reads never raise, except the comma list, whose elements must all be
-// integers.
+// integers, and a date-time out of the date range.
 
 #include <cstdint>
 #include <optional>

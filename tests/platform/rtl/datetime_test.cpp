@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 #include "platform/rtl/exceptions.h"
 
@@ -166,6 +167,43 @@ TEST(DateTime, Iso8601ParsingWithOffsets) {
     EXPECT_FALSE(TryISO8601ToDate(bad, value)) << bad;
     EXPECT_EQ(value, 7);
   }
+}
+
+// A date-time names a day from 0001-01-01 to 9999-12-31 (any time of it);
+// an offset must not carry a text past either end.
+TEST(DateTime, TheDateRangeHasTwoEnds) {
+  const struct {
+    double value;
+    bool valid;
+  } values[] = {
+      {0, true},
+      {-693593, true},      // 0001-01-01
+      {-693593.999, true},  // 0001-01-01 23:58:33
+      {-693594, false},     // the day before
+      {-693594.5, false},
+      {2958465.999, true},  // 9999-12-31 23:58:33
+      {2958466, false},     // 10000-01-01
+      {1e300, false},
+      {-1e300, false},
+      {std::numeric_limits<double>::infinity(), false},
+      {std::numeric_limits<double>::quiet_NaN(), false},
+  };
+  for (const auto& v : values) {
+    EXPECT_EQ(IsValidDateTime(v.value), v.valid) << v.value;
+  }
+
+  TDateTime value = 0;
+  for (const char* past_an_end : {"0001-01-01T00:30:00+01:00", "9999-12-31T23:30:00-01:00"}) {
+    value = 7;
+    EXPECT_FALSE(TryISO8601ToDate(past_an_end, value, true)) << past_an_end;
+    EXPECT_EQ(value, 7);
+    // As written, without the offset, the text names a day of the range.
+    EXPECT_TRUE(TryISO8601ToDate(past_an_end, value, false)) << past_an_end;
+  }
+  ASSERT_TRUE(TryISO8601ToDate("0001-01-01T01:30:00+01:00", value, true));
+  EXPECT_EQ(DateToISO8601(value), "0001-01-01T00:30:00.000Z");
+  ASSERT_TRUE(TryISO8601ToDate("9999-12-31T22:30:00-01:00", value, true));
+  EXPECT_EQ(DateToISO8601(value), "9999-12-31T23:30:00.000Z");
 }
 
 TEST(DateTime, ParsesTextOfTheShortDateFormat) {

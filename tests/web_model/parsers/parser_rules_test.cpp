@@ -260,5 +260,37 @@ TEST(ParserRulesTest, CommaListsThatCannotBeRead) {
             "Невалиден тип прикачен документ 8");
 }
 
+// A date-time member must name a day from 0001-01-01 to 9999-12-31: a number
+// past either end (1e300 would travel to the server) or a text that its
+// offset carries past one is refused with a parse error (the handler's 400).
+TEST(ParserRulesTest, DateTimesOutsideTheDateRangeAreRefused) {
+  const struct {
+    const char* at_date;  // as JSON text
+    const char* error;    // nullptr: read
+  } cases[] = {
+      {"1e300", "Date-time value out of range: 1e300"},
+      {"-1e300", "Date-time value out of range: -1e300"},
+      {"-693594", "Date-time value out of range: -693594"},
+      {"2958466", "Date-time value out of range: 2958466"},
+      {R"("0001-01-01T00:30:00+01:00")",
+       R"(Date-time value out of range: "0001-01-01T00:30:00+01:00")"},
+      {R"("9999-12-31T23:30:00-01:00")",
+       R"(Date-time value out of range: "9999-12-31T23:30:00-01:00")"},
+      {"-693593", nullptr},
+      {"2958465.5", nullptr},
+      {R"("0001-01-01T01:30:00+01:00")", nullptr},
+      {R"("9999-12-31T22:30:00-01:00")", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.at_date);
+    const std::string input = WithApp(std::string(R"("restId":"3","atDate":)") + c.at_date);
+    if (c.error != nullptr) {
+      EXPECT_EQ(ParseError<TIsAbsentInputData>(TMethodType::mtGet, input), c.error);
+    } else {
+      EXPECT_TRUE(ParseInput<TIsAbsentInputData>(TMethodType::mtGet, input).Result);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kavet
