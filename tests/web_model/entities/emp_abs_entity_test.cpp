@@ -1,0 +1,109 @@
+#include "web_model/entities/emp_abs_entity.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/dataset/dataset.h"
+
+namespace kavet {
+namespace {
+
+using dataset::TMemTable;
+
+std::unique_ptr<TMemTable> Absences() {
+  auto table = std::make_unique<TMemTable>();
+  table->FieldDefs().Add("IDX", dataset::ftInteger);
+  table->FieldDefs().Add("EMPIDX", dataset::ftInteger);
+  table->FieldDefs().Add("FROMDATE", dataset::ftDateTime);
+  table->FieldDefs().Add("APPLYKIND", dataset::ftInteger);
+  table->CreateDataSet();
+  table->AppendRecord({10, 5, rtl::EncodeDate(2024, 7, 1), 1});
+  table->AppendRecord({11, 5, rtl::EncodeDate(2024, 8, 1), 0});
+  return table;
+}
+
+std::unique_ptr<TMemTable> Days() {
+  auto table = std::make_unique<TMemTable>();
+  table->FieldDefs().Add("IDX", dataset::ftInteger);
+  table->FieldDefs().Add("EMPIDX", dataset::ftInteger);
+  table->FieldDefs().Add("EMPABSIDX", dataset::ftInteger);
+  table->FieldDefs().Add("EMPABSSUMIDX", dataset::ftInteger);
+  table->FieldDefs().Add("ACTUALDAYS", dataset::ftFloat);
+  table->FieldDefs().Add("PLANNEDDAYS", dataset::ftFloat);
+  table->CreateDataSet();
+  table->AppendRecord({1, 5, 10, 100, 2.0, 2.0});
+  table->AppendRecord({2, 6, 10, 100, 9.0, 9.0});  // another employee's absence 10
+  table->AppendRecord({3, 5, 11, 101, 1.0, 1.0});
+  table->AppendRecord({4, 5, 10, 102, 3.0, 3.0});
+  return table;
+}
+
+std::vector<int> DayIds(const TEmpAbsDbEntity& absence) {
+  std::vector<int> ids;
+  for (int i = 0; i < absence.AbsDaysColl()->Count(); ++i) {
+    ids.push_back(absence.AbsDaysColl()->EmpAbsDays(i)->Idx()->GetValue());
+  }
+  return ids;
+}
+
+TEST(EmpAbsEntity, DaysAreThoseOfItsEmployeeAndAbsenceAndTheDaysFilterIsBack) {
+  auto absences = Absences();
+  auto days = Days();
+  days->SetFilter("EMPABSSUMIDX=101");  // an old filter, switched off
+  days->Last();
+
+  absences->First();
+  TEmpAbsDbEntity absence;
+  ASSERT_TRUE(absence.LoadFromDataSet(*absences, days.get(), true));
+  EXPECT_EQ(absence.Idx()->GetValue(), 10);
+  EXPECT_EQ(absence.FromDate()->GetValue(), rtl::EncodeDate(2024, 7, 1));
+  EXPECT_EQ(DayIds(absence), (std::vector<int>{1, 4}));
+  EXPECT_TRUE(absence.IsManualPostpone());
+
+  EXPECT_EQ(days->Filter(), "EMPABSSUMIDX=101");
+  EXPECT_FALSE(days->Filtered());
+  EXPECT_EQ(days->RecordCount(), 4);
+  EXPECT_EQ(days->FieldByName("IDX").AsInteger(), 4);  // still on the last row
+}
+
+TEST(EmpAbsEntity, WithoutDaysThereIsNoManualPostponement) {
+  auto absences = Absences();
+  absences->First();
+  TPortalEmpAbsEntity absence;
+  ASSERT_TRUE(absence.LoadFromDataSet(*absences, true));
+  EXPECT_EQ(absence.ApplyKind()->GetValue(), 1);
+  EXPECT_EQ(absence.AbsDaysColl(), nullptr);
+  EXPECT_FALSE(absence.IsManualPostpone());
+}
+
+TEST(EmpAbsEntity, CollectionLoadsEveryAbsenceWithItsDaysAndReportsProgress) {
+  auto absences = Absences();
+  auto days = Days();
+  TEmpAbsDbCollection collection;
+  std::vector<int> progress;
+  EXPECT_EQ(collection.LoadFromDataSet(
+                *absences, days.get(),
+                [&](TRecordCollectionBase&, int count) { progress.push_back(count); }, true),
+            2);
+  EXPECT_EQ(progress, (std::vector<int>{1, 2}));
+  EXPECT_EQ(DayIds(*collection.GetEmpAbsRec(1)), (std::vector<int>{3}));
+  EXPECT_FALSE(collection.GetEmpAbsRec(1)->IsManualPostpone());  // ApplyKind 0
+}
+
+TEST(EmpAbsEntity, ColumnsInRegistrationOrder) {
+  TPortalEmpAbsEntity absence;
+  std::string names;
+  for (int i = 0; i < absence.FieldCount(); ++i) names += absence.FieldNames(i) + ",";
+  EXPECT_EQ(names,
+            "IDX,ITEMIDX,EMPIDX,PARAM3,PARAM4,FROMDATE,TODATE,PAYEDTO,ABSDAYSCOUNT,ABSREPLACE,"
+            "ABSONDATE,CALCMSR,CALCVALUE,DOCDATE,PRINTABLE,REPLEMPIDX,ABSREASIDX,CALCMSRK,"
+            "CALCVALUEK,ABSSTATUS,APPLYKIND,TEMPIDX,PLANNEDIDX,POSTPONEYEAR,CU,MU,NOTES,"
+            "REQUESTNO,REQUESTDATE,IsRequestSigned,IsOrderSigned,FromDate2,ToDate2,");
+  EXPECT_TRUE(absence.IsReadOnly(absence.IndexOfField("ToDate2")));
+  EXPECT_TRUE(absence.IsPrimaryKey(0));
+}
+
+}  // namespace
+}  // namespace kavet
