@@ -25,6 +25,8 @@ std::optional<int64_t> ParseInteger(std::string_view text, int bits) {
 }
 
 std::optional<double> ParseFloat(std::string_view text, char decimal_separator) {
+  // The runtime's float reader skips blanks before and after the number.
+  text = rtl::Trim(text);
   std::string normal;
   normal.reserve(text.size());
   size_t pos = 0;

@@ -19,8 +19,9 @@ namespace kavet::value_text {
 std::optional<int64_t> ParseInteger(std::string_view text, int bits);
 
 // A decimal number: optional sign, digits with one optional decimal separator
-// (at least one digit), optional exponent. No white space, no thousands
-// separators, no NaN or infinities.
+// (at least one digit), optional exponent, with blanks (rtl::Trim) around it
+// skipped. No white space inside, no thousands separators, no NaN or
+// infinities.
 std::optional<double> ParseFloat(std::string_view text, char decimal_separator);
 
 // The general form with up to 15 significant digits: fixed notation for

@@ -49,6 +49,11 @@ TEST(ValueText, ParsesAndShowsEveryKind) {
       {"float", "-1.5e-7", "-1.5E-7"},
       {"float", "123456789012345", "123456789012345"},
       {"float", "1234567890123456", "1.23456789012346E15"},
+      {"float", " 1.5", "1.5"},  // blanks around a float are skipped, as the runtime does
+      {"float", "1.5  ", "1.5"},
+      {"float", "  -2.5e1 ", "-25"},
+      {"float", "1 .5", std::nullopt},
+      {"float", " ", std::nullopt},
       {"float", "1,5", std::nullopt},
       {"float", "nan", std::nullopt},
       {"float", "1e", std::nullopt},
