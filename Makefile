@@ -1,11 +1,15 @@
-# The README's two commands: `make run` and `make test`.
+# The README's two commands: `make run` and `make test`. The other targets are
+# CI's steps (.ci/run); each builds only what it runs.
 BUILD_DIR ?= build
 SAN_BUILD_DIR ?= build-asan
+TSAN_BUILD_DIR ?= build-tsan
 FUZZ_BUILD_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CONFIG ?= examples/RestServerConfig.xml
+SANITIZER_DIR := $(CURDIR)/scripts/sanitizers
 
-.PHONY: deps build test run test-sanitize fuzz bench clean format
+.PHONY: deps build test run test-sanitize test-tsan fuzz bench clean format format-check \
+	layering-check
 
 deps:
 	./scripts/install-deps.sh
@@ -29,10 +33,23 @@ test-sanitize: deps
 	cmake -S . -B $(SAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAVET_SANITIZE=ON \
 	  -DKAVET_BENCH=OFF -DKAVET_EDITOR=OFF
 	cmake --build $(SAN_BUILD_DIR) -j $(JOBS)
-	cd $(SAN_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	cd $(SAN_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer targets, run briefly with a fixed number of runs.
+# The tests that run threads against each other, built with ThreadSanitizer:
+# only those binaries (and the programs they start) are built. Every report
+# fails the test; the suppressions cover uninstrumented libraries only.
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVET_TSAN=ON \
+	  -DKAVET_BENCH=OFF -DKAVET_EDITOR=OFF
+	cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target concurrent_tests
+	cd $(TSAN_BUILD_DIR) && \
+	  TSAN_OPTIONS="second_deadlock_stack=1 suppressions=$(SANITIZER_DIR)/tsan.supp" \
+	  ctest --output-on-failure -j $(JOBS) -L concurrent
+
+# libFuzzer targets, run briefly with a fixed number of runs, each from its
+# seed corpus and under a memory limit; only the fuzzers are built.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DKAVET_FUZZ=ON -DKAVET_BENCH=OFF -DKAVET_EDITOR=OFF
@@ -45,5 +62,13 @@ bench: build
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+# Fails when a file differs from what clang-format would make of it.
+format-check:
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# Fails when an #include points against the direction of the layers.
+layering-check:
+	./scripts/check-layering.sh
+
 clean:
-	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR) $(FUZZ_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SAN_BUILD_DIR) $(TSAN_BUILD_DIR) $(FUZZ_BUILD_DIR)

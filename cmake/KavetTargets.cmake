@@ -1,8 +1,35 @@
-# Helpers that keep each folder's CMakeLists.txt to a few lines.
+# Helpers that keep each folder's CMakeLists.txt to a few lines, and the
+# builds CI runs besides the plain one (ThreadSanitizer, the fuzz build).
 #
 # A top-level folder (platform, core, web_model, ...) holds sub-folders, one
 # concern each. Every sub-folder is a static library named <folder>_<sub>;
 # the folder itself is an INTERFACE library that links all of them.
+
+option(KAVET_TSAN "Build with ThreadSanitizer (make test-tsan builds only the concurrent tests)" OFF)
+if(KAVET_TSAN)
+  if(KAVET_SANITIZE OR KAVET_FUZZ)
+    message(FATAL_ERROR "KAVET_TSAN cannot be combined with KAVET_SANITIZE or KAVET_FUZZ")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+if(KAVET_FUZZ)
+  # Undefined behaviour stops the fuzzer like a crash. The one check left
+  # recoverable is the one RapidJSON's own stack trips (a zero offset added
+  # to its null buffer); scripts/run-fuzzers.sh suppresses that report by
+  # file and makes every other report fatal (halt_on_error).
+  add_compile_options(-fno-sanitize-recover=undefined -fsanitize-recover=pointer-overflow)
+endif()
+
+# The test binaries that run threads against each other: the ThreadSanitizer
+# build (make test-tsan) builds and runs only these, labelled "concurrent".
+set(KAVET_CONCURRENT_TESTS
+    platform_dbx_tests
+    platform_web_tests
+    appserver_client_connection_tests
+    gateway_request_handler_tests
+    e2e_gateway_tests)
+add_custom_target(concurrent_tests)
 
 # kavet_child_folders(<var>): the sub-folders of the current folder that have
 # a CMakeLists.txt, in name order.
@@ -61,7 +88,12 @@ function(kavet_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT ${ARG_TIMEOUT}
+  set(labels ${ARG_LABEL})
+  if(name IN_LIST KAVET_CONCURRENT_TESTS)
+    list(APPEND labels concurrent)
+    add_dependencies(concurrent_tests ${name})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "KAVET_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAVET_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   auto log = kavet::GetWebLogManager();
   log->SetLogFileName(log_file != nullptr ? log_file : "");
   log->SetEventLogLevel(log_file != nullptr ? 0 : 1);
-  return bench::ServeUntilStopped(std::make_shared<kavet::TWebModuleMain>(
-                                      kavet::testing_support::SharedTestProcessorFactory()),
-                                  bench::LoopbackSettings(argc, argv));
+  return bench::ServeUntilStopped(
+      std::make_shared<kavet::TWebModuleMain>(kavet::testing_support::SharedTestProcessorFactory()),
+      bench::LoopbackSettings(argc, argv));
 }
