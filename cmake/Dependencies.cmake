@@ -11,6 +11,8 @@ find_package(pugixml REQUIRED)
 find_package(RapidJSON QUIET)
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle hogweed)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+# Text order (Bulgarian collation) of the value model.
+find_package(ICU REQUIRED COMPONENTS uc i18n)
 # Boost.Beast and Boost.Asio are header-only. Their headers are included only
 # in .cpp files (platform/web, the command channel, the simulator): a
 # translation unit that includes them takes seconds to compile.

@@ -4,6 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/stringpiece.h>
+#include <unicode/utypes.h>
 
 #include "core/helpers/number_text.h"
 #include "platform/rtl/unicode.h"
@@ -114,20 +120,52 @@ std::string FloatToText(double value, char decimal_separator) {
   return out;
 }
 
-int CompareLocale(std::string_view a, std::string_view b, bool ignore_case) {
-  const std::u16string upper_a = rtl::Utf8ToUtf16(rtl::UpperCase(a));
-  const std::u16string upper_b = rtl::Utf8ToUtf16(rtl::UpperCase(b));
-  if (int primary = upper_a.compare(upper_b); primary != 0) return primary < 0 ? -1 : 1;
-  if (ignore_case) return 0;
-  // Same letters: the first difference in case decides, small before capital.
-  const std::u16string wide_a = rtl::Utf8ToUtf16(a);
-  const std::u16string wide_b = rtl::Utf8ToUtf16(b);
-  const size_t n = std::min(wide_a.size(), wide_b.size());
-  for (size_t i = 0; i < n; ++i) {
-    if (wide_a[i] != wide_b[i]) return wide_a[i] > wide_b[i] ? -1 : 1;
+namespace {
+
+// One collator per strength, made on first use. Comparing is a const
+// operation of the collator and safe from several threads at once.
+std::unique_ptr<icu::Collator> MakeBulgarianCollator(icu::Collator::ECollationStrength strength) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> collator(
+      icu::Collator::createInstance(icu::Locale("bg", "BG"), status));
+  if (U_FAILURE(status) || !collator) {
+    throw rtl::Exception(
+        rtl::Format("The Bulgarian text order is not available: %s", u_errorName(status)));
   }
-  if (wide_a.size() != wide_b.size()) return wide_a.size() < wide_b.size() ? -1 : 1;
-  return 0;
+  // ICU's Bulgarian order puts Cyrillic before Latin; the platform's locale
+  // order (and every text order the system showed so far) keeps Latin first.
+  const int32_t no_reordering = UCOL_REORDER_CODE_NONE;
+  collator->setReorderCodes(&no_reordering, 1, status);
+  collator->setStrength(strength);
+  if (U_FAILURE(status)) {
+    throw rtl::Exception(
+        rtl::Format("The Bulgarian text order is not available: %s", u_errorName(status)));
+  }
+  return collator;
+}
+
+const icu::Collator& BulgarianCollator(bool ignore_case) {
+  // Tertiary: letters, then accents (Ё after Е), then case (small first).
+  static const std::unique_ptr<icu::Collator> with_case =
+      MakeBulgarianCollator(icu::Collator::TERTIARY);
+  // Secondary: letters and accents only.
+  static const std::unique_ptr<icu::Collator> without_case =
+      MakeBulgarianCollator(icu::Collator::SECONDARY);
+  return ignore_case ? *without_case : *with_case;
+}
+
+}  // namespace
+
+int CompareLocale(std::string_view a, std::string_view b, bool ignore_case) {
+  UErrorCode status = U_ZERO_ERROR;
+  const UCollationResult result =
+      BulgarianCollator(ignore_case)
+          .compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                       icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+  if (U_FAILURE(status)) {
+    throw rtl::Exception(rtl::Format("Texts cannot be compared: %s", u_errorName(status)));
+  }
+  return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
 
 std::string QuotedSql(std::string_view text) {

@@ -29,8 +29,10 @@ std::optional<double> ParseFloat(std::string_view text, char decimal_separator);
 // "1.5E20" / "1E-5". NaN and the infinities give "NAN", "INF", "-INF".
 std::string FloatToText(double value, char decimal_separator);
 
-// Locale-style comparison: letters without regard to case first; with
-// `ignore_case` false, a lower-case letter then orders before its capital.
+// Text order of the Bulgarian locale (ICU collation): letters first (Ё sorts
+// with Е, Latin before Cyrillic), then accents (Е before Ё); with
+// `ignore_case` false, case last (a small letter before its capital).
+// -1, 0 or 1.
 int CompareLocale(std::string_view a, std::string_view b, bool ignore_case);
 
 // The text in single quotes with every single quote doubled.

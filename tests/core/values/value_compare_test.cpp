@@ -270,5 +270,32 @@ TEST(ValueFormat, DisplayFormatsByKind) {
   EXPECT_THROW(TIntValue(1, false).FormatValue("%s %s", ""), rtl::EConvertError);
 }
 
+// Text order is the Bulgarian locale's, not the order of code units: Ё sorts
+// with Е (so after Д and before Ж), Latin before Cyrillic, and case counts
+// last (small before capital) unless it is ignored.
+TEST(ValueCompare, TextOrderIsBulgarian) {
+  const struct {
+    const char* left;
+    const char* right;
+    int with_case;
+    int ignoring_case;
+  } cases[] = {
+      {"Ёж", "Дом", 1, 1},      {"ёж", "дом", 1, 1},           {"Ёлка", "Ежко", 1, 1},
+      {"Ёлка", "Жаба", -1, -1}, {"Ель", "Ёлка", 1, 1},         {"е", "ё", -1, -1},
+      {"Z", "А", -1, -1},       {"юг", "ъгъл", 1, 1},          {"а", "А", -1, 0},
+      {"Иван", "иВАН", 1, 0},   {"Петров", "Петрова", -1, -1}, {"", "а", -1, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.left) + " vs " + c.right);
+    const int order = TStringValue(c.left).CompareTo(TStringValue(c.right));
+    EXPECT_EQ((order > 0) - (order < 0), c.with_case);
+    EXPECT_EQ(TStringValue(c.right).CompareTo(TStringValue(c.left)) > 0, c.with_case < 0);
+    if (c.left[0] == '\0') continue;  // an empty text is no value
+    EXPECT_EQ(TStringValue(c.left).IsGreater(c.right), c.ignoring_case > 0);
+    EXPECT_EQ(TStringValue(c.left).IsLower(c.right), c.ignoring_case < 0);
+    EXPECT_EQ(TStringValue(c.left).IsEqual(c.right), c.ignoring_case == 0);
+  }
+}
+
 }  // namespace
 }  // namespace kavet
