@@ -8,7 +8,7 @@ PACKAGES=(
   # toolchain
   g++ make cmake ninja-build pkg-config ccache clang clang-format libclang-rt-14-dev
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev wrk openssl nginx-light
+  googletest libgtest-dev libgmock-dev libbenchmark-dev wrk openssl nginx-light curl bc
   # libraries
   rapidjson-dev libfmt-dev libpugixml-dev nettle-dev zlib1g-dev libpcre2-dev
   libsqlite3-dev libssl-dev libcpp-httplib-dev libboost1.81-dev libicu-dev

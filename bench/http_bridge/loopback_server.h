@@ -1,6 +1,6 @@
 #pragma once
 // What the benchmark servers share: their command line (--port N, --workers
-// N and options of their own) and serving a web module on loopback until
+// N, --io-threads N and options of their own) and serving a web module on loopback until
 // SIGINT or SIGTERM, with "listening on N" printed once the port is open.
 
 #include <pthread.h>
@@ -33,6 +33,9 @@ inline web::THttpServerSettings LoopbackSettings(int argc, char** argv) {
   if (const char* port = OptionValue(argc, argv, "--port")) settings.Port = std::atoi(port);
   if (const char* workers = OptionValue(argc, argv, "--workers")) {
     settings.WorkerCount = std::atoi(workers);
+  }
+  if (const char* threads = OptionValue(argc, argv, "--io-threads")) {
+    settings.IoThreadCount = std::atoi(threads);
   }
   return settings;
 }

@@ -57,6 +57,9 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
 
   void Start(bool refuse) {
     refuse_ = refuse;
+    // Writes made from a worker must never wait for a slow reader.
+    error_code ignored;
+    Tcp().socket().non_blocking(true, ignored);
     Tcp().expires_after(Seconds(core_.Settings.HeaderTimeoutSec));
     if constexpr (std::is_same_v<Stream, TlsStream>) {
       stream_.async_handshake(asio::ssl::stream_base::server,
@@ -164,13 +167,34 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
     const bool keep_alive_allowed = served_ < core_.Settings.KeepAliveMaxCount;
     auto job = [self = this->shared_from_this(), request = reader_.TakeRequest(),
                 keep_alive_allowed]() mutable {
-      THttpAnswer answer = ServeHttpRequest(*self->core_.Module, std::move(request),
-                                            self->remote_addr_, keep_alive_allowed);
-      asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
-        self->WriteAnswer(std::move(answer));
-      });
+      self->Deliver(ServeHttpRequest(*self->core_.Module, std::move(request), self->remote_addr_,
+                                     keep_alive_allowed));
     };
     if (!core_.Workers.Post(std::move(job))) Close();  // the server is stopping
+  }
+
+  // On the worker that made the answer. Over plain TCP the answer is written
+  // right here as far as the socket takes it without waiting (the whole of
+  // it, mostly), so the client does not wait for the connection's own thread
+  // to wake; what is left is written from the connection's strand. Nothing
+  // else touches the socket meanwhile: the connection reads no further until
+  // this answer is out.
+  void Deliver(THttpAnswer answer) {
+    size_t written = 0;
+    if constexpr (std::is_same_v<Stream, PlainStream>) {
+      error_code ec;
+      written = Tcp().socket().write_some(asio::buffer(answer.Bytes), ec);
+      if (ec) written = 0;  // would block, or broken: the strand finds out which
+    }
+    asio::post(stream_.get_executor(),
+               [self = this->shared_from_this(), answer = std::move(answer), written]() mutable {
+                 if (written == answer.Bytes.size()) {
+                   self->OnWritten({}, answer.KeepAlive);
+                 } else {
+                   answer.Bytes.erase(0, written);
+                   self->WriteAnswer(std::move(answer));
+                 }
+               });
   }
 
   void WriteAnswer(THttpAnswer answer) {

@@ -146,13 +146,15 @@ size_t THttpRequestReader::Read(std::string_view data) {
   error_code ec;
   size_t used = 0;
   // The parser takes the header only once it is whole, and a body piece by
-  // piece; it is called again as long as it makes progress.
+  // piece. It is called again while it finishes parts and wants the next;
+  // once it says it needs more, only new bytes may follow (it keeps state on
+  // what it has seen, and must not be shown the same bytes as if they were
+  // more).
   while (!ec && !parser_->is_done() && used < data.size()) {
-    size_t n = parser_->put(boost::asio::const_buffer(data.data() + used, data.size() - used), ec);
-    used += n;
+    used += parser_->put(boost::asio::const_buffer(data.data() + used, data.size() - used), ec);
     if (ec == http::error::need_more) {
       ec = {};
-      if (n == 0) break;
+      break;
     }
   }
   if (ec) {

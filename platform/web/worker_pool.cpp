@@ -1,6 +1,20 @@
 #include "platform/web/worker_pool.h"
 
+#include <chrono>
+
 namespace web {
+
+namespace {
+
+constexpr auto kSpinTime = std::chrono::microseconds(50);
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
 
 TWorkerPool::TWorkerPool(size_t count) {
   if (count == 0) count = 1;
@@ -11,12 +25,17 @@ TWorkerPool::TWorkerPool(size_t count) {
 TWorkerPool::~TWorkerPool() { Shutdown(); }
 
 bool TWorkerPool::Post(std::function<void()> job) {
+  bool alone = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return false;
     jobs_.push_back(std::move(job));
+    alone = queued_.fetch_add(1) == 0;
   }
-  wake_.notify_one();
+  // A spinning worker takes a lone job; it looks at the queue under the lock
+  // before it sleeps, so the job cannot be missed. Any further job wakes a
+  // sleeping worker, so jobs never wait for each other.
+  if (!alone || spinning_.load() == 0) wake_.notify_one();
   return true;
 }
 
@@ -26,6 +45,7 @@ void TWorkerPool::Shutdown() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
     dropped.swap(jobs_);
+    queued_ = 0;
   }
   wake_.notify_all();
   for (auto& thread : threads_) {
@@ -35,8 +55,26 @@ void TWorkerPool::Shutdown() {
   dropped.clear();
 }
 
+bool TWorkerPool::WaitBriefly() {
+  if (spinning_.fetch_add(1) != 0) {
+    spinning_.fetch_sub(1);
+    return false;
+  }
+  const auto until = std::chrono::steady_clock::now() + kSpinTime;
+  bool found = false;
+  while (!found && std::chrono::steady_clock::now() < until) {
+    for (int i = 0; i < 64 && !found; ++i) {
+      CpuRelax();
+      found = queued_.load(std::memory_order_relaxed) > 0;
+    }
+  }
+  spinning_.fetch_sub(1);
+  return found;
+}
+
 void TWorkerPool::Run() {
   for (;;) {
+    if (queued_.load(std::memory_order_relaxed) == 0) WaitBriefly();
     std::function<void()> job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -44,6 +82,7 @@ void TWorkerPool::Run() {
       if (stopping_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      queued_.fetch_sub(1);
     }
     try {
       job();
