@@ -13,6 +13,21 @@ TEmpAddFieldEntity::TEmpAddFieldEntity() {
   FStrValue = Text(*this, "StrValue");
 }
 
+std::unique_ptr<TEmpAddFieldEnt> TEmpAddFieldEntity::ToEmpAddFieldEnt() const {
+  auto field = std::make_unique<TEmpAddFieldEnt>();
+  CopyIfSet(FIdx, field->Id);
+  CopyIfSet(FEmpIdx, field->EmployeeId);
+  CopyIfSet(FAddFieldIdx, field->AddFieldId);
+  CopyIfSet(FStrValue, field->StrValue);
+  return field;
+}
+
+TEmpAddFieldEntList TEmpAddFieldCollection::ToEmpAddFieldEntList() const {
+  TEmpAddFieldEntList list;
+  for (int i = 0; i < Count(); ++i) list.push_back(Records(i)->ToEmpAddFieldEnt());
+  return list;
+}
+
 int TEmpAddFieldCollection::LoadFromDataSet(dataset::TDataSet& DS, bool Append) {
   if (!Append) Clear();
   SetSorted(false);

@@ -7,6 +7,7 @@
 #include "core/records/record_collection.h"
 #include "core/values/integer_values.h"
 #include "core/values/string_value.h"
+#include "web_model/transfer/transfer_objects.h"
 
 namespace kavet {
 
@@ -24,6 +25,8 @@ class TEmpAddFieldEntity : public TRecordBase {
   TIntValue* AddFieldIdx() const { return FAddFieldIdx; }
   TStringValue* StrValue() const { return FStrValue; }
 
+  std::unique_ptr<TEmpAddFieldEnt> ToEmpAddFieldEnt() const;
+
  private:
   TIntValue* FIdx;
   TIntValue* FEmpIdx;
@@ -40,6 +43,7 @@ class TEmpAddFieldCollection : public TRecordCollectionBase {
   }
   // Each row through the record model's load (by position); the rows read.
   int LoadFromDataSet(dataset::TDataSet& DS, bool Append);
+  TEmpAddFieldEntList ToEmpAddFieldEntList() const;
 };
 
 }  // namespace kavet

@@ -75,4 +75,47 @@ bool TEmpBaseDataEntity::Foreigner() const {
   return TIdentifierUtils::IsForeigner(static_cast<int8_t>(type));
 }
 
+std::unique_ptr<TEmpBaseData> TEmpBaseDataEntity::ToEmpBaseData() const {
+  auto data = std::make_unique<TEmpBaseData>();
+  CopyIfSet(FIdx, data->Id);
+  CopyIfSet(FUnitIdx, data->UnitId);
+  CopyIfSet(FBirthday, data->BirthDay);
+  CopyIfSet(FPassDate, data->PassportDate);
+  data->UnitName = FUnitName->AsString();
+  data->FFirstName = FFirstName->AsString();
+  data->SecondName = FSecondName->AsString();
+  data->ThirdName = FThirdName->AsString();
+  data->Egn = FEGN->AsString();
+  data->BirthTownName = FBirthTown->AsString();
+  data->BirthRegName = FBirthReg->AsString();
+  data->BirthMunicName = FBirthMunic->AsString();
+  data->ResidTownName = FResidTown->AsString();
+  data->ResidRegName = FResidReg->AsString();
+  data->ResidMunicName = FResidMunic->AsString();
+  data->OfficeNumber = FOfficeNumber->AsString();
+  data->PassportNumber = FPassNo->AsString();
+  data->PassportSeries = FPassSer->AsString();
+  data->PassportMVR = FPassMvr->AsString();
+  data->Address = FAddress->AsString();
+  data->PostCode = FPostcode->AsString();
+  data->Email = FEmail->AsString();
+  data->HomePhone = FHomePhone->AsString();
+  data->OfficePhone = FOfficePhone->AsString();
+  data->FFirstName2 = FFirstName2->AsString();
+  data->SecondName2 = FSecondName2->AsString();
+  data->ThirdName2 = FThirdName2->AsString();
+  data->UnitName2 = FUnitName2->AsString();
+  data->PassMVR2 = FPassMvr2->AsString();
+  data->Address2 = FAddress2->AsString();
+  data->BirthTownName2 = FBirthTown2->AsString();
+  data->BirthRegName2 = FBirthReg2->AsString();
+  data->BirthMunicName2 = FBirthMunic2->AsString();
+  data->ResidRegName2 = FResidReg2->AsString();
+  data->ResidTownName2 = FResidTown2->AsString();
+  data->ResidMunicName2 = FResidMunic2->AsString();
+  data->Sex = Sex();
+  data->FForeigner = Foreigner();
+  return data;
+}
+
 }  // namespace kavet

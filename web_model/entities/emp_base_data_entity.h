@@ -8,6 +8,7 @@
 #include "core/values/datetime_value.h"
 #include "core/values/integer_values.h"
 #include "core/values/string_value.h"
+#include "web_model/transfer/transfer_objects.h"
 
 namespace kavet {
 
@@ -67,6 +68,10 @@ class TEmpBaseDataEntity : public TRecordBase {
   // Whether the identifier type denotes a foreigner; false without a type
   // and for a type outside the codes' 8-bit range.
   bool Foreigner() const;
+
+  // The transfer object: ids and dates where set, every text (empty when
+  // not set), sex and foreigner as computed here.
+  std::unique_ptr<TEmpBaseData> ToEmpBaseData() const;
 
  private:
   TIntValue* FIdx;

@@ -32,6 +32,22 @@ bool TEmpManagersEntity::LoadFromDataSet(dataset::TDataSet& DS, TEmpManagerType 
   return true;
 }
 
+std::unique_ptr<TEmpManager> TEmpManagersEntity::ToEmpManager() const {
+  auto manager = std::make_unique<TEmpManager>();
+  CopyIfSet(FManagerId, manager->Id);
+  CopyIfSet(FManagerName, manager->ManagerName);
+  CopyIfSet(FManagerName2, manager->ManagerName2);
+  CopyIfSet(FPriority, manager->Priority);
+  CopyIfSet(FManagerEmail, manager->ManagerEmail);
+  return manager;
+}
+
+TEmpManagerList TEmpManagersCollection::ToEmpManagerList() const {
+  TEmpManagerList list;
+  for (int i = 0; i < Count(); ++i) list.push_back(Records(i)->ToEmpManager());
+  return list;
+}
+
 int TEmpManagersCollection::AddRecord(std::unique_ptr<TRecordBase> RecObj) {
   if (auto* manager = dynamic_cast<TEmpManagersEntity*>(RecObj.get())) {
     TValueCollectionBase id;

@@ -8,6 +8,7 @@
 #include "core/records/record_collection.h"
 #include "core/values/integer_values.h"
 #include "core/values/string_value.h"
+#include "web_model/transfer/transfer_objects.h"
 
 namespace kavet {
 
@@ -34,6 +35,8 @@ class TEmpManagersEntity : public TRecordBase {
   // ThirdName" and "FirstName2 ThirdName2"; then the record counts as
   // stored and unchanged.
   bool LoadFromDataSet(dataset::TDataSet& DS, TEmpManagerType MngrType);
+  // Id from ManagerId, the names, priority and e-mail where they are set.
+  std::unique_ptr<TEmpManager> ToEmpManager() const;
 
  private:
   TIntValue* FManagerId;
@@ -57,6 +60,7 @@ class TEmpManagersCollection : public TRecordCollectionBase {
   int AddRecord(std::unique_ptr<TRecordBase> RecObj) override;
   // The managers added (refused duplicates are not counted).
   int LoadFromDataSet(dataset::TDataSet& DS, TEmpManagerType MngrType, bool Append);
+  TEmpManagerList ToEmpManagerList() const;
 };
 
 }  // namespace kavet

@@ -31,4 +31,10 @@ inline TDateTimeValue* Date(TRecordBase& Rec, const std::string& Name, int Flags
   return Rec.RegisterField<TDateTimeValue>(Name, Flags, false, Mode);
 }
 
+// Copies a value object's value to a plain field only when it holds one.
+template <class TValue, class T>
+void CopyIfSet(const TValue* Value, T& Target) {
+  if (Value->HasValue()) Target = Value->GetValue();
+}
+
 }  // namespace kavet::entity_fields

@@ -76,6 +76,51 @@ bool TEmpPersSubstEntity::LoadFromDataSet(dataset::TDataSet& DS) {
   return true;
 }
 
+namespace {
+
+// The fields both kinds of substitute carry.
+template <class T>
+void CopyNames(const TSubstEntity& Entity, T& Target) {
+  CopyIfSet(Entity.Idx(), Target.Id);
+  CopyIfSet(Entity.EmpFirstName(), Target.EmpFirstName);
+  CopyIfSet(Entity.EmpSecondName(), Target.EmpSecondName);
+  CopyIfSet(Entity.EmpThirdName(), Target.EmpThirdName);
+  CopyIfSet(Entity.EmpFirstName2(), Target.EmpFirstName2);
+  CopyIfSet(Entity.EmpSecondName2(), Target.EmpSecondName2);
+  CopyIfSet(Entity.EmpThirdName2(), Target.EmpThirdName2);
+  CopyIfSet(Entity.Email(), Target.Email);
+  CopyIfSet(Entity.UnitIdx(), Target.UnitId);
+  CopyIfSet(Entity.HasPortalUser(), Target.HasPortalUser);
+}
+
+}  // namespace
+
+std::unique_ptr<TEmpSubst> TSubstEntity::ToEmpSubst() const {
+  auto subst = std::make_unique<TEmpSubst>();
+  CopyNames(*this, *subst);
+  CopyIfSet(FQuitDate, subst->QuitDate);
+  return subst;
+}
+
+std::unique_ptr<TEmpPersSubst> TEmpPersSubstEntity::ToEmpPersSubst() const {
+  auto subst = std::make_unique<TEmpPersSubst>();
+  CopyNames(*this, *subst);
+  CopyIfSet(FPriority, subst->Priority);
+  return subst;
+}
+
+TEmpSubstList TSubstCollection::ToEmpSubstList() const {
+  TEmpSubstList list;
+  for (int i = 0; i < Count(); ++i) list.push_back(Records(i)->ToEmpSubst());
+  return list;
+}
+
+TEmpPersSubstList TEmpPersSubstCollection::ToEmpPersSubstList() const {
+  TEmpPersSubstList list;
+  for (int i = 0; i < Count(); ++i) list.push_back(Records(i)->ToEmpPersSubst());
+  return list;
+}
+
 int TSubstCollection::LoadFromDataSet(dataset::TDataSet& DS, bool Append) {
   return LoadRows<TSubstEntity>(*this, DS, Append);
 }

@@ -9,6 +9,7 @@
 #include "core/values/datetime_value.h"
 #include "core/values/integer_values.h"
 #include "core/values/string_value.h"
+#include "web_model/transfer/transfer_objects.h"
 
 namespace kavet {
 
@@ -36,6 +37,8 @@ class TSubstEntity : public TRecordBase {
   // "Idx", the six names from "FirstName" to "ThirdName2", "QuitDate",
   // "Email" and "UnitIdx" of the current row; stored and unchanged after.
   bool LoadFromDataSet(dataset::TDataSet& DS);
+  // The values that are set: id, names, quit date, e-mail, unit, portal user.
+  std::unique_ptr<TEmpSubst> ToEmpSubst() const;
 
  protected:
   // The row's id, six names and "Email"; both loads share them.
@@ -68,6 +71,7 @@ class TEmpPersSubstEntity : public TSubstEntity {
 
   // As the substitute, with "Priority" and without "QuitDate".
   bool LoadFromDataSet(dataset::TDataSet& DS);
+  std::unique_ptr<TEmpPersSubst> ToEmpPersSubst() const;
 
  private:
   TIntValue* FPriority;
@@ -82,6 +86,7 @@ class TSubstCollection : public TRecordCollectionBase {
   }
   // The rows read.
   int LoadFromDataSet(dataset::TDataSet& DS, bool Append);
+  TEmpSubstList ToEmpSubstList() const;
 };
 
 class TEmpPersSubstCollection : public TRecordCollectionBase {
@@ -93,6 +98,7 @@ class TEmpPersSubstCollection : public TRecordCollectionBase {
   }
   // Always replaces the records; the rows read.
   int LoadFromDataSet(dataset::TDataSet& DS);
+  TEmpPersSubstList ToEmpPersSubstList() const;
 };
 
 }  // namespace kavet

@@ -1,5 +1,8 @@
 #include "web_model/input_data/employee_input_data.h"
 
+#include "web_model/entities/emp_abs_entity.h"
+#include "web_model/entities/emp_add_field_entity.h"
+
 #include "web_model/input_data/marshal_fields.h"
 
 namespace kavet {
@@ -42,5 +45,42 @@ DBX_DEFINE_CLASS(TPostPerformanceReviewLogInputData, "PerformanceReviewLogInputD
                  DBX_FIELD(FPerformanceReviewLog))
 DBX_DEFINE_CLASS(TPutEmployeeAddFieldsInputData, kWebRequestUnit, DBX_FIELD(FId2),
                  DBX_FIELD(FAddFieldData), DBX_FIELD(FEmpAddField))
+
+namespace {
+
+void CopyAddField(const TEmpAddField& Field, TEmpAddFieldEntity& Entity) {
+  Entity.Idx()->SetValue(Field.FId);
+  Entity.EmpIdx()->SetValue(Field.FEmpId);
+  Entity.AddFieldIdx()->SetValue(Field.FAddFieldIdx);
+  Entity.StrValue()->SetValue(Field.FStrValue);
+}
+
+}  // namespace
+
+void TLeaveRequestPutInputData::CopyToEntity(TEmpAbsDbEntity& Entity) const {
+  const TLeaveRequest& request = *FLeaveRequest;
+  Entity.Idx()->SetValue(request.FId);
+  Entity.ItemIdx()->SetValue(request.FItemId);
+  Entity.EmpIdx()->SetValue(request.FEmployeeId);
+  Entity.FromDate()->SetValue(request.FFromDate);
+  Entity.ToDate()->SetValue(request.FToDate);
+  Entity.AbsDaysCount()->SetValue(request.FAbsDaysCount);
+  Entity.AbsStatus()->SetValue(request.FAbsStatus);
+  if (request.FPaidTo > 0) Entity.PayedTo()->SetValue(request.FPaidTo);
+  if (request.FDocumentDate > 0) Entity.DocDate()->SetValue(request.FDocumentDate);
+  Entity.ReplEmpIdx()->SetValue(request.FReplEmployeeId);
+  if (request.FAbsReasonId >= 0) Entity.AbsReasIdx()->SetValue(request.FAbsReasonId);
+  Entity.Notes()->SetValue(request.FNotes);
+  Entity.RequestNo()->SetValue(request.FRequestNo);
+  if (request.FRequestDate > 0) Entity.RequestDate()->SetValue(request.FRequestDate);
+}
+
+void TPostEmployeeAddFieldsInputData::CopyToEntity(TEmpAddFieldEntity& Entity) const {
+  CopyAddField(*FEmpAddField, Entity);
+}
+
+void TPutEmployeeAddFieldsInputData::CopyToEntity(TEmpAddFieldEntity& Entity) const {
+  CopyAddField(*FEmpAddField, Entity);
+}
 
 }  // namespace kavet

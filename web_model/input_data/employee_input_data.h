@@ -18,6 +18,9 @@
 
 namespace kavet {
 
+class TEmpAbsDbEntity;
+class TEmpAddFieldEntity;
+
 class TChangePasswordInputData : public TWebMethodEmpIdInputData {
   DBX_CLASS(TChangePasswordInputData, TWebMethodEmpIdInputData)
  public:
@@ -119,6 +122,11 @@ class TLeaveRequestPutInputData : public TLeaveRequestGetDeleteInputData {
  public:
   TLeaveRequestPutInputData() : FLeaveRequest(std::make_unique<TLeaveRequest>()) {}
   std::unique_ptr<TLeaveRequest> FLeaveRequest;  // owned
+
+  // The leave request into the absence: ids, dates, days, status, notes and
+  // number always; the paid-to, document and request dates only when above
+  // 0, the reason only when 0 or above.
+  void CopyToEntity(TEmpAbsDbEntity& Entity) const;
 };
 
 // Holds a set, so it does not travel; the processor builds the server's own
@@ -159,6 +167,9 @@ class TPostEmployeeAddFieldsInputData : public TWebMethodEmpIdInputData {
   int32_t FOwnEmpId = 0;                       // travels as the second "FEmpId"
   std::string FAddFieldData;                   // never filled
   std::unique_ptr<TEmpAddField> FEmpAddField;  // owned
+
+  // The additional field's id, employee, field and text into the entity.
+  void CopyToEntity(TEmpAddFieldEntity& Entity) const;
 };
 
 class TPostPerformanceReviewLogInputData : public TWebMethodEmpIdInputData {
@@ -176,6 +187,8 @@ class TPutEmployeeAddFieldsInputData : public TWebMethodEmpIdInputData {
   int32_t FId2 = 0;                            // the second id of the path
   std::string FAddFieldData;                   // never filled
   std::unique_ptr<TEmpAddField> FEmpAddField;  // owned
+
+  void CopyToEntity(TEmpAddFieldEntity& Entity) const;
 };
 
 }  // namespace kavet

@@ -1,15 +1,37 @@
 #include "web_model/input_data/leave_request.h"
 
+#include "web_model/entities/emp_abs_entity.h"
+#include "web_model/entities/entity_fields.h"
 #include "web_model/input_data/json_member_reader.h"
 
 namespace kavet {
 
 DBX_DEFINE_CLASS(TLeaveRequest, "KavetWebIO", DBX_FIELD(FId), DBX_FIELD(FItemId),
-                 DBX_FIELD(FEmployeeId), DBX_FIELD(FFromDate), DBX_FIELD(FToDate),
-                 DBX_FIELD(FPaidTo), DBX_FIELD(FAbsDaysCount), DBX_FIELD(FDocumentDate),
+                 DBX_FIELD(FEmployeeId), DBX_DATE_FIELD(FFromDate), DBX_DATE_FIELD(FToDate),
+                 DBX_DATE_FIELD(FPaidTo), DBX_FIELD(FAbsDaysCount), DBX_DATE_FIELD(FDocumentDate),
                  DBX_FIELD(FReplEmployeeId), DBX_FIELD(FAbsReasonId), DBX_FIELD(FAbsStatus),
-                 DBX_FIELD(FNotes), DBX_FIELD(FRequestDate), DBX_FIELD(FRequestNo),
+                 DBX_FIELD(FNotes), DBX_DATE_FIELD(FRequestDate), DBX_FIELD(FRequestNo),
                  DBX_FIELD(FIsRequestSigned), DBX_FIELD(FIsOrderSigned))
+
+TLeaveRequest::TLeaveRequest(const TEmpAbsDbEntity& Entity) {
+  using entity_fields::CopyIfSet;
+  CopyIfSet(Entity.Idx(), FId);
+  CopyIfSet(Entity.ItemIdx(), FItemId);
+  CopyIfSet(Entity.EmpIdx(), FEmployeeId);
+  CopyIfSet(Entity.FromDate(), FFromDate);
+  CopyIfSet(Entity.ToDate(), FToDate);
+  CopyIfSet(Entity.PayedTo(), FPaidTo);
+  CopyIfSet(Entity.AbsDaysCount(), FAbsDaysCount);
+  CopyIfSet(Entity.DocDate(), FDocumentDate);
+  CopyIfSet(Entity.AbsStatus(), FAbsStatus);
+  CopyIfSet(Entity.Notes(), FNotes);
+  CopyIfSet(Entity.ReplEmpIdx(), FReplEmployeeId);
+  CopyIfSet(Entity.AbsReasIdx(), FAbsReasonId);
+  CopyIfSet(Entity.RequestNo(), FRequestNo);
+  CopyIfSet(Entity.RequestDate(), FRequestDate);
+  CopyIfSet(Entity.IsOrderSigned(), FIsOrderSigned);
+  CopyIfSet(Entity.IsRequestSigned(), FIsRequestSigned);
+}
 
 namespace {
 

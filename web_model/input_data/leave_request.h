@@ -10,9 +10,15 @@
 
 namespace kavet {
 
+class TEmpAbsDbEntity;
+
 class TLeaveRequest : public dbx::TMarshalObject {
   DBX_CLASS(TLeaveRequest, dbx::TMarshalObject)
  public:
+  TLeaveRequest() = default;
+  // From a stored absence: each field from its value where that is set.
+  explicit TLeaveRequest(const TEmpAbsDbEntity& Entity);
+
   int32_t FId = 0;
   int32_t FItemId = 0;
   int32_t FEmployeeId = 0;
