@@ -23,11 +23,3 @@ target_compile_definitions(boost_beast INTERFACE BOOST_ASIO_NO_DEPRECATED)
 if(KAVET_BENCH)
   find_package(benchmark REQUIRED)
 endif()
-
-# Debian ships cpp-httplib compiled (with TLS); its header declares the library
-# when TLS support is switched on by this define.
-find_library(KAVET_CPP_HTTPLIB_LIBRARY NAMES cpp-httplib REQUIRED)
-add_library(httplib_ssl INTERFACE)
-target_compile_definitions(httplib_ssl INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT)
-target_link_libraries(httplib_ssl INTERFACE ${KAVET_CPP_HTTPLIB_LIBRARY} OpenSSL::SSL OpenSSL::Crypto
-  ZLIB::ZLIB Threads::Threads)

@@ -11,7 +11,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev wrk openssl nginx-light curl bc
   # libraries
   rapidjson-dev libfmt-dev libpugixml-dev nettle-dev zlib1g-dev libpcre2-dev
-  libsqlite3-dev libssl-dev libcpp-httplib-dev libboost1.81-dev libicu-dev
+  libsqlite3-dev libssl-dev libboost1.81-dev libicu-dev
   # configuration editor
   qt6-base-dev
 )
