@@ -130,7 +130,8 @@ class TRecordBase : public TObject, public TValueParent {
 
   // The statement that stores this record: an insert for a new record, a
   // delete for a stored one marked for deletion, otherwise an update of the
-  // changed fields (empty when nothing changed). With a query, values are
+  // changed fields (empty when nothing changed). A new record marked for
+  // deletion gives no statement (empty). With a query, values are
   // ":name" parameters and the query is given the statement and the values.
   std::string GetSaveSQL(const std::string& TableName, bool IncludeNullFields = false,
                          dataset::TSQLQuery* Qry = nullptr);

@@ -41,7 +41,9 @@ std::string Join(const std::vector<std::string>& items, const std::string& separ
 
 std::string TRecordBase::GetSaveSQL(const std::string& TableName, bool IncludeNullFields,
                                     dataset::TSQLQuery* Qry) {
-  // A record made here and deleted before it was ever stored has nothing to save.
+  // A record made here and deleted before it was ever stored has nothing to
+  // save: no statement at all, rather than an insert that would bring back a
+  // record the user removed (or a delete by a key the table never held).
   if (FIsNew && FIsDeleted) return std::string();
   TNameValueList field_list;
   TParamValueList params;

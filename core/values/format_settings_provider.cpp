@@ -1,5 +1,7 @@
 #include "core/values/format_settings_provider.h"
 
+#include <utility>
+
 #include "core/helpers/class_factory.h"
 #include "core/text/kavet_helpers.h"
 #include "core/text/text_convertor.h"
@@ -7,7 +9,16 @@
 namespace kavet {
 
 TFormatSettingsProvider::TFormatSettingsProvider()
-    : FFormatSettings(TKavetLocaleHelper::GetDefaultFormatSettings()) {}
+    : TFormatSettingsProvider(TKavetLocaleHelper::GetDefaultFormatSettings()) {}
+
+TFormatSettingsProvider::TFormatSettingsProvider(rtl::TFormatSettings Settings)
+    : FFormatSettings(std::move(Settings)) {
+  // A window of a century or more would let a two-digit year mean a year a
+  // full century away from today.
+  if (FFormatSettings.TwoDigitYearCenturyWindow >= 100) {
+    FFormatSettings.TwoDigitYearCenturyWindow = 50;
+  }
+}
 
 void TFormatSettingsProvider::SetDateFormat(const std::string& Value) {
   FFormatSettings.ShortDateFormat = Value;

@@ -26,6 +26,9 @@ class TFormatSettingsProvider : public IFormatSettingsProvider {
  public:
   // Starts from the product's default settings ("dd.MM.yyyy", "hh:mm:ss").
   TFormatSettingsProvider();
+  // Starts from the given settings. Either way a two-digit-year century
+  // window of 100 or more becomes 50.
+  explicit TFormatSettingsProvider(rtl::TFormatSettings Settings);
 
   rtl::TFormatSettings GetFormatSettings() const override { return FFormatSettings; }
   void SetDateFormat(const std::string& Value) override;

@@ -117,6 +117,8 @@ bool TPutListItemInputDataParser::Parse(const json::Value* JsonValue, TMethodTyp
   item.FId = id;
   item.FListId = *list_id;
   item.FName = std::move(*name);
+  // "value" is read as every float member is: a JSON number, or a text that
+  // reads as one ("1.5").
   if (std::optional<double> value = members.Float("value")) {
     item.FValue = *value;
   }

@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <optional>
+#include <utility>
 
+#include "core/values/format_settings_provider.h"
 #include "core/values/value_factory.h"
 #include "platform/rtl/datetime.h"
 
@@ -207,6 +209,19 @@ TEST(ValueText, OwnDateFormatsStayWithTheirValue) {
   EXPECT_EQ(GetFormatSettingsProvider()->GetFormatSettings().ShortDateFormat, "dd.MM.yyyy");
   EXPECT_EQ(TDateTimeValue::ParseValue("09.03.2024"), day);
   EXPECT_EQ(TDateTimeValue::ParseValue("not a date"), 0);
+}
+
+// A century window of 100 years or more is replaced by 50, so that "24"
+// can only mean a year within 50 years before today and the rest of its
+// century; a smaller window stays as it is.
+TEST(ValueText, CenturyWindowIsClampedToFifty) {
+  EXPECT_EQ(GetFormatSettingsProvider()->GetFormatSettings().TwoDigitYearCenturyWindow, 50);
+  for (auto [given, kept] : {std::pair{100, 50}, {150, 50}, {99, 99}, {0, 0}}) {
+    rtl::TFormatSettings settings;
+    settings.TwoDigitYearCenturyWindow = given;
+    EXPECT_EQ(TFormatSettingsProvider(settings).GetFormatSettings().TwoDigitYearCenturyWindow, kept)
+        << given;
+  }
 }
 
 TEST(ValueText, VariantsByKind) {
