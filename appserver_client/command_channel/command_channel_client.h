@@ -3,6 +3,8 @@
 // server's root on which a client asks the server to stop processing the
 // commands of its callback channel. The request carries the callback id in
 // the header "KavetChannelId" and the body "TerminateProcessing:<id>".
+// Each command is one HTTP/1.1 exchange on a connection of its own, with 5 s
+// to connect and 30 s for each of sending and answering.
 
 #include <memory>
 #include <string>
@@ -53,12 +55,9 @@ class TCommandChannelClient : public ICommandChannelClient {
   }
 
  private:
-  struct THttpClient;
-
   std::string FHostName;
   int FPortNo;
   std::string FCallbackId;
-  std::unique_ptr<THttpClient> FHttpClient;
   std::vector<std::pair<std::string, std::string>> FCustomHeaders;
 };
 

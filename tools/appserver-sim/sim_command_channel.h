@@ -2,7 +2,8 @@
 // The simulator's HTTP command channel: a POST to "/" with the body
 // "TerminateProcessing:<callback id>" and the header "KavetChannelId". It
 // answers 200 for a callback id that a tunnel holds, 404 for another id,
-// 400 for any other request, and records every request.
+// 400 for any other body, and records every such request. Other methods and
+// paths answer 404 and are not recorded; a malformed request answers 400.
 
 #include <functional>
 #include <memory>
@@ -10,10 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace httplib {
-class Server;
-}
 
 namespace appserver_sim {
 
@@ -37,7 +34,13 @@ class TSimCommandChannel {
   std::vector<TSimTerminateRequest> Requests() const;
 
  private:
-  std::unique_ptr<httplib::Server> server_;
+  struct TServer;
+  class TSession;
+  // The answer to one request, recorded when it is a command.
+  int Answer(const std::string& Method, const std::string& Target,
+             const std::string& ChannelIdHeader, const std::string& Body, std::string& Text);
+
+  std::unique_ptr<TServer> server_;
   std::thread thread_;
   int port_ = 0;
   TKnownCallback known_;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "appserver_client/command_channel/command_channel_client.h"
+#include "platform/dbx/callback_channel.h"
 #include "tools/appserver-sim/app_server_simulator.h"
 
 namespace kavet {
@@ -32,6 +35,33 @@ TEST_F(CommandChannelClientTest, SendsTheCallbackIdInHeaderAndBody) {
   EXPECT_EQ(requests[0].Body, "TerminateProcessing:KavetCB0000002A");
   EXPECT_EQ(requests[0].Status, 404);
   EXPECT_EQ(client.CustomHeaders().size(), 1u);
+}
+
+class TSilentCallback : public dbx::TDBXCallback {
+ public:
+  json::Value Execute(const json::Value&) override { return json::Value(false); }
+};
+
+TEST_F(CommandChannelClientTest, AnIdThatATunnelHoldsIsAnswered200) {
+  dbx::TDSClientCallbackChannelManager channel;
+  channel.DSHostname = "127.0.0.1";
+  channel.DSPort = std::to_string(simulator_->Port());
+  channel.RegisterCallback("KavetCB00000007", std::make_shared<TSilentCallback>());
+  ASSERT_TRUE(simulator_->WaitForCallback("KavetCB00000007", std::chrono::seconds(5)));
+
+  TCommandChannelClient client("127.0.0.1", simulator_->CommandChannelPort());
+  client.SetCallbackId("KavetCB00000007");
+  TCommandResponse response;
+  client.ExecuteCommand(response);
+  EXPECT_EQ(response.ResponseCode, 200);
+  EXPECT_EQ(response.ResponseText, "OK");
+  EXPECT_EQ(response.ResponseContent, "OK");
+  // A second command on the same client is a new exchange.
+  client.ExecuteCommand(response);
+  auto requests = simulator_->TerminateRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].Body, "TerminateProcessing:KavetCB00000007");
+  EXPECT_EQ(requests[1].Status, 200);
 }
 
 TEST_F(CommandChannelClientTest, UnreachableServerRaises) {
