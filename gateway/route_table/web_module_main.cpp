@@ -23,6 +23,7 @@ TWebModuleMain::TWebModuleMain(std::shared_ptr<IWebRequestProcessorFactory> Proc
                }});
   }
   SetLogProc(&WebModuleException);
+  SetRefusalProc(&ReturnRefusal);
 }
 
 void TWebModuleMain::DefaultHandlerAction(const web::TWebModule&, const web::TWebRequest&,
@@ -32,6 +33,12 @@ void TWebModuleMain::DefaultHandlerAction(const web::TWebModule&, const web::TWe
 
 void TWebModuleMain::ReturnBadRequest(web::TWebResponse& Response) {
   TKavetWebRequestHandler::ReturnErrorResponse(Response, 400, "Bad Request!",
+                                               TWebResponseError::wreInvalidRequest);
+}
+
+void TWebModuleMain::ReturnRefusal(int StatusCode, const std::string& Message,
+                                   web::TWebResponse& Response) {
+  TKavetWebRequestHandler::ReturnErrorResponse(Response, StatusCode, Message,
                                                TWebResponseError::wreInvalidRequest);
 }
 

@@ -29,6 +29,11 @@ class TWebModuleMain : public web::TWebModule {
   // Status 400 with the error envelope {"code":1,"message":"Bad Request!"},
   // no content type; neither timed nor logged.
   static void ReturnBadRequest(web::TWebResponse& Response);
+  // A request the web layer refuses before any route sees it (a body in a
+  // charset it cannot read): the error envelope with error type 1, no
+  // content type; neither timed nor logged.
+  static void ReturnRefusal(int StatusCode, const std::string& Message,
+                            web::TWebResponse& Response);
   // Receives "*Exception in thread %u: %s" for an exception that left a
   // route (the web layer answers it with a bare 500) and logs it.
   static void WebModuleException(const std::string& Line);

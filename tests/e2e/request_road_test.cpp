@@ -33,6 +33,9 @@ const std::string kNoObject = R"({"result":"error","data":{"code":1,"message":""
 const std::string kInvalidParameters =
     R"({"result":"error","data":{"code":1,"message":"Invalid parameters !"}})";
 
+const std::string kUnknownCharset =
+    R"({"result":"error","data":{"code":1,"message":"Unsupported charset \"x-unknown\"!"}})";
+
 const web::TNameValue kAppId{"appId", "7"};
 const web::TNameValue kJson{"Content-Type", "application/json"};
 
@@ -59,6 +62,9 @@ TEST_P(RequestRoadTest, EarlyAnswersCarryTheEnvelopeWithoutAContentTypeAndAreNot
       {{"DELETE", "/campaignformcontrolmanagers", {kAppId}}, 404, kPrimaryIdError},
       {{"GET", "/", {kAppId}}, 400, kBadRequest},
       {{"GET", "/no/such/route", {kAppId}}, 400, kBadRequest},
+      {{"POST", "/login", {kAppId, {"Content-Type", "application/json; charset=x-unknown"}}, "{}"},
+       400,
+       kUnknownCharset},
   };
   const int base_data = CounterCount(rspcGetEmpBaseData);
   const int add_fields = CounterCount(rspcDelEmployeeAddFields);
@@ -113,6 +119,12 @@ TEST_P(RequestRoadTest, BuildsTheInputFromHeadersQueryAndBody) {
        "{\"userName\":\"\xC8\xE2\xE0\xED\",\"paswd\":\"p\",\"dbAlias\":1}"});
   EXPECT_EQ(input.At("FUserName").AsString(), "Иван");
   EXPECT_EQ(input.At("FDbConfigId").AsInt(), 1);
+  // Any charset the system knows.
+  input = fields({"POST",
+                  "/login",
+                  {kAppId, {"Content-Type", "application/json; charset=koi8-r"}},
+                  "{\"userName\":\"\xE9\xD7\xC1\xCE\",\"paswd\":\"p\",\"dbAlias\":1}"});
+  EXPECT_EQ(input.At("FUserName").AsString(), "Иван");
 }
 
 TEST_P(RequestRoadTest, InputThatCannotBeBuiltOrParsedIsAnswered400) {
