@@ -26,6 +26,9 @@ class TSigningRec : public dbx::TMarshalObject {
   rtl::TDateTime FStatusTime = 0;
   std::string FRequestId;
   int32_t FPriority = 0;
+
+  // The three dates in the hand-written form, null below 1.0.
+  json::Value ToJSON() const;
 };
 
 class TEddosierDocument : public dbx::TMarshalObject {
@@ -71,6 +74,21 @@ class TEddosierDocument : public dbx::TMarshalObject {
   // "id", "empId" (not for PUT), "documentType" and "document" are required;
   // the optional members are read whatever the result.
   bool Parse(const json::Value& JsonValue, web::TMethodType MethodType);
+  // Signed by the employee (types 0 and 9, not scanned: a sign date) and,
+  // where the employer signs, by every signing.
+  bool IsSigned() const;
+  // Every member in the portal's order; the four dates in the hand-written
+  // form, null below 1.0.
+  json::Value ToJson() const;
+  std::string ToJsonString() const;
+};
+
+// The documents of a list; the collection owns them.
+class TEddosierDocumentsCollection {
+ public:
+  std::vector<std::unique_ptr<TEddosierDocument>> FCollection;
+
+  json::Value ToJSONArray() const;
 };
 
 // The state of a cloud signature of a document.
@@ -86,6 +104,8 @@ class TCloudSigningRec : public dbx::TMarshalObject {
 
   // "status" is required; the status time becomes the current local time.
   bool Parse(const json::Value& JsonValue, web::TMethodType MethodType);
+  // "status", "requestId", "statusTime" and "digestTime".
+  json::Value ToJSON() const;
 };
 
 }  // namespace kavet

@@ -42,6 +42,10 @@ class TEddosierLog : public dbx::TMarshalObject {
   // "data" raises EWebInputDataParseException); when they are read, the
   // optional members follow and the result is true.
   bool Parse(const json::Value& JsonValue, web::TMethodType MethodType);
+  // "requestId" null when empty; "documentType" the document's type, else
+  // the portal's number of the employee document's type, else null;
+  // "timeStampToken" only when not empty; "cts" and "mts" only when set.
+  json::Value ToJson() const;
 };
 
 }  // namespace kavet

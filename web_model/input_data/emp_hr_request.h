@@ -28,6 +28,11 @@ class TEmpHRRequest : public dbx::TMarshalObject {
   std::string FSenderNames2;
   std::string FEmpUnitName;
   std::string FEmpUnitName2;
+
+  // The portal's members in order: "hrEmpId" and "senderEmpId" only when
+  // above 0, "data" only when there is some (Base64 of its UTF-8 bytes), the
+  // two dates always in the hand-written form.
+  std::string ToJSONString() const;
 };
 
 }  // namespace kavet

@@ -1,5 +1,6 @@
 #include "web_model/input_data/employee_document.h"
 
+#include "web_model/efile/efile_types.h"
 #include "web_model/input_data/document_members.h"
 #include "web_model/input_data/electronic_file_utils.h"
 #include "web_model/input_data/json_member_reader.h"
@@ -8,9 +9,9 @@ namespace kavet {
 
 DBX_DEFINE_CLASS(TEmployeeDocument, "KavetWebIO", DBX_FIELD(FId), DBX_FIELD(FEmpId),
                  DBX_FIELD(FDocumentType), DBX_FIELD(FDocument), DBX_FIELD(FNotes),
-                 DBX_FIELD(FDocDate), DBX_FIELD(FForMonth), DBX_FIELD(FOriginalFileName),
-                 DBX_FIELD(FOriginalFileDateTime), DBX_FIELD(FFromDate), DBX_FIELD(FToDate),
-                 DBX_FIELD(FIsUserUploaded))
+                 DBX_DATE_FIELD(FDocDate), DBX_DATE_FIELD(FForMonth), DBX_FIELD(FOriginalFileName),
+                 DBX_DATE_FIELD(FOriginalFileDateTime), DBX_DATE_FIELD(FFromDate),
+                 DBX_DATE_FIELD(FToDate), DBX_FIELD(FIsUserUploaded))
 
 bool TEmployeeDocument::Parse(const json::Value& JsonValue, web::TMethodType MethodType) {
   const TJsonMemberReader members(JsonValue);
@@ -28,6 +29,35 @@ bool TEmployeeDocument::Parse(const json::Value& JsonValue, web::TMethodType Met
   FToDate = members.DateTime("toDate").value_or(FToDate);
   FIsUserUploaded = members.Boolean("isUserUploaded").value_or(FIsUserUploaded);
   return result;
+}
+
+json::Value TEmployeeDocument::ToJson() const {
+  json::Value result = json::Value::NewObject();
+  result.AddPair("id", json::Value(FId));
+  result.AddPair("empId", json::Value(FEmpId));
+  result.AddPair(
+      "documentType",
+      json::Value(static_cast<int>(TElectronicFileUtils::GetAllExtDocType(FDocumentType))));
+  result.AddPair("document", json::Value(FDocument));
+  result.AddPair("notes", json::Value(FNotes));
+  result.AddPair("docDate", JsonDateOrNull(FDocDate));
+  result.AddPair("forMonth", JsonDateOrNull(FForMonth));
+  result.AddPair("originalFileName", json::Value(FOriginalFileName));
+  result.AddPair("originalFileDateTime", JsonDateOrNull(FOriginalFileDateTime));
+  result.AddPair("fromDate", JsonDateOrNull(FFromDate));
+  result.AddPair("toDate", JsonDateOrNull(FToDate));
+  result.AddPair("isUserUploaded", json::Value(FIsUserUploaded));
+  return result;
+}
+
+std::string TEmployeeDocument::ToJsonString() const { return ToJson().ToJSON(); }
+
+json::Value TEmployeesDocumentsCollection::ToJSONArray() const {
+  json::Value array = json::Value::NewArray();
+  for (const auto& document : FCollection) {
+    if (document) array.Add(document->ToJson());
+  }
+  return array;
 }
 
 }  // namespace kavet

@@ -2,7 +2,9 @@
 // A document of an employee's document store, as the portal sends it.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dbx/json_marshal.h"
 #include "platform/json/json_value.h"
@@ -32,6 +34,18 @@ class TEmployeeDocument : public dbx::TMarshalObject {
   // result. A document type that is not known raises
   // EWebInputDataParseException.
   bool Parse(const json::Value& JsonValue, web::TMethodType MethodType);
+  // The portal's members in order: "documentType" as the portal's number,
+  // the five dates in the hand-written form, null below 1.0.
+  json::Value ToJson() const;
+  std::string ToJsonString() const;
+};
+
+// The documents of a list; the collection owns them.
+class TEmployeesDocumentsCollection {
+ public:
+  std::vector<std::unique_ptr<TEmployeeDocument>> FCollection;
+
+  json::Value ToJSONArray() const;
 };
 
 }  // namespace kavet

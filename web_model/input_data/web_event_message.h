@@ -19,6 +19,8 @@ class TWebEventMessage : public dbx::TMarshalObject {
   // "msgBg" (required) and "msgEn"; both texts are cleared first. True when
   // both were read.
   bool Parse(const json::Value& JsonValue, web::TMethodType MethodType);
+  // {"msgBg":..,"msgEn":..}
+  std::string ToJSONString() const;
 };
 
 }  // namespace kavet
