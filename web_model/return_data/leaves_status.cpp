@@ -43,4 +43,47 @@ void TGetEmployeeAbsStatusReturnData::CopyLeavesStatus(const TAbsentYearStatusAr
   }
 }
 
+namespace {
+
+int TodayMonth() { return rtl::DecodeDateTime(TTodayClock::Today()).month; }
+
+}  // namespace
+
+bool TGetEmployeeAbsStatusReturnData::WantsNextYearStatus() { return TodayMonth() == 12; }
+
+bool TGetEmployeeAbsStatusReturnData::MayWantStudentStatus() {
+  const int month = TodayMonth();
+  return month >= 7 && month <= 9;
+}
+
+void TGetEmployeeAbsStatusReturnData::AddNextPeriodStatus(dataset::TDataSet& Rows,
+                                                          TLeavesStatusList& LeaveStatusList) {
+  const rtl::DateParts today = rtl::DecodeDateTime(TTodayClock::Today());
+  bool replaces = false;
+  int32_t replaced_sum = 0;
+  for (Rows.First(); !Rows.Eof(); Rows.Next()) {
+    auto status = std::make_unique<TLeavesStatus>();
+    status->AbsSumId = Rows.FieldByName("SumIdx").AsInteger();
+    status->AbsSumNo = Rows.FieldByName("SUMNO").AsInteger();
+    status->AvDays = Rows.FieldByName("MaxDays").AsFloat();
+    status->UsedDays = Rows.FieldByName("Used").AsFloat();
+    status->PaidDays = Rows.FieldByName("Payed").AsFloat();
+    status->DaySum = status->AvDays - status->UsedDays - status->PaidDays;
+    status->Year = today.year + 1;
+    // The sum of the type-3 row itself, not of whichever row comes last.
+    if (today.month > 8 && Rows.FieldByName("AbsSumType").AsInteger() == 3) {
+      replaces = true;
+      replaced_sum = status->AbsSumId;
+    }
+    LeaveStatusList.push_back(std::move(status));
+  }
+  if (!replaces) return;
+  for (auto it = LeaveStatusList.rbegin(); it != LeaveStatusList.rend(); ++it) {
+    if ((*it)->AbsSumId == replaced_sum && (*it)->Year == today.year) {
+      LeaveStatusList.erase(std::next(it).base());
+      return;
+    }
+  }
+}
+
 }  // namespace kavet

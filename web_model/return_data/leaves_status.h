@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/shared/absent_year_status.h"
+#include "platform/dataset/dataset.h"
 #include "platform/dbx/json_marshal.h"
 
 namespace kavet {
@@ -39,6 +40,17 @@ class TGetEmployeeAbsStatusReturnData : public dbx::TMarshalObject {
   // The codec comes from the resolver; its error passes when it is missing.
   static void CopyLeavesStatus(const TAbsentYearStatusArray& StatusArr,
                                TLeavesStatusList& LeaveStatusList);
+
+  // The next period's balances: in December the next year's; from July to
+  // September the students' next month's, when the salary month is before
+  // September (the caller reads the salary date only in those months).
+  static bool WantsNextYearStatus();
+  static bool MayWantStudentStatus();
+  // One entry per row of the server's next-period dataset ("SumIdx",
+  // "SUMNO", "MaxDays", "Used", "Payed"), with next year. From September on,
+  // this year's last entry of the sum of the row whose "AbsSumType" is 3 is
+  // removed: the next period replaces it.
+  static void AddNextPeriodStatus(dataset::TDataSet& Rows, TLeavesStatusList& LeaveStatusList);
 };
 
 }  // namespace kavet
