@@ -4,18 +4,32 @@
 
 namespace kavet {
 
-TDataSnapServerMethodsHubBase::TDataSnapServerMethodsHubBase(
-    std::shared_ptr<IServerMethodsClientCommon> AClientCommonInterface)
-    : FClientCommon(std::move(AClientCommonInterface)) {
-  if (!FClientCommon) {
+namespace {
+
+std::shared_ptr<IServerMethodsClientCommon> Checked(
+    std::shared_ptr<IServerMethodsClientCommon> AClientCommonInterface) {
+  if (!AClientCommonInterface) {
     RaiseArgumentNil("AClientCommonInterface");
   }
+  return AClientCommonInterface;
 }
+
+}  // namespace
+
+#define KAVET_HUB_MAKE(Name, Interface, Make) , F##Name(Make(FClientCommon))
+
+TDataSnapServerMethodsHubBase::TDataSnapServerMethodsHubBase(
+    std::shared_ptr<IServerMethodsClientCommon> AClientCommonInterface)
+    : FClientCommon(Checked(std::move(AClientCommonInterface)))
+          KAVET_HUB_BASE_CLIENTS(KAVET_HUB_MAKE) {}
 
 TDataSnapServerMethodsHubWeb::TDataSnapServerMethodsHubWeb(
     std::shared_ptr<IServerMethodsClientCommon> AClientCommonInterface,
     std::shared_ptr<IKavetWebMethods> AKavetWebMethods)
-    : TDataSnapServerMethodsHubBase(std::move(AClientCommonInterface)),
-      FKavetWebMethods(std::move(AKavetWebMethods)) {}
+    : TDataSnapServerMethodsHubBase(std::move(AClientCommonInterface))
+#define KAVET_HUB_WEB_MAKE(Name, Interface, Make) , F##Name(Make(GetServerMethodsClient()))
+          KAVET_HUB_WEB_CLIENTS(KAVET_HUB_WEB_MAKE),
+      FKavetWebMethods(std::move(AKavetWebMethods)) {
+}
 
 }  // namespace kavet

@@ -1,10 +1,13 @@
 #include "tools/appserver-sim/sim_method_table.h"
 
+#include "tools/appserver-sim/sim_signatures.h"
+
 namespace appserver_sim {
 
 std::vector<TSimMethod> SimMethodTable() {
   std::vector<TSimMethod> table;
-  for (auto group : {SessionMethods()}) {
+  // The generic answers first: a group with real behaviour replaces them.
+  for (auto group : {SignatureMethods(), SessionMethods()}) {
     table.insert(table.end(), group.begin(), group.end());
   }
   return table;
