@@ -23,6 +23,8 @@
 #include "web_model/input_data/performance_input_data.h"
 #include "web_model/input_data/portal_input_data.h"
 #include "web_model/input_data/web_method_input_data.h"
+#include "web_model/return_data/employee_data.h"
+#include "web_model/return_data/web_method_return_data.h"
 
 namespace kavet {
 
@@ -37,6 +39,7 @@ class IKavetWebMethods {
   virtual std::string GetVersion() = 0;
   // LoginData is sent and replaced by the server's login object.
   virtual bool Login(std::unique_ptr<TLoginData>& LoginData, std::string& ErrorMessage) = 0;
+  virtual std::unique_ptr<TWebInitReturnData> WebInit(const TWebMethodInputData* InputData) = 0;
   virtual std::unique_ptr<TWebLoginReturnData> WebLogin(const TWebLoginInputData* LoginData) = 0;
   // Sent under the wire id of the object's own class.
   virtual TMemoryStreamPtr GetData(const TWebMethodBaseInputData* InputData) = 0;
@@ -82,6 +85,8 @@ class IKavetWebMethods {
   virtual std::string GetEDocsToSign(const TEDocsToSignInputData* AInputData) = 0;
   virtual std::string GetEmployeesAndManagers(int32_t UnitId, int32_t ADbId, int32_t LangId,
                                               int32_t ManagerType, bool IncludeSubUnits) = 0;
+  virtual std::unique_ptr<TEmployeesCollection> GetEmployeesWithAdditionalMails(
+      const TGetEmployeesInputData* InputData) = 0;
   // Makes no server call: always raises "Dummy method, do not use!".
   virtual TMemoryStreamPtr GetEmpHRRequests(const TGetEmpHRRequestsInputData* InputData) = 0;
   virtual std::unique_ptr<TEmpHRRequest> GetEmpHRRequestItem(

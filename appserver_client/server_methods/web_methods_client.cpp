@@ -52,6 +52,12 @@ bool TKavetWebMethodsClient::Login(std::unique_ptr<TLoginData>& LoginData,
                                 proxy::OutAsNull(ErrorMessage));
 }
 
+std::unique_ptr<TWebInitReturnData> TKavetWebMethodsClient::WebInit(
+    const TWebMethodInputData* InputData) {
+  return CallServerMethod<TObjectResult<TWebInitReturnData>>(*this, {"WebInit"},
+                                                             proxy::InObject(InputData));
+}
+
 std::unique_ptr<TWebLoginReturnData> TKavetWebMethodsClient::WebLogin(
     const TWebLoginInputData* LoginData) {
   return CallServerMethod<TObjectResult<TWebLoginReturnData>>(*this, {"WebLogin"},
@@ -231,6 +237,12 @@ bool TKavetWebMethodsClient::IsElementEditable(const TElementWebInputData* Input
 
 std::string TKavetWebMethodsClient::GetEDocsToSign(const TEDocsToSignInputData* AInputData) {
   return CallServerMethod<std::string>(*this, {"GetEDocsToSign"}, proxy::InObject(AInputData));
+}
+
+std::unique_ptr<TEmployeesCollection> TKavetWebMethodsClient::GetEmployeesWithAdditionalMails(
+    const TGetEmployeesInputData* InputData) {
+  return CallServerMethod<TObjectResult<TEmployeesCollection>>(
+      *this, {"GetEmployeesWithAdditionalMails"}, proxy::InObject(InputData));
 }
 
 TMemoryStreamPtr TKavetWebMethodsClient::GetEmpHRRequests(const TGetEmpHRRequestsInputData*) {

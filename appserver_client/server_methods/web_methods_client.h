@@ -35,6 +35,7 @@ class TKavetWebMethodsClient : public IKavetWebMethods {
   bool CheckVersion(const std::string& ClientVersion, std::string& ErrorMessage) override;
   std::string GetVersion() override;
   bool Login(std::unique_ptr<TLoginData>& LoginData, std::string& ErrorMessage) override;
+  std::unique_ptr<TWebInitReturnData> WebInit(const TWebMethodInputData* InputData) override;
   std::unique_ptr<TWebLoginReturnData> WebLogin(const TWebLoginInputData* LoginData) override;
   TMemoryStreamPtr GetData(const TWebMethodBaseInputData* InputData) override;
   TMemoryStreamPtr GetTemplateFile(const TGetTemplateFileInputData* InputData) override;
@@ -77,6 +78,8 @@ class TKavetWebMethodsClient : public IKavetWebMethods {
   std::string GetEDocsToSign(const TEDocsToSignInputData* AInputData) override;
   std::string GetEmployeesAndManagers(int32_t UnitId, int32_t ADbId, int32_t LangId,
                                       int32_t ManagerType, bool IncludeSubUnits) override;
+  std::unique_ptr<TEmployeesCollection> GetEmployeesWithAdditionalMails(
+      const TGetEmployeesInputData* InputData) override;
   TMemoryStreamPtr GetEmpHRRequests(const TGetEmpHRRequestsInputData* InputData) override;
   std::unique_ptr<TEmpHRRequest> GetEmpHRRequestItem(
       const TGetDelEmpHRRequestInputData* InputData) override;

@@ -267,6 +267,12 @@ const std::vector<TOperationRow>& OperationRows() {
        out.String(1, p1);
        out.Bool(2, r);
      }},
+    {"TKavetServerWebModuleMethods.WebInit", false, "o", "o", "KavetWebIO.TWebInitReturnData",
+     [](TClients& c, TReadBack& out) {
+       auto p0 = InObject<TWebMethodInputData>(0);
+       auto r = c.Web->WebInit(p0.get());
+       out.Object(1, r.get());
+     }},
     {"TKavetServerWebModuleMethods.WebLogin", false, "o", "o", "WebPortal.MethodsIO.TWebLoginReturnData",
      [](TClients& c, TReadBack& out) {
        auto p0 = InObject<TWebLoginInputData>(0);
@@ -496,6 +502,12 @@ const std::vector<TOperationRow>& OperationRows() {
      [](TClients& c, TReadBack& out) {
        auto r = c.Web->GetEmployeesAndManagers(InInt32(0), InInt32(1), InInt32(2), InInt32(3), InBool(4));
        out.String(5, r);
+     }},
+    {"TKavetServerWebModuleMethods.GetEmployeesWithAdditionalMails", false, "o", "o", "EmployeesCollectionReturnData.TEmployeesCollection",
+     [](TClients& c, TReadBack& out) {
+       auto p0 = InObject<TGetEmployeesInputData>(0);
+       auto r = c.Web->GetEmployeesWithAdditionalMails(p0.get());
+       out.Object(1, r.get());
      }},
     {"TKavetServerWebModuleMethods.GetEmpHRRequestItem", false, "o", "o", "EmpHRRequests.Classes.TEmpHRRequest",
      [](TClients& c, TReadBack& out) {
