@@ -10,7 +10,9 @@ if(KAVET_TSAN)
   if(KAVET_SANITIZE OR KAVET_FUZZ)
     message(FATAL_ERROR "KAVET_TSAN cannot be combined with KAVET_SANITIZE or KAVET_FUZZ")
   endif()
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # -Wno-tsan: Asio's standalone fences, which the sanitizer does not model, warn in every
+  # file that includes it.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
   add_link_options(-fsanitize=thread)
 endif()
 if(KAVET_FUZZ)
