@@ -2,7 +2,6 @@
 
 #include <bitset>
 #include <cstdint>
-#include <string_view>
 
 #include "gateway/processor_base/web_request_processor_classes.h"
 #include "web_model/input_data/crud_input_data.h"
