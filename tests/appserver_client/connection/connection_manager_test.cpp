@@ -17,7 +17,7 @@
 #include "appserver_client/command_channel/transport_cypher_filter.h"
 #include "platform/dbx/transport_filter.h"
 #include "platform/rtl/exceptions.h"
-#include "sim_connection_fixture.h"
+#include "tests/appserver_client/connection/sim_connection_fixture.h"
 
 namespace kavet {
 namespace {

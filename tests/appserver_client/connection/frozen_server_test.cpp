@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "appserver_client/call_layer/kavet_client_exceptions.h"
-#include "sim_connection_fixture.h"
+#include "tests/appserver_client/connection/sim_connection_fixture.h"
 #include "tests/tools/appserver-sim/sim_process.h"
 
 namespace kavet {

@@ -1,4 +1,4 @@
-#include "sim_connection_fixture.h"
+#include "tests/appserver_client/connection/sim_connection_fixture.h"
 
 #include <thread>
 

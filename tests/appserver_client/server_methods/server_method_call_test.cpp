@@ -13,7 +13,7 @@
 #include "appserver_client/io_objects/array_wrapper.h"
 #include "appserver_client/server_methods/datasnap_client_base.h"
 #include "platform/rtl/exceptions.h"
-#include "sim_connection_fixture.h"
+#include "tests/appserver_client/connection/sim_connection_fixture.h"
 
 namespace kavet {
 namespace {
