@@ -64,7 +64,7 @@ format:
 
 # Fails when a file differs from what clang-format would make of it.
 format-check:
-	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+	files=$$(git ls-files '*.cpp' '*.h') && echo "$$files" | xargs -r clang-format --dry-run --Werror
 
 # Fails when an #include points against the direction of the layers.
 layering-check:

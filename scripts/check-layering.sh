@@ -13,8 +13,9 @@ cd "$(dirname "$0")/.."
 if (($# > 0)); then
   files=("$@")
 else
-  mapfile -t files < <(git ls-files -- platform core web_model appserver_client gateway config_editor |
-    grep -E '\.(h|hpp|cpp|cc)$')
+  # A failing git (no repository) fails the check rather than passing on no files.
+  tracked=$(git ls-files -- platform core web_model appserver_client gateway config_editor)
+  mapfile -t files < <(grep -E '\.(h|hpp|cpp|cc)$' <<<"$tracked")
 fi
 
 grep -n -H -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][a-z_]+/' -- "${files[@]}" /dev/null |
