@@ -61,6 +61,17 @@ class TRestJson {
                                         const TRestJsonOptions& Options = kRestDefaultOptions);
   static std::string ObjectToJsonString(const TMarshalObject& Object,
                                         const TRestJsonOptions& Options = kRestDefaultOptions);
+  // One object per item of a list of (smart) pointers, in order; null for a
+  // missing item.
+  template <class TList>
+  static json::Value ObjectListToJsonArray(const TList& List,
+                                           const TRestJsonOptions& Options = kRestDefaultOptions) {
+    json::Value array = json::Value::NewArray();
+    for (const auto& item : List) {
+      array.Add(item ? ObjectToJsonObject(*item, Options) : json::Value());
+    }
+    return array;
+  }
 
   // Fills an existing object; anything but a JSON object raises.
   static void JsonToObject(const json::Value& Value, TMarshalObject& Object);

@@ -3,6 +3,7 @@
 #include "core/shared/shared_dates.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format.h"
+#include "web_model/clock/today_clock.h"
 
 namespace kavet {
 
@@ -22,7 +23,7 @@ std::string TWebPortalCommon::SQLAppQuitFilter(bool WholeYear, int Year, bool Pu
     from = rtl::EncodeDate(Year, 1, 1);
     to = rtl::EncodeDate(Year, 12, 31);
   } else {
-    from = rtl::Date();
+    from = TTodayClock::Today();
     to = LastDayOfMonth(from);
   }
   std::string condition = rtl::Format(

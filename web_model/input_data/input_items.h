@@ -29,6 +29,10 @@ class TListItem : public dbx::TMarshalObject {
   std::optional<double> FValue;
   std::optional<int32_t> FIntParam;
   std::optional<std::string> FExtId;
+
+  // {"id","listId","itemName"} and each of "itemName2", "value", "intParam"
+  // and "extId" only when it has a value; compact text.
+  std::string ToJsonString() const;
 };
 
 }  // namespace kavet

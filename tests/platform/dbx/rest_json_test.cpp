@@ -174,6 +174,16 @@ TEST(RestJson, WrittenObjectReadsBackEqual) {
   EXPECT_EQ(TRestJson::ObjectToJsonString(*back), TRestJson::ObjectToJsonString(*sample));
 }
 
+TEST(RestJson, ListsBecomeArraysOfObjects) {
+  std::vector<std::unique_ptr<TRestLine>> lines;
+  EXPECT_EQ(TRestJson::ObjectListToJsonArray(lines).ToJSON(), "[]");
+  lines.push_back(std::make_unique<TRestLine>());
+  lines.push_back(nullptr);
+  lines[0]->FQty = 2;
+  EXPECT_EQ(TRestJson::ObjectListToJsonArray(lines).ToJSON(),
+            R"([{"qty":2,"at":"1899-12-30T00:00:00.000Z"},null])");
+}
+
 TEST(RestJson, BadInputRaisesNamingThePlace) {
   const struct {
     const char* text;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "web_model/dataset_tools/web_portal_common.h"
+
 namespace kavet {
 namespace {
 
@@ -15,6 +17,13 @@ TEST(TodayClock, FixedForAScopeThenTheMachineClockAgain) {
   }
   // Back on the machine's clock: within a minute of the runtime's own time.
   EXPECT_LT(std::fabs(TTodayClock::Now() - rtl::Now()), 1.0 / 1440);
+}
+
+TEST(TodayClock, TheEmployeeListPeriodRunsFromTodayToTheMonthsEnd) {
+  TScopedTodayClock clock(rtl::EncodeDateTime(2024, 2, 10, 23, 59, 0, 0));
+  EXPECT_EQ(TWebPortalCommon::SQLAppQuitFilter(false, 1990, false),
+            "(Employees.QuitDate>'10.02.2024' or Employees.QUITDATE is null) and "
+            "(Employees.APPDATE<='29.02.2024')");
 }
 
 }  // namespace

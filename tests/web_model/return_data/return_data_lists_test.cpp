@@ -6,6 +6,7 @@
 #include "platform/dbx/rest_json.h"
 #include "platform/rtl/exceptions.h"
 #include "web_model/clock/today_clock.h"
+#include "web_model/input_data/input_items.h"
 #include "web_model/return_data/employee_substitutes_return_data.h"
 #include "web_model/return_data/employees_and_managers.h"
 #include "web_model/return_data/leaves_status.h"
@@ -48,6 +49,22 @@ TEST(EmployeesAndManagers, TextThatIsNoArrayRaises) {
   EXPECT_THROW(collection.FromJsonString(R"({"empId":5})"), rtl::EJSONException);
   EXPECT_THROW(collection.FromJsonString("not json"), rtl::Exception);
   EXPECT_TRUE(collection.FCollection.empty());
+}
+
+TEST(ListItem, OptionalMembersOnlyWithAValue) {
+  TListItem item;
+  item.FId = 7;
+  item.FListId = 2;
+  item.FName = "Отдел";
+  EXPECT_EQ(item.ToJsonString(),
+            R"({"id":7,"listId":2,"itemName":"\u041E\u0442\u0434\u0435\u043B"})");
+  item.FName2 = "Department";
+  item.FValue = 1.25;
+  item.FIntParam = 0;
+  item.FExtId = "D/1";
+  EXPECT_EQ(item.ToJsonString(),
+            R"({"id":7,"listId":2,"itemName":"\u041E\u0442\u0434\u0435\u043B",)"
+            R"("itemName2":"Department","value":1.25,"intParam":0,"extId":"D\/1"})");
 }
 
 TEST(EmployeeSubstitutesReturnData, TwoArraysOfTransferObjects) {
