@@ -14,17 +14,9 @@
 namespace kavet {
 
 // Errors of the XML layer, passed on to the caller as they are.
-class EDOMParseError : public rtl::Exception {
- public:
-  using Exception::Exception;
-  const char* ClassName() const noexcept override { return "EDOMParseError"; }
-};
+RTL_DECLARE_EXCEPTION(EDOMParseError, rtl::Exception);
 
-class EXMLDocError : public rtl::Exception {
- public:
-  using Exception::Exception;
-  const char* ClassName() const noexcept override { return "EXMLDocError"; }
-};
+RTL_DECLARE_EXCEPTION(EXMLDocError, rtl::Exception);
 
 // Parses the bytes of an XML file. A byte-order mark wins; otherwise the
 // encoding named in the XML declaration is used (UTF-8 when none is named).

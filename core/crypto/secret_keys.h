@@ -18,11 +18,7 @@
 
 namespace kavet {
 
-class ESecretKeyFileError : public rtl::Exception {
- public:
-  using Exception::Exception;
-  const char* ClassName() const noexcept override { return "ESecretKeyFileError"; }
-};
+RTL_DECLARE_EXCEPTION(ESecretKeyFileError, rtl::Exception);
 
 // Names a key file to use for every configuration file.
 inline constexpr const char* kSecretKeyFileEnvironmentVariable = "KAVET_SECRET_KEY_FILE";

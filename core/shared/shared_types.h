@@ -160,16 +160,8 @@ class TSerialNumData {
 // callers' own; the service host ignores it).
 using TProcessMessagesDelegate = std::function<void(bool)>;
 
-class EKavetWebMethodException : public rtl::Exception {
- public:
-  using Exception::Exception;
-  const char* ClassName() const noexcept override { return "EKavetWebMethodException"; }
-};
+RTL_DECLARE_EXCEPTION(EKavetWebMethodException, rtl::Exception);
 
-class EInitNotInvokedException : public rtl::Exception {
- public:
-  using Exception::Exception;
-  const char* ClassName() const noexcept override { return "EInitNotInvokedException"; }
-};
+RTL_DECLARE_EXCEPTION(EInitNotInvokedException, rtl::Exception);
 
 }  // namespace kavet

@@ -44,11 +44,7 @@ enum TCharType : uint8_t { chrAlpha, chrDigit, chrNonAlphanumeric };
 using TStringList = std::vector<std::string>;
 
 // A file that cannot be created.
-class EFCreateError : public rtl::EStreamError {
- public:
-  using EStreamError::EStreamError;
-  const char* ClassName() const noexcept override { return "EFCreateError"; }
-};
+RTL_DECLARE_EXCEPTION(EFCreateError, rtl::EStreamError);
 
 struct TTextConvertor {
   static constexpr const char* kLineBreak = "\r\n";

@@ -29,11 +29,7 @@
 namespace dataset {
 
 // A malformed or truncated binary stream.
-class EDatasetStreamError : public rtl::EReadError {
- public:
-  using EReadError::EReadError;
-  const char* ClassName() const noexcept override { return "EDatasetStreamError"; }
-};
+RTL_DECLARE_EXCEPTION(EDatasetStreamError, rtl::EReadError);
 
 class TDataSet;
 class TFilterExpression;

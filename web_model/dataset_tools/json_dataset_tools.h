@@ -28,11 +28,7 @@ using TFieldToJsonEvent =
 using TJsonToFieldEvent = std::function<bool(const json::Value& JsonValue,
                                              const std::string& JsonName, dataset::TField& Field)>;
 
-class EJsonDatasetException : public rtl::Exception {
- public:
-  using Exception::Exception;
-  const char* ClassName() const noexcept override { return "EJsonDatasetException"; }
-};
+RTL_DECLARE_EXCEPTION(EJsonDatasetException, rtl::Exception);
 
 struct TJsonDatasetTools {
   // The rows from the dataset's current row to its end, one object each;

@@ -10,11 +10,7 @@
 
 namespace kavet {
 
-class EWebInputDataParseException : public rtl::Exception {
- public:
-  using Exception::Exception;
-  const char* ClassName() const noexcept override { return "EWebInputDataParseException"; }
-};
+RTL_DECLARE_EXCEPTION(EWebInputDataParseException, rtl::Exception);
 
 // Runs `read` on client input and raises what it raises as
 // EWebInputDataParseException with the same message: a helper that refuses a
