@@ -23,3 +23,7 @@ target_compile_definitions(boost_beast INTERFACE BOOST_ASIO_NO_DEPRECATED)
 if(KAVET_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# The configuration editor's window and its tests (QTest).
+if(KAVET_EDITOR)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+endif()
