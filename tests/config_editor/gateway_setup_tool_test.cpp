@@ -1,8 +1,8 @@
 // GatewaySetupTool as a process on the offscreen platform: it opens the named
 // file, or the one beside the program, and ends cleanly when its window is
-// closed (SIGTERM closes it as the close box does). A file that does not load
-// leaves a message box open, so the process would not end.
+// closed (SIGTERM closes it as the close box does).
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,8 +14,7 @@ namespace kavet::testing {
 
 namespace {
 
-void RunAndClose(const QString& program, const QStringList& arguments) {
-  QProcess process;
+void Start(QProcess& process, const QString& program, const QStringList& arguments) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   process.setProcessEnvironment(environment);
@@ -24,12 +23,6 @@ void RunAndClose(const QString& program, const QStringList& arguments) {
   QVERIFY(process.waitForStarted(10000));
   // Still running once the window had time to load the file.
   QVERIFY(!process.waitForFinished(1000));
-  process.terminate();
-  const bool finished = process.waitForFinished(15000);
-  if (!finished) process.kill();
-  QVERIFY2(finished, "the program did not end after its window was closed");
-  QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-  QCOMPARE(process.exitCode(), 0);
 }
 
 }  // namespace
@@ -43,16 +36,37 @@ class TGatewaySetupToolTest : public QObject {
 };
 
 void TGatewaySetupToolTest::opensTheNamedFileAndEndsWhenClosed() {
-  RunAndClose(KAVET_GATEWAY_SETUP_TOOL, {DemoConfigFile()});
+  QProcess process;
+  Start(process, KAVET_GATEWAY_SETUP_TOOL, {DemoConfigFile()});
+  process.terminate();
+  const bool finished = process.waitForFinished(15000);
+  if (!finished) process.kill();
+  QVERIFY2(finished, "the program did not end after its window was closed");
+  QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(process.exitCode(), 0);
 }
 
 void TGatewaySetupToolTest::opensTheFileBesideTheProgram() {
+  QCOMPARE(QString::fromStdString(TfrmMain::DefaultConfigFile()),
+           QCoreApplication::applicationDirPath() + "/RestServerConfig.xml");
   QTemporaryDir folder;
   const QString program = folder.filePath("GatewaySetupTool");
   QVERIFY(QFile::copy(KAVET_GATEWAY_SETUP_TOOL, program));
   QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  CopyDemoConfig(folder);
-  RunAndClose(program, {});
+  // A corrected client mode opens the file as changed, so closing asks
+  // whether to save and the program stays; a file that did not load would
+  // only have shown its message, and the program would end.
+  WriteTextFile(folder, "RestServerConfig.xml",
+                Version2Config("<host>h</host>",
+                               "<DbConnectionSettings ID=\"1\" name=\"A\"><username/><password/>"
+                               "<clientMode>2</clientMode></DbConnectionSettings>"));
+  QProcess process;
+  Start(process, program, {});
+  process.terminate();
+  const bool finished = process.waitForFinished(2000);
+  process.kill();
+  process.waitForFinished(5000);
+  QVERIFY2(!finished, "the program ended without asking about the corrected file");
 }
 
 int RunGatewaySetupToolTests(int argc, char** argv) {
