@@ -14,13 +14,6 @@ namespace kavet {
 
 inline constexpr size_t kMaxInflatedSize = 64 * 1024 * 1024;
 
-// Standard alphabet with "=" padding, no line breaks.
-std::string EncodeBase64(std::span<const uint8_t> bytes);
-
-// Standard alphabet with "=" padding; white space (line breaks) is skipped.
-// rtl::EConvertError for text that is not Base64.
-std::vector<uint8_t> DecodeBase64(std::string_view text);
-
 // zlib format (RFC 1950). rtl::EZLibError for data that is not a complete
 // zlib stream or that inflates to more than `max_size` bytes.
 std::vector<uint8_t> InflateZlib(std::span<const uint8_t> data, size_t max_size = kMaxInflatedSize);

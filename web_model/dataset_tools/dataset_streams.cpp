@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/helpers/base64.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/helpers/compressed_data.h"
+#include "core/helpers/base64.h"
 
 namespace kavet {
 

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "core/helpers/compressed_data.h"
+#include "core/helpers/base64.h"
 #include "platform/json/json_value.h"
 #include "web_model/efile/efile_types.h"
 
