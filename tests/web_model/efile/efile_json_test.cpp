@@ -52,6 +52,10 @@ TEST(EddosierDocument, GoldenJsonWithSignings) {
             R"("employerSignStatus":0,"employeeSignStatus":0,"isAbsenceDeleted":false,)"
             R"("isSignable":true,"documentNo":"12\/2024"})");
 
+  // The file's empty date is a date in JSON; only values below 1.0 are null.
+  document.FSignDate = EFileEmptyDate;
+  EXPECT_EQ(document.ToJson().At("signDate").AsString(), "2040-12-31T00:00:00.000Z");
+
   TEddosierDocumentsCollection documents;
   EXPECT_EQ(documents.ToJSONArray().ToJSON(), "[]");
   documents.FCollection.push_back(std::make_unique<TEddosierDocument>());
