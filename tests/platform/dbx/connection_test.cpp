@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -114,6 +115,16 @@ sockaddr_in Loopback(std::uint16_t port) {
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(port);
   return address;
+}
+
+bool Eventually(const std::function<bool()>& condition) {
+  for (auto end = std::chrono::steady_clock::now() + 5s; !condition();
+       std::this_thread::sleep_for(2ms)) {
+    if (std::chrono::steady_clock::now() > end) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // A port where nothing listens.
@@ -666,6 +677,60 @@ TEST(CallbackChannelTest, ServerClosingTheTunnelIsSeenAndClosesTheConnection) {
   manager.RegisterCallback("CB0000002B", std::make_shared<TRecordingCallback>());
   EXPECT_TRUE(manager.IsConnected());
   EXPECT_TRUE(server.Server().WaitForCallback("CB0000002B", 2s));
+}
+
+// The reader's thread object is joined, replaced and left from the reader
+// itself and from the application's threads at once; run under
+// ThreadSanitizer this shows any unguarded use.
+TEST(CallbackChannelTest, TunnelClosedFromBothEndsAtOnceIsClean) {
+  TTestServer server;
+  dbx::TDSClientCallbackChannelManager manager;
+  SetUpChannel(manager, server.Port());
+  std::atomic<int> closed_by_server{0};
+  manager.SetOnChannelStateChange([&](const dbx::TCallbackChannelEvent& event) {
+    if (event.EventType == dbx::TCallbackChannelEventType::TunnelClosedByServer) {
+      ++closed_by_server;
+      manager.CloseClientChannel();  // as the application does, on the reader
+    }
+  });
+  for (int round = 0; round < 20; ++round) {
+    const std::string id = "CB" + std::to_string(round);
+    manager.RegisterCallback(id, std::make_shared<TRecordingCallback>());
+    ASSERT_TRUE(server.Server().WaitForCallback(id, 2s)) << round;
+    std::thread server_side([&] { server.Server().CloseTunnel(id, "round over"); });
+    if (round % 2 == 0) {
+      manager.CloseClientChannel();
+    }
+    server_side.join();
+    ASSERT_TRUE(Eventually([&] { return !manager.IsConnected(); })) << round;
+  }
+  EXPECT_GT(closed_by_server.load(), 0);
+}
+
+// An owner clears its handler before it goes: a call of the handler that is
+// running on the reader must be over when the clearing returns.
+TEST(CallbackChannelTest, ClearingTheHandlerWaitsForItsRunningCall) {
+  TTestServer server;
+  auto manager = std::make_unique<dbx::TDSClientCallbackChannelManager>();
+  SetUpChannel(*manager, server.Port());
+  std::atomic<bool> entered{false};
+  std::atomic<bool> owner_gone{false};
+  std::atomic<bool> ran_after_owner{false};
+  manager->SetOnChannelStateChange([&](const dbx::TCallbackChannelEvent& event) {
+    if (event.EventType == dbx::TCallbackChannelEventType::TunnelClosedByServer) {
+      entered = true;
+      std::this_thread::sleep_for(300ms);
+      ran_after_owner = owner_gone.load();
+    }
+  });
+  manager->RegisterCallback("CB1", std::make_shared<TRecordingCallback>());
+  ASSERT_TRUE(server.Server().WaitForCallback("CB1", 2s));
+  server.Server().CloseTunnel("CB1", "bye");
+  ASSERT_TRUE(Eventually([&] { return entered.load(); }));
+  manager->SetOnChannelStateChange(nullptr);
+  owner_gone = true;
+  manager.reset();
+  EXPECT_FALSE(ran_after_owner.load()) << "the handler ran on after its owner cleared it";
 }
 
 TEST(CallbackChannelTest, UnreachableServerFailsRegistration) {

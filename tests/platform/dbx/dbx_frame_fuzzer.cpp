@@ -17,6 +17,9 @@
 namespace {
 
 std::size_t StreamBytes(const dbx::TDBXValue& value) {
+  if (value.GetDataType() != dbx::TDBXDataType::Stream) {
+    return 0;
+  }
   const dbx::TBytes* bytes = value.GetStreamBytes();
   return bytes == nullptr ? 0 : bytes->size();
 }
