@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "core/shared/web_log_manager_intf.h"
+#include "core/log/web_log_manager_intf.h"
 #include "gateway/processor_base/handle_request_options.h"
 #include "gateway/processor_base/web_request_processor_base.h"
 
