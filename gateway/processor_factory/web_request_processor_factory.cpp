@@ -1,0 +1,160 @@
+#include "gateway/processor_factory/web_request_processor_factory.h"
+
+#include <utility>
+
+#include "core/shared/shared_types.h"
+#include "gateway/processor_base/web_request_processor_classes.h"
+#include "gateway/processor_factory/web_entity_factories.h"
+#include "platform/rtl/format.h"
+
+namespace kavet {
+
+namespace {
+
+namespace classes = processor_classes;
+constexpr TEntityFactoryUse kNone = TEntityFactoryUse::None;
+constexpr TEntityFactoryUse kEntity = TEntityFactoryUse::EntityFactory;
+constexpr TEntityFactoryUse kCollection = TEntityFactoryUse::EntityCollectionFactory;
+
+[[noreturn]] void CannotCreate(const TWebRequestProcessorClass& ProcessorClass) {
+  throw EKavetWebMethodException(
+      rtl::Format("TWebRequestProcessorFactory: cannot create object of type \"%s\"",
+                  ProcessorClass.ClassName()));
+}
+
+}  // namespace
+
+const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
+  // A nullptr creator: the processor is not written yet.
+  static const std::vector<TProcessorRegistration> registrations = {
+      {classes::TGetEmployeesProcessor, kNone, nullptr},
+      {classes::TWebLoginProcessor, kNone, nullptr},
+      {classes::TWebInitProcessor, kNone, nullptr},
+      {classes::TDbAliasesProcessor, kNone, nullptr},
+      {classes::TEmailMessageProcessor, kCollection, nullptr},
+      {classes::TGetListProcessor, kNone, nullptr},
+      {classes::TListProcessor, kNone, nullptr},
+      {classes::TGetTemplatesListProcessor, kNone, nullptr},
+      {classes::TGetTemplateFileProcessor, kNone, nullptr},
+      {classes::TLeaveRequestProcessor, kNone, nullptr},
+      {classes::TLeaveRequestValidationProcessor, kNone, nullptr},
+      {classes::TSetLeaveRequestStatusProcessor, kNone, nullptr},
+      {classes::TEmployeeAddFieldsProcessor, kNone, nullptr},
+      {classes::TGetEmployeeManagersProcessor, kNone, nullptr},
+      {classes::TGetManagedUnitsProcessor, kNone, nullptr},
+      {classes::TGetEmployeeSubstitutesProcessor, kNone, nullptr},
+      {classes::TGetEmployeeAbsStatusProcessor, kNone, nullptr},
+      {classes::TGetEmployeeCalendarProcessor, kNone, nullptr},
+      {classes::TGetGlobalCalendarProcessor, kNone, nullptr},
+      {classes::TGetEmployeeBaseDataProcessor, kNone, nullptr},
+      {classes::TCRUDMethodsProcessor, kEntity, nullptr},
+      {classes::TChangePasswordProcessor, kNone, nullptr},
+      {classes::TGetManagedEmployeesProcessor, kNone, nullptr},
+      {classes::TGetSelectionsProcessor, kCollection, nullptr},
+      {classes::TRolesProcessor, kNone, nullptr},
+      {classes::TGetUnitManagersProcessor, kNone, nullptr},
+      {classes::TCalculateFormScoreProcessor, kNone, nullptr},
+      {classes::TCategoryAnswersProcessor, kNone, nullptr},
+      {classes::TGetSubUnitsProcessor, kNone, nullptr},
+      {classes::TPortalSettingsProcessor, kNone, nullptr},
+      {classes::TGetVersionProcessor, kNone, nullptr},
+      {classes::TAbsItemsProcessor, kNone, nullptr},
+      {classes::TAbsSumsProcessor, kNone, nullptr},
+      {classes::TPerformanceSettingsProcessor, kNone, nullptr},
+      {classes::TSavePortalEventProcessor, kNone, nullptr},
+      {classes::TGetEventManagerProcessor, kNone, nullptr},
+      {classes::TGetAbsencesProcessor, kNone, nullptr},
+      {classes::TIsAbsentProcessor, kNone, nullptr},
+      {classes::TAddFieldsProcessor, kNone, nullptr},
+      {classes::TAddFieldItemsProcessor, kNone, nullptr},
+      {classes::TGetSalaryDateProcessor, kNone, nullptr},
+      {classes::TGetEmployeeCurrentAbsStatusProcessor, kNone, nullptr},
+      {classes::TGetIsGDPRCategoryEnabledProcessor, kNone, nullptr},
+      {classes::TPrintEmpAbsProcessor, kNone, nullptr},
+      {classes::TCheckElementProcessor, kNone, nullptr},
+      {classes::TGetEmployeeApprovalPendingRequestsProcessor, kNone, nullptr},
+      {classes::TGetUserFlagsProcessor, kNone, nullptr},
+      {classes::TPostSerialProcessor, kNone, nullptr},
+      {classes::TEddosierDocumentProcessor, kNone, nullptr},
+      {classes::TEddosierLogProcessor, kNone, nullptr},
+      {classes::TGetUsersByRolesProcessor, kNone, nullptr},
+      {classes::TGetEDocsToSignProcessor, kNone, nullptr},
+      {classes::TGetEmployeesAndManagersProcessor, kNone, nullptr},
+      {classes::TGetEmployeeForm76Processor, kNone, nullptr},
+      {classes::TPostPrintPresentForm76Processor, kNone, nullptr},
+      {classes::TEdossierCloudSigningProcessor, kNone, nullptr},
+      {classes::TGetCompanyInfoProcessor, kNone, nullptr},
+      {classes::TDeletedUsersProcessor, kNone, nullptr},
+      {classes::TGetPutEddosierDocumentByRequestProcessor, kNone, nullptr},
+      {classes::TEmployeeDocumentProcessor, kNone, nullptr},
+      {classes::TKavetWebInfoProcessor, kNone, nullptr},
+      {classes::TGetUserHasEDossierProcessor, kNone, nullptr},
+      {classes::TPostFormsStatusUpdateProcessor, kNone, nullptr},
+      {classes::TPerformanceReviewLogProcessor, kNone, nullptr},
+      {classes::TElementExistProcessor, kNone, nullptr},
+      {classes::TPerformanceHomeScreenProcessor, kNone, nullptr},
+      {classes::TGetEmpHRRequestsProcessor, kNone, nullptr},
+      {classes::TEmpHRRequestProcessor, kNone, nullptr},
+  };
+  return registrations;
+}
+
+TWebRequestProcessorFactory::TWebRequestProcessorFactory()
+    : TWebRequestProcessorFactory(NewWebEntityFactory(), NewWebEntityCollectionFactory()) {}
+
+TWebRequestProcessorFactory::TWebRequestProcessorFactory(
+    std::shared_ptr<IEntityFactory> WebEntityFactory,
+    std::shared_ptr<IEntityCollectionFactory> WebEntityCollectionFactory)
+    : FWebEntityFactory(std::move(WebEntityFactory)),
+      FWebEntityCollectionFactory(std::move(WebEntityCollectionFactory)) {
+  for (const TProcessorRegistration& row : ProcessorRegistrations()) {
+    RegisterProcessor(row.ProcessorClass(), row.EntityFactories, row.Create);
+  }
+}
+
+void TWebRequestProcessorFactory::RegisterProcessor(const TWebRequestProcessorClass& ProcessorClass,
+                                                    TEntityFactoryUse EntityFactories,
+                                                    TProcessorCreator Create) {
+  std::lock_guard lock(FLock);
+  auto [entry, added] =
+      FObjectCreators.insert_or_assign(ProcessorClass, TCreator{EntityFactories, Create});
+  if (added) FOrder.push_back(ProcessorClass);
+}
+
+std::unique_ptr<TWebRequestProcessorBase> TWebRequestProcessorFactory::CreateProcessor(
+    const TWebRequestProcessorClass& ProcessorClass, THandleRequestOptions Options) {
+  TCreator creator{};
+  TProcessorServices services;
+  {
+    std::lock_guard lock(FLock);
+    auto found = FObjectCreators.find(ProcessorClass);
+    if (found == FObjectCreators.end() || found->second.Create == nullptr) {
+      CannotCreate(ProcessorClass);
+    }
+    creator = found->second;
+    services.ServerClient = FKavetServerClient;
+    services.WebLogManager = FWebLogManager;
+    if (creator.EntityFactories == kEntity) services.WebEntityFactory = FWebEntityFactory;
+    if (creator.EntityFactories == kCollection) {
+      services.WebEntityCollectionFactory = FWebEntityCollectionFactory;
+    }
+  }
+  return creator.Create(Options, services);
+}
+
+void TWebRequestProcessorFactory::SetServerClient(
+    std::shared_ptr<IKavetServerClient> ServerClient) {
+  std::lock_guard lock(FLock);
+  FKavetServerClient = std::move(ServerClient);
+}
+
+void TWebRequestProcessorFactory::SetWebLogManager(std::shared_ptr<IWebLogManager> WebLogManager) {
+  std::lock_guard lock(FLock);
+  FWebLogManager = std::move(WebLogManager);
+}
+
+std::shared_ptr<IWebRequestProcessorFactory> GetWebRequestProcessorFactory() {
+  return ProcessWideInstance<TWebRequestProcessorAbstractFactory>();
+}
+
+}  // namespace kavet
