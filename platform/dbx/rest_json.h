@@ -12,7 +12,8 @@
 //   AbsSumNo -> absSumNo;
 // - numbers, Booleans, texts and enumeration names as on the wire; nested
 //   objects as plain objects of the same form (null for nil); lists as
-//   arrays; records as arrays of their values;
+//   arrays; records as arrays of their values, as on the wire (a date inside
+//   a record stays a number);
 // - fields marked DBX_DATE_FIELD as ISO 8601 text with milliseconds of the
 //   stored value, no conversion: followed by "Z" (the default), or by the
 //   local offset from UTC for that date (daylight saving included; "Z" when
