@@ -92,6 +92,25 @@ TEST(EmpAbsEntity, CollectionLoadsEveryAbsenceWithItsDaysAndReportsProgress) {
   EXPECT_FALSE(collection.GetEmpAbsRec(1)->IsManualPostpone());  // ApplyKind 0
 }
 
+TEST(EmpAbsEntity, CollectionSavesAbsencesWithTheirDaysAndClearsTheChanges) {
+  auto absences = Absences();
+  auto days = Days();
+  TEmpAbsDbCollection collection;
+  collection.LoadFromDataSet(*absences, days.get(), nullptr, true);
+  collection.GetEmpAbsRec(0)->FromDate()->SetValue(rtl::EncodeDate(2024, 7, 2));
+  collection.GetEmpAbsRec(0)->AbsDaysColl()->EmpAbsDays(0)->ActualDays()->SetValue(4.0);
+
+  std::vector<int> progress;
+  collection.SaveToDataSet(*absences, days.get(),
+                           [&](TRecordCollectionBase&, int index) { progress.push_back(index); });
+  EXPECT_EQ(progress, (std::vector<int>{0, 1}));
+  EXPECT_EQ(collection.GetEmpAbsRec(0)->GetChangedFieldsCount(), 0);
+  absences->First();
+  EXPECT_EQ(absences->FieldByName("FROMDATE").AsDateTime(), rtl::EncodeDate(2024, 7, 2));
+  ASSERT_TRUE(days->Locate("IDX", 1));
+  EXPECT_EQ(days->FieldByName("ACTUALDAYS").AsFloat(), 4.0);
+}
+
 TEST(EmpAbsEntity, ColumnsInRegistrationOrder) {
   TPortalEmpAbsEntity absence;
   std::string names;
