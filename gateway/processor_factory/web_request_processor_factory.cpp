@@ -4,8 +4,8 @@
 
 #include "core/shared/shared_types.h"
 #include "gateway/processor_base/web_request_processor_classes.h"
-#include "gateway/processor_factory/web_entity_factories.h"
 #include "platform/rtl/format.h"
+#include "web_model/entity_factories/web_entity_factories.h"
 
 namespace kavet {
 
@@ -100,7 +100,8 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
 }
 
 TWebRequestProcessorFactory::TWebRequestProcessorFactory()
-    : TWebRequestProcessorFactory(NewWebEntityFactory(), NewWebEntityCollectionFactory()) {}
+    : TWebRequestProcessorFactory(std::make_shared<TWebEntityFactory>(),
+                                  std::make_shared<TWebEntityCollectionFactory>()) {}
 
 TWebRequestProcessorFactory::TWebRequestProcessorFactory(
     std::shared_ptr<IEntityFactory> WebEntityFactory,

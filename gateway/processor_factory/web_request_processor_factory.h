@@ -56,7 +56,8 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations();
 
 class TWebRequestProcessorFactory : public IWebRequestProcessorFactory {
  public:
-  // The entity factories of the web model by default; tests give their own.
+  // The web model's entity and entity-collection factories; tests may give
+  // their own.
   TWebRequestProcessorFactory();
   TWebRequestProcessorFactory(std::shared_ptr<IEntityFactory> WebEntityFactory,
                               std::shared_ptr<IEntityCollectionFactory> WebEntityCollectionFactory);

@@ -13,6 +13,7 @@
 #include "gateway/processor_base/web_request_processor_classes.h"
 #include "gateway/processor_factory/web_request_processor_factory.h"
 #include "tests/gateway/processor_base/probe_processors.h"
+#include "web_model/entity_factories/web_entity_factories.h"
 
 namespace kavet {
 namespace {
@@ -203,6 +204,25 @@ TEST(ProcessorFactoryTest, ProcessorsReceiveTheServicesSetLastAndTheirEntityFact
       factory.CreateProcessor(TWebRequestProcessorClass::Declared(with_collections), options);
   EXPECT_EQ(collections->FWebEntityFactory, nullptr);
   EXPECT_EQ(collections->FWebEntityCollectionFactory, collection_factory);
+}
+
+TEST(ProcessorFactoryTest, TheWebModelsEntityFactoriesByDefault) {
+  TWebRequestProcessorFactory factory;
+  factory.SetServerClient(std::make_shared<TKavetServerClient>());
+  const rtl::TClassMeta with_entities("TEntityProbe", nullptr);
+  const rtl::TClassMeta with_collections("TCollectionProbe", nullptr);
+  factory.RegisterProcessor(TWebRequestProcessorClass::Declared(with_entities),
+                            TEntityFactoryUse::EntityFactory, &NewProcessor<TProbeProcessor>);
+  factory.RegisterProcessor(TWebRequestProcessorClass::Declared(with_collections),
+                            TEntityFactoryUse::EntityCollectionFactory,
+                            &NewProcessor<TProbeProcessor>);
+  auto entities = factory.CreateProcessor(TWebRequestProcessorClass::Declared(with_entities), {});
+  EXPECT_NE(dynamic_cast<TWebEntityFactory*>(entities->FWebEntityFactory.get()), nullptr);
+  auto collections =
+      factory.CreateProcessor(TWebRequestProcessorClass::Declared(with_collections), {});
+  EXPECT_NE(
+      dynamic_cast<TWebEntityCollectionFactory*>(collections->FWebEntityCollectionFactory.get()),
+      nullptr);
 }
 
 TEST(ProcessorFactoryTest, ConcurrentFirstCallsGetTheSameFactory) {
