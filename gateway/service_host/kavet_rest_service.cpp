@@ -1,0 +1,113 @@
+#include "gateway/service_host/kavet_rest_service.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <utility>
+
+#include "appserver_client/client/kavet_server_client.h"
+#include "core/config/rest_server_configuration.h"
+#include "core/shared/module_paths.h"
+#include "gateway/log/web_log_manager.h"
+#include "gateway/processor_factory/web_request_processor_factory.h"
+#include "gateway/route_table/web_module_main.h"
+#include "gateway/service_host/kavet_rest_di_initializer.h"
+#include "platform/rtl/format.h"
+
+namespace kavet {
+
+namespace {
+
+class TAdministratorLog : public IWebLogManager {
+ public:
+  explicit TAdministratorLog(std::shared_ptr<IWebLogManager> Log) : FLog(std::move(Log)) {}
+
+  void AddLog(const std::string& Msg) override {
+    FLog->AddLog(Msg);
+    static std::mutex stderr_lock;
+    std::lock_guard lock(stderr_lock);
+    std::fprintf(stderr, "%s\n", Msg.c_str());
+    std::fflush(stderr);
+  }
+  void LogRequest(const TWebLogRequest& Request, const std::string& Msg) override {
+    FLog->LogRequest(Request, Msg);
+  }
+  void SetLogFileName(const std::string& FileName) override { FLog->SetLogFileName(FileName); }
+  void SetEventLogLevel(int Level) override { FLog->SetEventLogLevel(Level); }
+  void SetOnAddLog(TAddLogEvent OnAddLog) override { FLog->SetOnAddLog(std::move(OnAddLog)); }
+  void InitForISAPI(const std::string& AppFolder) override { FLog->InitForISAPI(AppFolder); }
+
+ private:
+  std::shared_ptr<IWebLogManager> FLog;
+};
+
+std::string ConfigFileOf(const TServiceSettings& Settings) {
+  return Settings.ConfigFile.empty() ? ApplicationPath() + "RestServerConfig.xml"
+                                     : std::filesystem::absolute(Settings.ConfigFile).string();
+}
+
+}  // namespace
+
+std::shared_ptr<IWebLogManager> NewAdministratorLog(std::shared_ptr<IWebLogManager> Log) {
+  return std::make_shared<TAdministratorLog>(std::move(Log));
+}
+
+TKavetRESTService::TKavetRESTService() : FLog(NewAdministratorLog(GetWebLogManager())) {}
+
+TKavetRESTService::~TKavetRESTService() = default;
+
+void TKavetRESTService::LogMessage(const std::string& Msg) { FLog->AddLog(Msg); }
+
+bool TKavetRESTService::ServiceStart(const TServiceSettings& Settings) {
+  std::shared_ptr<IWebRequestProcessorFactory> factory = GetWebRequestProcessorFactory();
+  FWebBroker = std::make_unique<TKavetWebBrokerBridge>(
+      ApplicationPath(), std::make_shared<TWebModuleMain>(factory), FLog);
+
+  const std::string config_file = ConfigFileOf(Settings);
+  TBridgeSettings bridge_settings;
+  bridge_settings.ConfigFile = config_file;
+  bridge_settings.WorkerCount = Settings.WorkerCount;
+  bridge_settings.IoThreadCount = Settings.IoThreadCount;
+  if (!FWebBroker->InitServer(bridge_settings)) {
+    return false;
+  }
+
+  // From here on the log goes where the configuration says (nowhere when
+  // it names no file); a relative name is taken from the configuration's
+  // folder.
+  const auto& server = GetRestServerConfiguration().ServerConnectionSettings();
+  std::shared_ptr<IWebLogManager> log = GetWebLogManager();
+  log->SetLogFileName(
+      ResolveAgainst(std::filesystem::path(config_file).parent_path().string(), server.SysLogFile));
+  log->SetEventLogLevel(server.EventLogLevel);
+
+  std::shared_ptr<IKavetServerClient> client = GetKavetServerClient();
+  factory->SetServerClient(client);
+  factory->SetWebLogManager(log);
+  client->SetWebLogManager(log);
+  // Requests run on the HTTP server's workers, which have no message queue
+  // to serve while a long server call runs: the wait needs nothing done.
+  client->SetOnCommandExecutingProc([](bool) {});
+
+  GetKavetRESTDiInitializer().RegisterRESTServices();
+
+  if (!FWebBroker->Start()) {
+    return false;
+  }
+  LogMessage(std::string(94, '-'));
+  LogMessage(rtl::Format("*** Service started, listening on %s port %d",
+                         FWebBroker->UseSSL() ? "HTTPS" : "HTTP", FWebBroker->Port()));
+  return true;
+}
+
+void TKavetRESTService::ServiceStop() {
+  if (FWebBroker) {
+    FWebBroker->Stop();
+    FWebBroker.reset();
+  }
+  LogMessage("*** Service stopped");
+}
+
+int TKavetRESTService::Port() const { return FWebBroker ? FWebBroker->Port() : 0; }
+
+}  // namespace kavet

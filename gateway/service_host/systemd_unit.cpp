@@ -1,0 +1,120 @@
+#include "gateway/service_host/systemd_unit.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+
+namespace kavet {
+
+namespace {
+
+// One word of ExecStart: quoted, with what systemd would expand escaped.
+std::string UnitWord(const std::string& Text) {
+  std::string word = "\"";
+  for (char c : Text) {
+    if (c == '\n' || c == '\r') {
+      throw rtl::EArgumentException(
+          rtl::Format("A path with a line break cannot stand in a unit file: \"%s\"", Text));
+    }
+    if (c == '"' || c == '\\') word += '\\';
+    if (c == '%') word += '%';
+    if (c == '$') word += '$';
+    word += c;
+  }
+  return word + "\"";
+}
+
+std::string UnitPath(const std::string& Directory) {
+  return (std::filesystem::path(Directory) / TSystemdUnit::FileName).string();
+}
+
+}  // namespace
+
+std::string TSystemdUnit::UnitText(const std::string& Executable, const std::string& ConfigFile) {
+  std::ostringstream text;
+  text << Marker << " WebGatewayService --uninstall removes it.\n"
+       << "[Unit]\n"
+       << "Description=Kavet REST Service\n"
+       << "Wants=network-online.target\n"
+       << "After=network-online.target\n"
+       << "\n"
+       << "[Service]\n"
+       << "Type=simple\n"
+       << "ExecStart=" << UnitWord(Executable) << " run --config " << UnitWord(ConfigFile) << "\n"
+       << "Restart=on-failure\n"
+       << "RestartSec=5\n"
+       << "\n"
+       << "[Install]\n"
+       << "WantedBy=multi-user.target\n";
+  return text.str();
+}
+
+std::string TSystemdUnit::Install(const std::string& Directory, const std::string& Executable,
+                                  const std::string& ConfigFile) {
+  const std::string text = UnitText(Executable, ConfigFile);
+  const std::string path = UnitPath(Directory);
+  const std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      throw rtl::EInOutError(
+          rtl::Format("Cannot write \"%s\": %s", temporary, std::strerror(errno)));
+    }
+  }
+  chmod(temporary.c_str(), 0644);
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::filesystem::remove(temporary, error);
+    throw rtl::EInOutError(rtl::Format("Cannot write \"%s\": %s", path, error.message()));
+  }
+  return path;
+}
+
+bool TSystemdUnit::Uninstall(const std::string& Directory) {
+  const std::string path = UnitPath(Directory);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return false;
+    throw rtl::EInOutError(rtl::Format("Cannot read \"%s\"", path));
+  }
+  std::string first_line;
+  std::getline(in, first_line);
+  if (first_line.rfind(Marker, 0) != 0) {
+    throw rtl::EInOutError(rtl::Format(
+        "\"%s\" was not written by WebGatewayService --install; it is left as it is", path));
+  }
+  in.close();
+  std::error_code error;
+  if (!std::filesystem::remove(path, error) || error) {
+    throw rtl::EInOutError(rtl::Format("Cannot remove \"%s\": %s", path, error.message()));
+  }
+  return true;
+}
+
+std::string TSystemdUnit::InstallSteps() {
+  return "Next steps:\n"
+         "  systemctl daemon-reload\n"
+         "  systemctl enable --now KavetRESTService\n"
+         "  journalctl -u KavetRESTService -f   # its start and stop lines\n";
+}
+
+std::string TSystemdUnit::UninstallSteps() {
+  return "Next step (a unit still enabled or running should have been stopped first with\n"
+         "\"systemctl disable --now KavetRESTService\"):\n"
+         "  systemctl daemon-reload\n";
+}
+
+}  // namespace kavet

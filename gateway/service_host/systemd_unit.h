@@ -1,0 +1,35 @@
+#pragma once
+// The systemd unit of the gateway: --install writes it, --uninstall removes
+// it, but only a unit that --install wrote (it carries a marker line), so an
+// administrator's own unit of that name is never deleted.
+
+#include <string>
+
+namespace kavet {
+
+struct TSystemdUnit {
+  static constexpr const char* FileName = "KavetRESTService.service";
+  static constexpr const char* Marker = "# Written by WebGatewayService --install.";
+  // Where units go unless the setting says otherwise.
+  static constexpr const char* DefaultDirectory = "/etc/systemd/system";
+
+  // The unit's text: ExecStart runs the program in the foreground on the
+  // configuration file (both absolute paths), restarted when it fails,
+  // started once the network is online. Raises rtl::EArgumentException for
+  // a path that cannot stand in a unit file (a line break).
+  static std::string UnitText(const std::string& Executable, const std::string& ConfigFile);
+
+  // Writes the unit into Directory and returns its path. Raises rtl::EInOutError.
+  static std::string Install(const std::string& Directory, const std::string& Executable,
+                             const std::string& ConfigFile);
+  // Removes the unit from Directory: true when removed, false when there is
+  // none. Raises rtl::EInOutError for a unit that --install did not write or
+  // one that cannot be removed.
+  static bool Uninstall(const std::string& Directory);
+
+  // The steps that make systemd take up (or drop) the unit.
+  static std::string InstallSteps();
+  static std::string UninstallSteps();
+};
+
+}  // namespace kavet

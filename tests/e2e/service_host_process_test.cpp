@@ -1,0 +1,387 @@
+// The WebGatewayService program as a process: it starts on HTTP and on HTTPS
+// (a certificate and a password-protected key made for the run, named
+// relative to the configuration's folder), answers over real sockets, stops
+// on SIGTERM and SIGINT with the performance summary and exit status 0, and
+// ends with a clear line and a non-zero status when it cannot serve (no
+// configuration, port in use, wrong key password). --install and
+// --uninstall write and remove its systemd unit in a folder of the test's.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/config/rest_server_configuration.h"
+#include "tests/platform/web/test_connection.h"
+#include "tests/platform/web/test_pki.h"
+
+namespace kavet::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string GatewayPath() {
+  const char* binary_dir = std::getenv("KAVET_BINARY_DIR");
+  return std::string(binary_dir != nullptr ? binary_dir : ".") +
+         "/apps/WebGatewayService/WebGatewayService";
+}
+
+// The program as a child process with its standard output and error on
+// pipes; extra environment variables are added to the test's own.
+class TGatewayProcess {
+ public:
+  TGatewayProcess(std::vector<std::string> Args, std::vector<std::string> Env = {}) {
+    int out[2];
+    int err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
+    Args.insert(Args.begin(), GatewayPath());
+    std::vector<char*> argv;
+    for (std::string& arg : Args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      for (std::string& entry : Env) putenv(entry.data());
+      dup2(out[1], STDOUT_FILENO);
+      dup2(err[1], STDERR_FILENO);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+  }
+  ~TGatewayProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(out_);
+    close(err_);
+  }
+
+  // Reads standard error until a line starts with Prefix; that line, or ""
+  // when the time ran out or the program closed its standard error.
+  std::string WaitForLine(const std::string& Prefix, std::chrono::milliseconds Timeout = 10s) {
+    const auto end = std::chrono::steady_clock::now() + Timeout;
+    for (;;) {
+      for (size_t start = scanned_, newline;
+           (newline = err_text_.find('\n', start)) != std::string::npos; start = newline + 1) {
+        scanned_ = newline + 1;
+        std::string line = err_text_.substr(start, newline - start);
+        if (line.rfind(Prefix, 0) == 0) return line;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || !ReadSome(err_, err_text_, static_cast<int>(left.count()))) {
+        return "";
+      }
+    }
+  }
+
+  // The exit status once it ended (within ten seconds), -1 otherwise; all
+  // of its output has been read by then.
+  int Wait() {
+    while (ReadSome(err_, err_text_, 10000)) {
+    }
+    while (ReadSome(out_, out_text_, 10000)) {
+    }
+    int status = 0;
+    for (int i = 0; i < 1000; ++i) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      usleep(10000);
+    }
+    return -1;
+  }
+  void Signal(int Number) { kill(pid_, Number); }
+
+  const std::string& Stderr() const { return err_text_; }
+  const std::string& Stdout() const { return out_text_; }
+
+ private:
+  // False at the end of the output or when nothing came in time.
+  static bool ReadSome(int Fd, std::string& Text, int TimeoutMs) {
+    pollfd descriptor{Fd, POLLIN, 0};
+    if (poll(&descriptor, 1, TimeoutMs) <= 0) return false;
+    char buffer[4096];
+    const ssize_t got = read(Fd, buffer, sizeof(buffer));
+    if (got <= 0) return false;
+    Text.append(buffer, static_cast<size_t>(got));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+  std::string out_text_;
+  std::string err_text_;
+  size_t scanned_ = 0;
+};
+
+std::string ReadFile(const fs::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A folder of the test's, removed at the end.
+class TTempFolder {
+ public:
+  TTempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "kavet-host-XXXXXX").string();
+    Path = mkdtemp(pattern.data());
+  }
+  ~TTempFolder() {
+    std::error_code ignored;
+    fs::remove_all(Path, ignored);
+  }
+  fs::path Path;
+};
+
+struct TServerSettings {
+  int Port = 0;
+  bool UseSSL = false;
+  std::string CertFile, KeyFile, RootCertFile, KeyPassword;
+  std::string SysLogFile;
+};
+
+// Written as the configuration editor writes it (the key password stored
+// encrypted).
+void WriteConfiguration(const fs::path& File, const TServerSettings& Settings) {
+  TRestServerConfiguration configuration;
+  auto& server = configuration.ServerConnectionSettings();
+  server.Host = "127.0.0.1";
+  server.CommandPort = 1;  // no application server is needed to start
+  server.Port = Settings.Port;
+  server.UseSSL = Settings.UseSSL;
+  server.CertFile = Settings.CertFile;
+  server.KeyFile = Settings.KeyFile;
+  server.RootCertFile = Settings.RootCertFile;
+  server.SSLKeyPassword = Settings.KeyPassword;
+  server.SysLogFile = Settings.SysLogFile;
+  auto database = std::make_unique<TDbConnectionSettings>(1, "Демо");
+  database->UserName = "webgateway";
+  database->Password = "webgateway-demo";
+  database->DatabaseID = 1;
+  configuration.AddDbSettings(std::move(database));
+  configuration.SaveConfig(File.string());
+}
+
+// The port of "*** Service started, listening on <protocol> port N"; 0 when
+// the line did not come.
+int StartedPort(TGatewayProcess& Gateway, const std::string& Protocol) {
+  const std::string prefix = "*** Service started, listening on " + Protocol + " port ";
+  const std::string line = Gateway.WaitForLine(prefix);
+  return line.empty() ? 0 : std::stoi(line.substr(prefix.size()));
+}
+
+std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> lines;
+  std::istringstream in(Text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+const char* kBadRequest = R"({"result":"error","data":{"code":1,"message":"Bad Request!"}})";
+const char* kHttpGetRoot = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: x\r\n\r\n";
+
+TEST(ServiceHostProcessTest, HttpStartsServesAndStopsOnSigtermWithTheSummary) {
+  TTempFolder folder;
+  fs::create_directory(folder.Path / "logs");
+  // The log file is named relative to the configuration's folder.
+  WriteConfiguration(folder.Path / "RestServerConfig.xml", {.SysLogFile = "logs/gateway.log"});
+
+  TGatewayProcess gateway({"run", "--config", (folder.Path / "RestServerConfig.xml").string()},
+                          {"KAVET_HTTP_WORKERS=2"});
+  const int port = StartedPort(gateway, "HTTP");
+  ASSERT_GT(port, 0) << gateway.Stderr();
+
+  auto connection = web::test::TTestConnection::Plain(port);
+  connection->Send(kHttpGetRoot);
+  web::test::TRawResponse root = connection->ReadResponse();
+  EXPECT_EQ(root.Status, 400);
+  EXPECT_EQ(root.Body, kBadRequest);
+  // A route whose processor is not written yet: 500 without a body.
+  connection->Send("GET /version HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: x\r\n\r\n");
+  web::test::TRawResponse version = connection->ReadResponse();
+  EXPECT_EQ(version.Status, 500);
+  EXPECT_EQ(version.Body, "");
+
+  gateway.Signal(SIGTERM);
+  EXPECT_EQ(gateway.Wait(), 0) << gateway.Stderr();
+
+  const std::vector<std::string> err = Lines(gateway.Stderr());
+  ASSERT_GE(err.size(), 3u) << gateway.Stderr();
+  EXPECT_EQ(err[0], std::string(94, '-'));
+  EXPECT_EQ(err[1], "*** Service started, listening on HTTP port " + std::to_string(port));
+  EXPECT_EQ(err.back(), "*** Service stopped");
+  // One summary line per counter between the start lines and the stop line,
+  // the version route's among them with its one request.
+  const std::vector<std::string> summary(err.begin() + 2, err.end() - 1);
+  EXPECT_GT(summary.size(), 100u);
+  for (const std::string& line : summary) {
+    EXPECT_EQ(std::count(line.begin(), line.end(), '|'), 3) << line;
+  }
+
+  // The same lines reached the configured log file, each after its time stamp.
+  const std::string log = ReadFile(folder.Path / "logs" / "gateway.log");
+  EXPECT_NE(log.find(": *** Service started, listening on HTTP port " + std::to_string(port)),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(": *** Service stopped\r\n"), std::string::npos);
+}
+
+TEST(ServiceHostProcessTest, HttpsStartsWithAnEncryptedKeyAndStopsOnSigint) {
+  const web::test::TTestPki pki = web::test::MakeTestPki("Тайна-парола 1");
+  const fs::path folder = pki.Dir;
+  // Every TLS file named relative to the configuration's folder.
+  WriteConfiguration(folder / "RestServerConfig.xml",
+                     {.UseSSL = true,
+                      .CertFile = fs::path(pki.CertFile).filename().string(),
+                      .KeyFile = fs::path(pki.KeyFile).filename().string(),
+                      .RootCertFile = fs::path(pki.CaFile).filename().string(),
+                      .KeyPassword = pki.Password});
+
+  TGatewayProcess gateway({"run", "--config", (folder / "RestServerConfig.xml").string()});
+  const int port = StartedPort(gateway, "HTTPS");
+  ASSERT_GT(port, 0) << gateway.Stderr();
+
+  auto connection = web::test::TTestConnection::Tls(port, pki.CaFile);
+  EXPECT_GE(connection->ProtocolVersion(), TLS1_2_VERSION);
+  connection->Send(kHttpGetRoot);
+  web::test::TRawResponse root = connection->ReadResponse();
+  EXPECT_EQ(root.Status, 400);
+  EXPECT_EQ(root.Body, kBadRequest);
+
+  gateway.Signal(SIGINT);
+  EXPECT_EQ(gateway.Wait(), 0) << gateway.Stderr();
+  EXPECT_EQ(Lines(gateway.Stderr()).back(), "*** Service stopped");
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+// A loopback port held by the test for as long as it lives.
+class THeldPort {
+ public:
+  THeldPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    listen(fd_, 1);
+    socklen_t length = sizeof(address);
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~THeldPort() { close(fd_); }
+  int Port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+TEST(ServiceHostProcessTest, WhatCannotServeEndsWithAClearLineAndAFailureStatus) {
+  TTempFolder folder;
+  THeldPort held;
+  const web::test::TTestPki pki = web::test::MakeTestPki("richtig");
+  WriteConfiguration(folder.Path / "port-in-use.xml", {.Port = held.Port()});
+  WriteConfiguration(
+      folder.Path / "wrong-password.xml",
+      {.UseSSL = true, .CertFile = pki.CertFile, .KeyFile = pki.KeyFile, .KeyPassword = "falsch"});
+  { std::ofstream(folder.Path / "broken.xml") << "<RestServerConfiguration Version=\"3\">"; }
+
+  struct TCase {
+    const char* Name;
+    std::string ConfigFile;
+    std::string ExpectedPrefix;
+  };
+  const std::string missing = (folder.Path / "missing.xml").string();
+  const std::string broken = (folder.Path / "broken.xml").string();
+  const TCase cases[] = {
+      {"no configuration file", missing, "Error loading config file \"" + missing + "\": "},
+      {"malformed configuration", broken, "Error loading config file \"" + broken + "\": "},
+      {"port in use", (folder.Path / "port-in-use.xml").string(), "Unable to start server: "},
+      {"wrong key password", (folder.Path / "wrong-password.xml").string(),
+       "Unable to start server: "},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TGatewayProcess gateway({"run", "--config", c.ConfigFile});
+    EXPECT_EQ(gateway.Wait(), 1);
+    const std::vector<std::string> err = Lines(gateway.Stderr());
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.front().rfind(c.ExpectedPrefix, 0), 0u) << gateway.Stderr();
+    EXPECT_GT(err.front().size(), c.ExpectedPrefix.size()) << "the reason follows";
+    if (c.ExpectedPrefix.rfind("Unable", 0) == 0) {
+      EXPECT_EQ(err.front().substr(err.front().size() - 2), " !");
+    }
+    EXPECT_EQ(gateway.Stderr().find("Service started"), std::string::npos);
+    EXPECT_EQ(err.back(), "*** Service stopped");
+  }
+  std::error_code ignored;
+  fs::remove_all(pki.Dir, ignored);
+}
+
+TEST(ServiceHostProcessTest, InstallWritesTheUnitAndUninstallRemovesOnlyItsOwn) {
+  TTempFolder folder;
+  const std::string unit_dir = "KAVET_SYSTEMD_UNIT_DIR=" + folder.Path.string();
+  const fs::path unit = folder.Path / "KavetRESTService.service";
+  const std::string config = (folder.Path / "conf dir" / "RestServerConfig.xml").string();
+
+  TGatewayProcess install({"--install", "--config", config}, {unit_dir});
+  ASSERT_EQ(install.Wait(), 0) << install.Stderr();
+  EXPECT_NE(install.Stdout().find("systemctl daemon-reload"), std::string::npos);
+  EXPECT_NE(install.Stdout().find("systemctl enable --now KavetRESTService"), std::string::npos);
+
+  const std::vector<std::string> text = Lines(ReadFile(unit));
+  const std::string exec_start =
+      "ExecStart=\"" + fs::canonical(GatewayPath()).string() + "\" run --config \"" + config + "\"";
+  for (const std::string& expected :
+       {exec_start, std::string("Restart=on-failure"), std::string("After=network-online.target"),
+        std::string("Wants=network-online.target"), std::string("WantedBy=multi-user.target")}) {
+    EXPECT_NE(std::find(text.begin(), text.end(), expected), text.end()) << expected << "\n"
+                                                                         << ReadFile(unit);
+  }
+
+  TGatewayProcess uninstall({"--uninstall"}, {unit_dir});
+  EXPECT_EQ(uninstall.Wait(), 0) << uninstall.Stderr();
+  EXPECT_FALSE(fs::exists(unit));
+  TGatewayProcess again({"--uninstall"}, {unit_dir});
+  EXPECT_EQ(again.Wait(), 0) << again.Stderr();
+
+  // An administrator's own unit of that name stays.
+  std::ofstream(unit) << "[Service]\nExecStart=/usr/local/bin/other\n";
+  TGatewayProcess foreign({"--uninstall"}, {unit_dir});
+  EXPECT_EQ(foreign.Wait(), 1);
+  EXPECT_NE(foreign.Stderr().find("was not written by WebGatewayService --install"),
+            std::string::npos)
+      << foreign.Stderr();
+  EXPECT_TRUE(fs::exists(unit));
+}
+
+}  // namespace
+}  // namespace kavet::e2e
