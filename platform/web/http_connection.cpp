@@ -175,23 +175,27 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
 
   // On the worker that made the answer. Over plain TCP the answer is written
   // right here as far as the socket takes it without waiting (the whole of
-  // it, mostly), so the client does not wait for the connection's own thread
-  // to wake; what is left is written from the connection's strand. Nothing
-  // else touches the socket meanwhile: the connection reads no further until
-  // this answer is out.
+  // it, mostly), and when it went out whole the wait for the next request
+  // starts here too, so neither waits for the connection's own thread to
+  // wake. Nothing else touches the connection meanwhile: it reads no further
+  // until this answer is out, and its steps, wherever they start, follow one
+  // another. What is left of a long answer is written from the strand.
   void Deliver(THttpAnswer answer) {
-    size_t written = 0;
     if constexpr (std::is_same_v<Stream, PlainStream>) {
       error_code ec;
-      written = Tcp().socket().write_some(asio::buffer(answer.Bytes), ec);
-      if (ec) written = 0;  // would block, or broken: the strand finds out which
+      const size_t written = Tcp().socket().write_some(asio::buffer(answer.Bytes), ec);
+      if (!ec && written == answer.Bytes.size() && answer.KeepAlive) {
+        NextRequest();
+        return;
+      }
+      if (!ec) answer.Bytes.erase(0, written);
+      // Would block (or broken: the strand finds out which).
     }
     asio::post(stream_.get_executor(),
-               [self = this->shared_from_this(), answer = std::move(answer), written]() mutable {
-                 if (written == answer.Bytes.size()) {
+               [self = this->shared_from_this(), answer = std::move(answer)]() mutable {
+                 if (answer.Bytes.empty()) {
                    self->OnWritten({}, answer.KeepAlive);
                  } else {
-                   answer.Bytes.erase(0, written);
                    self->WriteAnswer(std::move(answer));
                  }
                });

@@ -1,34 +1,30 @@
 #include "platform/web/path_pattern.h"
 
-#include <string>
-#include <vector>
+#include <algorithm>
 
 #include "platform/rtl/unicode.h"
 
 namespace web {
 
-namespace {
-
-// Code points of the upper-cased text, so that "?" takes one character and
-// case folding covers Cyrillic as well as Latin letters.
-std::vector<char32_t> FoldedCodePoints(std::string_view text) {
-  std::string upper = rtl::UpperCase(text);
-  std::vector<char32_t> points;
-  points.reserve(upper.size());
+TFoldedText FoldForMatching(std::string_view text) {
+  TFoldedText points;
+  points.reserve(text.size());
+  if (std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    for (char c : text) points.push_back(static_cast<char32_t>(c >= 'a' && c <= 'z' ? c - 32 : c));
+    return points;
+  }
+  const std::string upper = rtl::UpperCase(text);
   size_t pos = 0;
   while (pos < upper.size()) points.push_back(rtl::NextCodePoint(upper, pos));
   return points;
 }
 
-}  // namespace
-
-bool MatchPathPattern(std::string_view pattern, std::string_view path) {
-  const std::vector<char32_t> p = FoldedCodePoints(pattern);
-  const std::vector<char32_t> s = FoldedCodePoints(path);
+bool MatchFoldedPattern(const TFoldedText& p, const TFoldedText& s) {
   // Iterative matching with one back-track point (the last '*'): linear in
   // practice and without recursion, whatever the client sends as path.
   size_t pi = 0, si = 0;
-  size_t star = std::string::npos, star_si = 0;
+  size_t star = TFoldedText::npos, star_si = 0;
   while (si < s.size()) {
     if (pi < p.size() && p[pi] == U'*') {
       star = pi++;
@@ -36,7 +32,7 @@ bool MatchPathPattern(std::string_view pattern, std::string_view path) {
     } else if (pi < p.size() && (p[pi] == U'?' || p[pi] == s[si])) {
       ++pi;
       ++si;
-    } else if (star != std::string::npos) {
+    } else if (star != TFoldedText::npos) {
       pi = star + 1;
       si = ++star_si;
     } else {
@@ -45,6 +41,10 @@ bool MatchPathPattern(std::string_view pattern, std::string_view path) {
   }
   while (pi < p.size() && p[pi] == U'*') ++pi;
   return pi == p.size();
+}
+
+bool MatchPathPattern(std::string_view pattern, std::string_view path) {
+  return MatchFoldedPattern(FoldForMatching(pattern), FoldForMatching(path));
 }
 
 }  // namespace web

@@ -12,11 +12,17 @@ namespace web {
 unsigned CurrentThreadId() noexcept { return static_cast<unsigned>(::gettid()); }
 
 bool TWebActionItem::Matches(const TWebRequest& Request) const {
-  return (MethodType == TMethodType::mtAny || MethodType == Request.MethodType()) &&
-         MatchPathPattern(PathInfo, Request.PathInfo());
+  if (MethodType != TMethodType::mtAny && MethodType != Request.MethodType()) return false;
+  if (FoldedPathInfo.empty() && !PathInfo.empty()) {
+    return MatchFoldedPattern(FoldForMatching(PathInfo), Request.FoldedPathInfo());
+  }
+  return MatchFoldedPattern(FoldedPathInfo, Request.FoldedPathInfo());
 }
 
-void TWebModule::AddAction(TWebActionItem Action) { actions_.push_back(std::move(Action)); }
+void TWebModule::AddAction(TWebActionItem Action) {
+  Action.FoldedPathInfo = FoldForMatching(Action.PathInfo);
+  actions_.push_back(std::move(Action));
+}
 
 bool TWebModule::DispatchRequest(const TWebRequest& Request,
                                  TWebResponse& Response) const noexcept {

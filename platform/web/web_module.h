@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/web/path_pattern.h"
 #include "platform/web/web_request.h"
 #include "platform/web/web_response.h"
 
@@ -39,6 +40,8 @@ struct TWebActionItem {
   // The action that answers requests no action matches.
   bool Default = false;
   TWebActionEvent OnAction;
+  // PathInfo folded for matching; TWebModule::AddAction fills it.
+  TFoldedText FoldedPathInfo = {};
 
   bool Matches(const TWebRequest& Request) const;
 };

@@ -22,6 +22,7 @@ TWebRequest::TWebRequest(std::string method, std::string_view target, TNameValue
   }
   size_t question = target.find('?');
   path_info_ = UrlDecode(target.substr(0, question), false);
+  folded_path_info_ = FoldForMatching(path_info_);
   if (question != std::string_view::npos) {
     query_ = std::string(target.substr(question + 1));
     query_fields_ = ParseQueryFields(query_);

@@ -9,6 +9,7 @@
 
 #include "platform/web/method_type.h"
 #include "platform/web/name_value.h"
+#include "platform/web/path_pattern.h"
 
 namespace web {
 
@@ -23,6 +24,8 @@ class TWebRequest {
   const std::string& Method() const { return method_; }
   // Percent-decoded path, without the query ('+' stays '+').
   const std::string& PathInfo() const { return path_info_; }
+  // The path folded for matching against action patterns.
+  const TFoldedText& FoldedPathInfo() const { return folded_path_info_; }
   // The query string as sent, without the '?'.
   const std::string& Query() const { return query_; }
   // Decoded query fields ('+' as space), in query-string order, repeats kept.
@@ -51,6 +54,7 @@ class TWebRequest {
   std::string method_;
   TMethodType method_type_;
   std::string path_info_;
+  TFoldedText folded_path_info_;
   std::string query_;
   TNameValueList query_fields_;
   TNameValueList headers_;
