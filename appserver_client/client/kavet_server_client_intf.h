@@ -9,8 +9,8 @@
 
 #include "appserver_client/connection/client_connection_manager_web.h"
 #include "core/config/connection_settings.h"
+#include "core/log/web_log_manager_intf.h"
 #include "core/shared/shared_types.h"
-#include "core/shared/web_log_manager_intf.h"
 
 namespace kavet {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/shared/web_log_manager_intf.h"
+#include "core/log/web_log_manager_intf.h"
 #include "gateway/counters/perf_data_accumulator.h"
 #include "gateway/counters/rest_service_performance_counters.h"
 

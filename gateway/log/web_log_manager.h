@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/helpers/class_factory.h"
-#include "core/shared/web_log_manager_intf.h"
+#include "core/log/web_log_manager_intf.h"
 
 namespace kavet {
 
