@@ -145,7 +145,8 @@ TEST_F(ProxyBehaviourTest, AVarObjectIsGoneAfterAFailedCall) {
             R"("fields":{"FArray":[]}})");
 
   // An answer with null leaves the variable empty.
-  simulator_.SetMethod("TKavetServerMethods.GetCalendar", nullptr);
+  simulator_.SetMethod("TKavetServerMethods.GetCalendar",
+                       [](dbx::TServerCall& call) { call.Out(4).SetNull(); });
   days = std::make_unique<TDayCalendarArrayWrapper>();
   calendar->GetCalendar(-1, 5, 2026, 0, days);
   EXPECT_EQ(days, nullptr);

@@ -1,0 +1,355 @@
+// The methods the gateway's processors call, over the demo data. Answers are
+// written here by hand in their wire form: marshalled objects as their JSON,
+// the JSON texts of string results in the server's object form (member
+// names without the F, dates as ISO 8601 text).
+
+#include "tools/appserver-sim/sim_area_methods.h"
+
+#include <string>
+
+#include "platform/json/json_parser.h"
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "tools/appserver-sim/sim_demo_data.h"
+#include "tools/appserver-sim/sim_marshalled.h"
+
+namespace appserver_sim {
+
+namespace {
+
+constexpr int kIncludeAllSubUnits = 4;  // bit 2 of the unit-list options
+constexpr int kIncludeCurrent = 64;     // bit 6
+
+std::int64_t Integer(const TSimValue& Value) { return Value.Integer; }
+
+// --- administration ---
+
+// DbId at 0, Message at 1 (var), a flag at 2.
+void OpenDatabase(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDemoData(Context.Store);
+  const std::int32_t db_id = Call.In(0).GetInt32();
+  if (Context.Store
+          .Query("SELECT 1 FROM databases WHERE id = ?", {TSimValue::Of(std::int64_t{db_id})})
+          .empty()) {
+    throw rtl::Exception(rtl::Format("Базата с номер %d не е намерена", db_id));
+  }
+  Context.Store.Query("UPDATE databases SET opened = 1 WHERE id = ?",
+                      {TSimValue::Of(std::int64_t{db_id})});
+  Call.Out(1).SetString("");
+}
+
+// --- calculations ---
+
+// A flag at 0, the server date at 1; the warnings text at 2 (none here).
+void InitGlobals(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDemoData(Context.Store);
+  Call.Out(2).SetString(Context.Store.Setting("init_warnings", ""));
+}
+
+// --- calendar ---
+
+// A stored "server_date" (days as text) fixes the date for tests; else today.
+double ServerDate(TSimStore& Store) {
+  const std::string fixed = Store.Setting("server_date", "");
+  return fixed.empty() ? rtl::Date() : std::stod(fixed);
+}
+
+void GetKavetServerDate(TSimContext& Context, dbx::TServerCall& Call) {
+  Call.Out(0).SetDateTime(ServerDate(Context.Store));
+}
+
+void GetKavetSalaryDate(TSimContext& Context, dbx::TServerCall& Call) {
+  // The last day of the month before the server date's month.
+  const rtl::DateParts today = rtl::DecodeDateTime(ServerDate(Context.Store));
+  Call.Out(0).SetDateTime(rtl::EncodeDate(today.year, today.month, 1) - 1);
+}
+
+struct TDemoDay {
+  int DayNo;
+  bool IsWorkDay;
+  bool IsHoliday;
+};
+
+std::vector<TDemoDay> MonthDays(TSimStore& Store, int Year, int Month) {
+  if (Month < 1 || Month > 12 || Year < 1 || Year > 9999) {
+    throw rtl::Exception(rtl::Format("Невалиден месец %d.%d", Month, Year));
+  }
+  std::vector<TDemoDay> days;
+  for (int day = 1; day <= rtl::DaysInMonth(Year, Month); ++day) {
+    const rtl::TDateTime date = rtl::EncodeDate(Year, Month, day);
+    const bool holiday =
+        !Store.Query("SELECT 1 FROM holidays WHERE day = ?", {TSimValue::Of(date)}).empty();
+    const int weekday = rtl::DecodeDateTime(date).day_of_week;  // 1 Sunday .. 7 Saturday
+    days.push_back({day, !holiday && weekday >= 2 && weekday <= 6, holiday});
+  }
+  return days;
+}
+
+json::Value Wrapper(const std::string& RecordName, json::Value Days) {
+  return json::Parse(R"({"type":"KavetDSCommon.TArrayWrapper<Calendar.Types.)" + RecordName +
+                     R"(>","id":1,"fields":{"FArray":)" + Days.ToJSON() + "}}");
+}
+
+// Unit at 0, month at 1 and year at 2 (Word), a flag at 3, the wrapper at 4
+// (var): each day as [DayNo, IsWorkDay, IsHoliday, ShiftNo].
+void GetCalendar(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDemoData(Context.Store);
+  json::Value days = json::Value::NewArray();
+  for (const TDemoDay& day :
+       MonthDays(Context.Store, Call.In(2).GetUInt16(), Call.In(1).GetUInt16())) {
+    json::Value record = json::Value::NewArray();
+    record.Elements().push_back(json::Value(static_cast<long long>(day.DayNo)));
+    record.Elements().push_back(json::Value(day.IsWorkDay));
+    record.Elements().push_back(json::Value(day.IsHoliday));
+    record.Elements().push_back(json::Value(day.IsWorkDay ? 1LL : 0LL));
+    days.Elements().push_back(std::move(record));
+  }
+  Call.Out(4).SetJSONValue(Wrapper("TDayCalendarRec", std::move(days)));
+}
+
+// Employee at 0, year at 1, month at 2, the wrapper at 3 (var): each day as
+// [DayNo, IsWorkDay, IsHoliday, IsActive, Reserved, ShiftNo, AbsNo, WorkDH].
+void GetExpandedMonthlyEmplCalendar(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDemoData(Context.Store);
+  const std::int32_t emp_id = Call.In(0).GetInt32();
+  const bool known =
+      !Context.Store
+           .Query("SELECT 1 FROM employees WHERE id = ?", {TSimValue::Of(std::int64_t{emp_id})})
+           .empty();
+  json::Value days = json::Value::NewArray();
+  for (const TDemoDay& day :
+       MonthDays(Context.Store, Call.In(1).GetInt32(), Call.In(2).GetInt32())) {
+    json::Value record = json::Value::NewArray();
+    record.Elements().push_back(json::Value(static_cast<long long>(day.DayNo)));
+    record.Elements().push_back(json::Value(day.IsWorkDay));
+    record.Elements().push_back(json::Value(day.IsHoliday));
+    record.Elements().push_back(json::Value(known));
+    record.Elements().push_back(json::Value(false));
+    record.Elements().push_back(json::Value(day.IsWorkDay ? 1LL : 0LL));
+    record.Elements().push_back(json::Value(0LL));
+    record.Elements().push_back(json::Value(known && day.IsWorkDay ? 8.0 : 0.0));
+    days.Elements().push_back(std::move(record));
+  }
+  Call.Out(3).SetJSONValue(Wrapper("TExpandedDayCalendarRec", std::move(days)));
+}
+
+// --- others ---
+
+// Employee at 0, a flag at 1; the unit id at 2.
+void GetUnit(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDemoData(Context.Store);
+  const std::int32_t emp_id = Call.In(0).GetInt32();
+  auto rows = Context.Store.Query("SELECT unit_id FROM employees WHERE id = ?",
+                                  {TSimValue::Of(std::int64_t{emp_id})});
+  if (rows.empty()) {
+    throw rtl::Exception(rtl::Format("Служител с номер %d не е намерен", emp_id));
+  }
+  Call.Out(2).SetInt32(static_cast<std::int32_t>(Integer(rows[0][0])));
+}
+
+// Serial id at 0, unit id at 1, a flag at 2, a number at 3; the next number
+// of that counter as "KavetDefs.Types.TSerialNumData" at 4.
+void GetSerial(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDemoData(Context.Store);
+  const std::int64_t serial_id = Call.In(0).GetInt32();
+  const std::int64_t unit_id = Call.In(1).GetInt32();
+  Context.Store.Query(
+      "INSERT INTO serials (serial_id, unit_id, value) VALUES (?, ?, 1) "
+      "ON CONFLICT (serial_id, unit_id) DO UPDATE SET value = value + 1",
+      {TSimValue::Of(serial_id), TSimValue::Of(unit_id)});
+  const std::int64_t value =
+      Integer(Context.Store
+                  .Query("SELECT value FROM serials WHERE serial_id = ? AND unit_id = ?",
+                         {TSimValue::Of(serial_id), TSimValue::Of(unit_id)})
+                  .at(0)
+                  .at(0));
+  const std::string text = rtl::Format("%d-%.6d", unit_id, value);
+  Call.Out(4).SetJSONValue(
+      json::Parse(rtl::Format(R"({"type":"KavetDefs.Types.TSerialNumData","id":1,"fields":)"
+                              R"({"FValue":%d,"FStrValue":"%s"}})",
+                              value, text)));
+}
+
+// --- web portal ---
+
+json::Value IntegerArray(const std::string& Csv) {
+  json::Value array = json::Value::NewArray();
+  std::size_t at = 0;
+  while (at < Csv.size()) {
+    std::size_t comma = Csv.find(',', at);
+    if (comma == std::string::npos) {
+      comma = Csv.size();
+    }
+    array.Elements().push_back(json::Value(std::stoll(Csv.substr(at, comma - at))));
+    at = comma + 1;
+  }
+  return array;
+}
+
+// The login input at 0 ("WebPortal.MethodsIO.TPortalLoginInputData"); the
+// answer at 1. A refused login has no employee and says why.
+void LoginWebUser(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDemoData(Context.Store);
+  const json::Value& input = MarshalledObject(Call, 0, "WebPortal.MethodsIO.TPortalLoginInputData");
+  const std::string user_name = FieldText(input, "FUserName");
+  const std::string password = FieldText(input, "FPassword");
+  const std::int64_t db_id = FieldInteger(input, "FDbId");
+  auto users = Context.Store.Query(
+      "SELECT salt, password_hash, portal_user_id, emp_id, flags, roles, sub_unit_limit "
+      "FROM portal_users WHERE user_name = ?",
+      {TSimValue::Of(user_name)});
+  const bool accepted =
+      !users.empty() && TSimStore::HashPassword(users[0][0].Text, password) == users[0][1].Text;
+  const std::int64_t emp_id = accepted ? Integer(users[0][3]) : 0;
+  std::string name, name2, email, company, company2;
+  if (accepted) {
+    auto employee = Context.Store.Query("SELECT name, name2, email FROM employees WHERE id = ?",
+                                        {TSimValue::Of(emp_id)});
+    if (!employee.empty()) {
+      name = employee[0][0].Text;
+      name2 = employee[0][1].Text;
+      email = employee[0][2].Text;
+    }
+    auto database = Context.Store.Query("SELECT name, name2 FROM databases WHERE id = ?",
+                                        {TSimValue::Of(db_id)});
+    if (!database.empty()) {
+      company = database[0][0].Text;
+      company2 = database[0][1].Text;
+    }
+  }
+  json::Value roles = json::Parse(
+      R"({"type":"WebPortal.MethodsIO.TWebUserRoles","id":2,"fields":{"FPortalRoles":[],)"
+      R"("FPossessionRoles":[],"FPerformanceReviewRoles":[]}})");
+  if (accepted) {
+    // Role ids 3-5 are the possessions application's; 6-10, 17 and 18 the
+    // performance review's; the others the portal's.
+    json::Value all = IntegerArray(users[0][5].Text);
+    for (const json::Value& role : all.Elements()) {
+      const long long id = role.AsInt64();
+      const char* list = (id >= 3 && id <= 5) ? "FPossessionRoles"
+                         : ((id >= 6 && id <= 10) || id == 17 || id == 18)
+                             ? "FPerformanceReviewRoles"
+                             : "FPortalRoles";
+      roles.GetValue("fields")->GetValue(list)->Elements().push_back(role);
+    }
+  }
+  json::Value answer =
+      json::Parse(R"({"type":"WebPortal.MethodsIO.TWebLoginReturnData","id":1,"fields":{}})");
+  auto field = [&](const char* Name, json::Value Value) {
+    SetField(answer, Name, std::move(Value));
+  };
+  field("FDisplayName", json::Value(name));
+  field("FEmail", json::Value(email));
+  field("FEmpId", json::Value(static_cast<long long>(emp_id)));
+  field("FFlags", json::Value(accepted ? Integer(users[0][4]) : 0LL));
+  field("FRoles", std::move(roles));
+  field("FErrorCode", json::Value(accepted ? 0LL : 1LL));
+  field("FErrorMessage", json::Value(accepted ? "" : "Грешно потребителско име или парола!"));
+  field("FCompanyName", json::Value(company));
+  field("FCompanyName2", json::Value(company2));
+  field("FDbId", json::Value(static_cast<long long>(db_id)));
+  field("FAltDbId", json::Value(0LL));
+  field("FPortalUserId", json::Value(accepted ? Integer(users[0][2]) : 0LL));
+  field("FSubUnitLimit", json::Value(accepted ? Integer(users[0][6]) : 0LL));
+  field("FDefaultAuthType", json::Value(0LL));
+  field("FAltDbAlias", json::Value(0LL));
+  field("FEmployeeName", json::Value(name));
+  field("FEmployeeName2", json::Value(name2));
+  Call.Out(1).SetJSONValue(std::move(answer));
+}
+
+void AddUnits(TSimStore& Store, std::int64_t ParentId, int Level, int MaxLevels,
+              std::string& Text) {
+  for (const TSimRow& unit :
+       Store.Query("SELECT id, name, name2 FROM units WHERE parent_id = ? ORDER BY id",
+                   {TSimValue::Of(ParentId)})) {
+    if (!Text.empty()) {
+      Text += ",";
+    }
+    Text += rtl::Format(R"({"id":%d,"parentId":%d,"name":"%s","name2":"%s","level":%d})",
+                        unit[0].Integer, ParentId, JsonEscaped(unit[1].Text),
+                        JsonEscaped(unit[2].Text), Level);
+    if (MaxLevels <= 0 || Level < MaxLevels) {
+      AddUnits(Store, unit[0].Integer, Level + 1, MaxLevels, Text);
+    }
+  }
+}
+
+// Unit at 0, options at 1, sub-unit levels at 2 (0: all); the units as JSON
+// objects separated by commas (the caller puts the brackets round them).
+void GetUnitList(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDemoData(Context.Store);
+  const std::int64_t unit_id = Call.In(0).GetInt32();
+  const std::int32_t options = Call.In(1).GetInt32();
+  const std::int32_t levels = Call.In(2).GetInt32();
+  std::string text;
+  if ((options & kIncludeCurrent) != 0) {
+    auto unit = Context.Store.Query("SELECT id, parent_id, name, name2 FROM units WHERE id = ?",
+                                    {TSimValue::Of(unit_id)});
+    if (!unit.empty()) {
+      text = rtl::Format(R"({"id":%d,"parentId":%d,"name":"%s","name2":"%s","level":0})",
+                         unit[0][0].Integer, unit[0][1].Integer, JsonEscaped(unit[0][2].Text),
+                         JsonEscaped(unit[0][3].Text));
+    }
+  }
+  if ((options & kIncludeAllSubUnits) != 0) {
+    AddUnits(Context.Store, unit_id, 1, levels, text);
+  }
+  Call.Out(3).SetString(text);
+}
+
+// The company of the database a test names in "company_db" (1 by default).
+void GetCompanyInfo(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDemoData(Context.Store);
+  const std::int64_t db_id = std::stoll(Context.Store.Setting("company_db", "1"));
+  auto rows =
+      Context.Store.Query("SELECT name, name2, customer_id, portal_url FROM databases WHERE id = ?",
+                          {TSimValue::Of(db_id)});
+  if (rows.empty()) {
+    Call.Out(0).SetString("");
+    return;
+  }
+  const rtl::DateParts today = rtl::DecodeDateTime(ServerDate(Context.Store));
+  const double salary_month = rtl::EncodeDate(today.year, today.month, 1) - 1;
+  Call.Out(0).SetString(rtl::Format(
+      R"({"name":"%s","name2":"%s","salaryMonth":"%s","dbId":%d,"customerId":%d,"portalUrl":"%s"})",
+      JsonEscaped(rows[0][0].Text), JsonEscaped(rows[0][1].Text), IsoDateTime(salary_month), db_id,
+      rows[0][2].Integer, JsonEscaped(rows[0][3].Text)));
+}
+
+}  // namespace
+
+std::vector<TSimMethod> AdministratorMethods() {
+  return {{"TKavetServerMethods.OpenDatabase", &OpenDatabase}};
+}
+
+std::vector<TSimMethod> CalculationsMethods() {
+  return {{"TKavetServerMethods.InitGlobals", &InitGlobals}};
+}
+
+std::vector<TSimMethod> CalendarMethods() {
+  return {
+      {"TKavetServerMethods.GetKavetServerDate", &GetKavetServerDate},
+      {"TKavetServerMethods.GetKavetSalaryDate", &GetKavetSalaryDate},
+      {"TKavetServerMethods.GetCalendar", &GetCalendar},
+      {"TKavetServerMethods.GetExpandedMonthlyEmplCalendar", &GetExpandedMonthlyEmplCalendar},
+  };
+}
+
+std::vector<TSimMethod> OthersMethods() {
+  return {
+      {"TKavetServerMethods.GetUnit", &GetUnit},
+      {"TKavetServerMethods.GetSerial", &GetSerial},
+  };
+}
+
+std::vector<TSimMethod> WebPortalMethods() {
+  return {
+      {"TKavetServerMethods.LoginWebUser", &LoginWebUser},
+      {"TKavetServerMethods.GetUnitList", &GetUnitList},
+      {"TKavetServerMethods.GetCompanyInfo", &GetCompanyInfo},
+  };
+}
+
+}  // namespace appserver_sim

@@ -1,0 +1,21 @@
+#pragma once
+// The demo data of the portal and payroll areas: databases, units,
+// employees, portal users, holidays and document-number counters. Made on
+// first use in any store (an older database file gains the tables).
+
+#include <string>
+
+#include "tools/appserver-sim/sim_store.h"
+
+namespace appserver_sim {
+
+void EnsureDemoData(TSimStore& Store);
+
+// A TDateTime as the ISO 8601 text of the JSON texts the server returns
+// ("2026-11-30T00:00:00.000Z").
+std::string IsoDateTime(double Value);
+
+// Text escaped as a JSON string body (quotes not included).
+std::string JsonEscaped(const std::string& Text);
+
+}  // namespace appserver_sim
