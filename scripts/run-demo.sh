@@ -72,13 +72,25 @@ fi
 cat <<EOF
 
 The gateway listens on http://127.0.0.1:$gateway_port (its log: /tmp/KavetRESTService.log).
-Try:
+Try (the appId header is the portal's application id):
+
+  # the configured databases, answered without the application server
+  curl -i http://127.0.0.1:$gateway_port/dbaliases -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
+
+  # the application server's version and the gateway's, through the simulator
+  curl -i 'http://127.0.0.1:$gateway_port/version?dbAlias=1' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
+
+  # the salary date of the portal database (initialised on this first request)
+  curl -i 'http://127.0.0.1:$gateway_port/salarydate?dbAlias=2' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
+
+  # a database the configuration does not hold: status 400, error type 3
+  curl -i 'http://127.0.0.1:$gateway_port/version?dbAlias=9' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
 
   # a path no route takes: status 400 and the error envelope
   curl -i http://127.0.0.1:$gateway_port/nothing-here -H 'appId: demo'
 
   # a route whose processor is not built yet: status 500 without a body
-  curl -i http://127.0.0.1:$gateway_port/version -H 'appId: demo'
+  curl -i http://127.0.0.1:$gateway_port/companyinfo -H 'appId: demo'
 
 Stop both with Ctrl+C (the gateway writes its performance summary then).
 EOF

@@ -4,6 +4,9 @@
 
 #include "core/shared/shared_types.h"
 #include "gateway/processor_base/web_request_processor_classes.h"
+#include "gateway/processors/common/db_aliases_processor.h"
+#include "gateway/processors/common/get_salary_date_processor.h"
+#include "gateway/processors/common/get_version_processor.h"
 #include "platform/rtl/format.h"
 #include "web_model/entity_factories/web_entity_factories.h"
 
@@ -30,7 +33,7 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TGetEmployeesProcessor, kNone, nullptr},
       {classes::TWebLoginProcessor, kNone, nullptr},
       {classes::TWebInitProcessor, kNone, nullptr},
-      {classes::TDbAliasesProcessor, kNone, nullptr},
+      {classes::TDbAliasesProcessor, kNone, &NewProcessor<TDbAliasesProcessor>},
       {classes::TEmailMessageProcessor, kCollection, nullptr},
       {classes::TGetListProcessor, kNone, nullptr},
       {classes::TListProcessor, kNone, nullptr},
@@ -57,7 +60,7 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TCategoryAnswersProcessor, kNone, nullptr},
       {classes::TGetSubUnitsProcessor, kNone, nullptr},
       {classes::TPortalSettingsProcessor, kNone, nullptr},
-      {classes::TGetVersionProcessor, kNone, nullptr},
+      {classes::TGetVersionProcessor, kNone, &NewProcessor<TGetVersionProcessor>},
       {classes::TAbsItemsProcessor, kNone, nullptr},
       {classes::TAbsSumsProcessor, kNone, nullptr},
       {classes::TPerformanceSettingsProcessor, kNone, nullptr},
@@ -67,7 +70,7 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TIsAbsentProcessor, kNone, nullptr},
       {classes::TAddFieldsProcessor, kNone, nullptr},
       {classes::TAddFieldItemsProcessor, kNone, nullptr},
-      {classes::TGetSalaryDateProcessor, kNone, nullptr},
+      {classes::TGetSalaryDateProcessor, kNone, &NewProcessor<TGetSalaryDateProcessor>},
       {classes::TGetEmployeeCurrentAbsStatusProcessor, kNone, nullptr},
       {classes::TGetIsGDPRCategoryEnabledProcessor, kNone, nullptr},
       {classes::TPrintEmpAbsProcessor, kNone, nullptr},

@@ -21,11 +21,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/config/rest_server_configuration.h"
+#include "platform/json/json_parser.h"
 #include "tests/platform/web/test_connection.h"
 #include "tests/platform/web/test_pki.h"
 
@@ -35,21 +37,22 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string GatewayPath() {
+std::string ProgramPath(const std::string& Program) {
   const char* binary_dir = std::getenv("KAVET_BINARY_DIR");
-  return std::string(binary_dir != nullptr ? binary_dir : ".") +
-         "/apps/WebGatewayService/WebGatewayService";
+  return std::string(binary_dir != nullptr ? binary_dir : ".") + "/apps/" + Program + "/" + Program;
 }
+std::string GatewayPath() { return ProgramPath("WebGatewayService"); }
 
 // The program as a child process with its standard output and error on
 // pipes; extra environment variables are added to the test's own.
 class TGatewayProcess {
  public:
-  TGatewayProcess(std::vector<std::string> Args, std::vector<std::string> Env = {}) {
+  TGatewayProcess(std::vector<std::string> Args, std::vector<std::string> Env = {},
+                  std::string Program = GatewayPath()) {
     int out[2];
     int err[2];
     if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return;
-    Args.insert(Args.begin(), GatewayPath());
+    Args.insert(Args.begin(), std::move(Program));
     std::vector<char*> argv;
     for (std::string& arg : Args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -75,20 +78,24 @@ class TGatewayProcess {
     close(err_);
   }
 
-  // Reads standard error until a line starts with Prefix; that line, or ""
-  // when the time ran out or the program closed its standard error.
-  std::string WaitForLine(const std::string& Prefix, std::chrono::milliseconds Timeout = 10s) {
+  // Reads standard error (or output) until a line starts with Prefix; that
+  // line, or "" when the time ran out or the program closed that stream.
+  std::string WaitForLine(const std::string& Prefix, std::chrono::milliseconds Timeout = 10s,
+                          bool FromStdout = false) {
+    const int fd = FromStdout ? out_ : err_;
+    std::string& text = FromStdout ? out_text_ : err_text_;
+    size_t& scanned = FromStdout ? out_scanned_ : err_scanned_;
     const auto end = std::chrono::steady_clock::now() + Timeout;
     for (;;) {
-      for (size_t start = scanned_, newline;
-           (newline = err_text_.find('\n', start)) != std::string::npos; start = newline + 1) {
-        scanned_ = newline + 1;
-        std::string line = err_text_.substr(start, newline - start);
+      for (size_t start = scanned, newline; (newline = text.find('\n', start)) != std::string::npos;
+           start = newline + 1) {
+        scanned = newline + 1;
+        std::string line = text.substr(start, newline - start);
         if (line.rfind(Prefix, 0) == 0) return line;
       }
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           end - std::chrono::steady_clock::now());
-      if (left.count() <= 0 || !ReadSome(err_, err_text_, static_cast<int>(left.count()))) {
+      if (left.count() <= 0 || !ReadSome(fd, text, static_cast<int>(left.count()))) {
         return "";
       }
     }
@@ -133,7 +140,8 @@ class TGatewayProcess {
   int err_ = -1;
   std::string out_text_;
   std::string err_text_;
-  size_t scanned_ = 0;
+  size_t out_scanned_ = 0;
+  size_t err_scanned_ = 0;
 };
 
 std::string ReadFile(const fs::path& Path) {
@@ -159,6 +167,11 @@ class TTempFolder {
 
 struct TServerSettings {
   int Port = 0;
+  int CommandPort = 1;  // no application server is needed to start
+  int AuthMode = 0;
+  // Configuration ids of the databases; the one with id 1 logs in to the
+  // simulator's demo data.
+  std::vector<int> Databases = {1};
   bool UseSSL = false;
   std::string CertFile, KeyFile, RootCertFile, KeyPassword;
   std::string SysLogFile;
@@ -170,7 +183,8 @@ void WriteConfiguration(const fs::path& File, const TServerSettings& Settings) {
   TRestServerConfiguration configuration;
   auto& server = configuration.ServerConnectionSettings();
   server.Host = "127.0.0.1";
-  server.CommandPort = 1;  // no application server is needed to start
+  server.CommandPort = Settings.CommandPort;
+  server.AuthMode = Settings.AuthMode;
   server.Port = Settings.Port;
   server.UseSSL = Settings.UseSSL;
   server.CertFile = Settings.CertFile;
@@ -178,11 +192,14 @@ void WriteConfiguration(const fs::path& File, const TServerSettings& Settings) {
   server.RootCertFile = Settings.RootCertFile;
   server.SSLKeyPassword = Settings.KeyPassword;
   server.SysLogFile = Settings.SysLogFile;
-  auto database = std::make_unique<TDbConnectionSettings>(1, "Демо");
-  database->UserName = "webgateway";
-  database->Password = "webgateway-demo";
-  database->DatabaseID = 1;
-  configuration.AddDbSettings(std::move(database));
+  for (int id : Settings.Databases) {
+    auto database = std::make_unique<TDbConnectionSettings>(
+        id, id == 1 ? "Демо" : "База " + std::to_string(id));
+    database->UserName = "webgateway";
+    database->Password = "webgateway-demo";
+    database->DatabaseID = id;
+    configuration.AddDbSettings(std::move(database));
+  }
   configuration.SaveConfig(File.string());
 }
 
@@ -224,10 +241,10 @@ TEST(ServiceHostProcessTest, HttpStartsServesAndStopsOnSigtermWithTheSummary) {
   EXPECT_EQ(root.Status, 400);
   EXPECT_EQ(root.Body, kBadRequest);
   // A route whose processor is not written yet: 500 without a body.
-  connection->Send("GET /version HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: x\r\n\r\n");
-  web::test::TRawResponse version = connection->ReadResponse();
-  EXPECT_EQ(version.Status, 500);
-  EXPECT_EQ(version.Body, "");
+  connection->Send("GET /companyinfo HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: x\r\n\r\n");
+  web::test::TRawResponse company = connection->ReadResponse();
+  EXPECT_EQ(company.Status, 500);
+  EXPECT_EQ(company.Body, "");
 
   gateway.Signal(SIGTERM);
   EXPECT_EQ(gateway.Wait(), 0) << gateway.Stderr();
@@ -280,6 +297,65 @@ TEST(ServiceHostProcessTest, HttpsStartsWithAnEncryptedKeyAndStopsOnSigint) {
   EXPECT_EQ(Lines(gateway.Stderr()).back(), "*** Service stopped");
   std::error_code ignored;
   fs::remove_all(folder, ignored);
+}
+
+TEST(ServiceHostProcessTest, AnswersThroughTheSimulatorOverRealSockets) {
+  TTempFolder folder;
+  TGatewayProcess simulator({"--port", "0"}, {}, ProgramPath("appserver-sim"));
+  const std::string listening = simulator.WaitForLine("listening on ", 10s, true);
+  ASSERT_FALSE(listening.empty());
+  const int sim_port = std::stoi(listening.substr(13));
+  WriteConfiguration(folder.Path / "RestServerConfig.xml",
+                     {.CommandPort = sim_port, .AuthMode = 2, .Databases = {5, 1, 3}});
+
+  TGatewayProcess gateway({"run", "--config", (folder.Path / "RestServerConfig.xml").string()});
+  const int port = StartedPort(gateway, "HTTP");
+  ASSERT_GT(port, 0) << gateway.Stderr();
+  const std::string portal_app_id = "C7BB409E-051D-46AB-A5E2-669543923E5B";
+  auto get = [&](const std::string& Target) {
+    auto connection = web::test::TTestConnection::Plain(port);
+    connection->Send("GET " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: " + portal_app_id +
+                     "\r\n\r\n");
+    return connection->ReadResponse();
+  };
+
+  // The databases in the order of their ids, no server call needed.
+  web::test::TRawResponse aliases = get("/dbaliases");
+  EXPECT_EQ(aliases.Status, 200);
+  EXPECT_EQ(aliases.Header("Content-Type"), "application/json");
+  EXPECT_EQ(json::Parse(aliases.Body).ToString(),
+            R"({"result":"success","data":{"dbConfigurations":[)"
+            R"({"id":1,"name":"Демо","dbAuthType":2},)"
+            R"({"id":3,"name":"База 3","dbAuthType":2},)"
+            R"({"id":5,"name":"База 5","dbAuthType":2}]}})");
+
+  // The version text byte for byte, the server's part from the simulator.
+  web::test::TRawResponse version = get("/version?dbAlias=1");
+  EXPECT_EQ(version.Status, 200);
+  const std::string prefix =
+      R"({"result":"success","data":{"kavetsuitever": "1.0.0","kavetRESTver": ")";
+  EXPECT_EQ(version.Body.rfind(prefix, 0), 0u) << version.Body;
+  EXPECT_TRUE(std::regex_match(version.Body.substr(prefix.size()),
+                               std::regex(R"([0-9]+\.[0-9]+\.[0-9]+"\}\})")))
+      << version.Body;
+
+  // A database the configuration does not hold: the processor's check.
+  web::test::TRawResponse refused = get("/version?dbAlias=99");
+  EXPECT_EQ(refused.Status, 400);
+  EXPECT_EQ(
+      json::Parse(refused.Body).ToString(),
+      R"({"result":"error","data":{"code":3,"message":"Невалиден идентификатор на БД \"99\"!"}})");
+
+  gateway.Signal(SIGTERM);
+  EXPECT_EQ(gateway.Wait(), 0) << gateway.Stderr();
+  // The version route's counter took its two requests.
+  bool counted = false;
+  for (const std::string& line : Lines(gateway.Stderr())) {
+    if (line.rfind("GetVersion ", 0) == 0) counted = line.substr(line.size() - 6) == "     2";
+  }
+  EXPECT_TRUE(counted) << gateway.Stderr();
+  simulator.Signal(SIGTERM);
+  simulator.Wait();
 }
 
 // A loopback port held by the test for as long as it lives.

@@ -1,0 +1,105 @@
+// The common-data processors against the real client object and the
+// simulator on loopback: the database list, the version text and the
+// salary date.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "appserver_client/client/kavet_server_client.h"
+#include "core/config/rest_server_configuration.h"
+#include "core/shared/web_app_constants.h"
+#include "gateway/processors/common/db_aliases_processor.h"
+#include "gateway/processors/common/get_salary_date_processor.h"
+#include "gateway/processors/common/get_version_processor.h"
+#include "platform/json/json_parser.h"
+#include "tools/appserver-sim/app_server_simulator.h"
+
+namespace kavet {
+namespace {
+
+using web::TMethodType;
+
+class CommonProcessorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    simulator_.Start();
+    auto& configuration = GetRestServerConfiguration();
+    configuration.ConfigList().clear();
+    configuration.ServerConnectionSettings().Host = "127.0.0.1";
+    configuration.ServerConnectionSettings().CommandPort = simulator_.Port();
+    configuration.ServerConnectionSettings().AuthMode = 3;
+    for (int id : {5, 1, 3}) {
+      auto settings = std::make_unique<TDbConnectionSettings>(id, "db" + std::to_string(id));
+      settings->UserName = "webgateway";
+      settings->Password = "webgateway-demo";
+      settings->DatabaseID = id * 10;
+      configuration.AddDbSettings(std::move(settings));
+    }
+    TKavetServerClientOptions options;
+    options.ClientVersion = "1.0.0";
+    client_ = std::make_shared<TKavetServerClient>(options);
+    client_->SetOnCommandExecutingProc([](bool) {});
+  }
+  void TearDown() override {
+    client_->CloseConnections();
+    simulator_.Stop();
+    GetRestServerConfiguration().ConfigList().clear();
+  }
+
+  // Runs a GET and returns the envelope with non-ASCII text as it is.
+  template <class T, class TInput>
+  std::string Get(TInput& Input, bool* Result = nullptr) {
+    auto processor = TWebRequestProcessorBase::Create<T>({}, client_, nullptr);
+    Input.FAppId = GetWebAppConstant(2);
+    const bool result = processor->ProcessRequest(&Input, TMethodType::mtGet, "", "");
+    if (Result != nullptr) *Result = result;
+    return json::Parse(processor->ExtractJsonResult()->GetJsonString()).ToString();
+  }
+
+  appserver_sim::TAppServerSimulator simulator_;
+  std::shared_ptr<TKavetServerClient> client_;
+};
+
+TEST_F(CommonProcessorsTest, DatabaseListInIdOrderWithoutTheServer) {
+  simulator_.Stop();
+  TWebMethodBaseInputData input;
+  bool result = false;
+  EXPECT_EQ(Get<TDbAliasesProcessor>(input, &result),
+            R"({"result":"success","data":{"dbConfigurations":[)"
+            R"({"id":1,"name":"db1","dbAuthType":3},{"id":3,"name":"db3","dbAuthType":3},)"
+            R"({"id":5,"name":"db5","dbAuthType":3}]}})");
+  EXPECT_TRUE(result);
+}
+
+TEST_F(CommonProcessorsTest, VersionTextIsByteExactAndEscapesTheServersText) {
+  EXPECT_EQ(TGetVersionProcessor::VersionText("7.2.1", "1.0.3"),
+            R"({"kavetsuitever": "7.2.1","kavetRESTver": "1.0.3"})");
+  // A quote or a line break from the server would break the answer's JSON.
+  const std::string hostile = TGetVersionProcessor::VersionText("7.2\"}\n", "1.0.3");
+  EXPECT_EQ(hostile, R"({"kavetsuitever": "7.2\"}\n","kavetRESTver": "1.0.3"})");
+  EXPECT_TRUE(json::TryParse(hostile).has_value());
+
+  simulator_.SetMethod("TKavetServerWebModuleMethods.GetVersion",
+                       [](dbx::TServerCall& call) { call.Out(0).SetString("8.1.0 \"beta\""); });
+  TWebMethodInputData input;
+  input.FDbConfigId = 3;
+  const std::string envelope = Get<TGetVersionProcessor>(input);
+  EXPECT_EQ(envelope.rfind(R"({"result":"success","data":{"kavetsuitever":"8.1.0 \"beta\"",)", 0),
+            0u)
+      << envelope;
+  const auto calls = simulator_.CallLog().CallsOf("TKavetServerWebModuleMethods.GetVersion");
+  EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(CommonProcessorsTest, SalaryDateAsIsoDay) {
+  simulator_.SetMethod("TKavetServerMethods.GetKavetSalaryDate",
+                       [](dbx::TServerCall& call) { call.Out(0).SetDateTime(45382.75); });
+  TWebMethodInputData input;
+  input.FDbConfigId = 1;
+  EXPECT_EQ(Get<TGetSalaryDateProcessor>(input), R"({"result":"success","data":"2024-03-31"})");
+}
+
+}  // namespace
+}  // namespace kavet
