@@ -34,10 +34,10 @@ class TCalendarDataSnap final : public TDataSnapClientBase, public ICalendarData
 
   void GetExpandedMonthlyEmplCalendar(
       int32_t EmployeeId, int32_t Year, int32_t Month,
-      std::unique_ptr<TExpandedDayCalendarArrayWrapper>& A4) override {
+      std::unique_ptr<TExpandedDayCalendarArrayWrapper>& Days) override {
     CallServerMethod(*FServerMethodsClient, {"GetExpandedMonthlyEmplCalendar"},
                      proxy::In(EmployeeId), proxy::In(Year), proxy::In(Month),
-                     proxy::VarObjectFreed(A4));
+                     proxy::VarObjectFreed(Days));
   }
 
   void CopyUnitCalendar(int32_t A1, uint16_t A2, uint16_t A3, int32_t A4, uint16_t A5, uint16_t A6,
@@ -50,10 +50,10 @@ class TCalendarDataSnap final : public TDataSnapClientBase, public ICalendarData
     CallServerMethod(*FServerMethodsClient, {"InitGlobalCalendar"}, proxy::In(A1), proxy::In(A2));
   }
 
-  void GetCalendar(int32_t A1, uint16_t A2, uint16_t A3, int32_t A4,
-                   std::unique_ptr<TDayCalendarArrayWrapper>& A5) override {
-    CallServerMethod(*FServerMethodsClient, {"GetCalendar"}, proxy::In(A1), proxy::In(A2),
-                     proxy::In(A3), proxy::In(A4), proxy::VarObjectFreed(A5));
+  void GetCalendar(int32_t UnitId, uint16_t Month, uint16_t Year, int32_t A4,
+                   std::unique_ptr<TDayCalendarArrayWrapper>& Days) override {
+    CallServerMethod(*FServerMethodsClient, {"GetCalendar"}, proxy::In(UnitId), proxy::In(Month),
+                     proxy::In(Year), proxy::In(A4), proxy::VarObjectFreed(Days));
   }
 
   void GetDayCalendar(int32_t A1, int32_t A2, uint16_t A3, uint16_t A4, int32_t A5,

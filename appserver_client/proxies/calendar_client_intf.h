@@ -20,12 +20,12 @@ class ICalendarDataSnap {
   virtual rtl::TDateTime GetKavetSystemDate() = 0;
   virtual void GetExpandedMonthlyEmplCalendar(
       int32_t EmployeeId, int32_t Year, int32_t Month,
-      std::unique_ptr<TExpandedDayCalendarArrayWrapper>& A4) = 0;
+      std::unique_ptr<TExpandedDayCalendarArrayWrapper>& Days) = 0;
   virtual void CopyUnitCalendar(int32_t A1, uint16_t A2, uint16_t A3, int32_t A4, uint16_t A5,
                                 uint16_t A6, bool A7) = 0;
   virtual void InitGlobalCalendar(uint16_t A1, uint16_t A2) = 0;
-  virtual void GetCalendar(int32_t A1, uint16_t A2, uint16_t A3, int32_t A4,
-                           std::unique_ptr<TDayCalendarArrayWrapper>& A5) = 0;
+  virtual void GetCalendar(int32_t UnitId, uint16_t Month, uint16_t Year, int32_t A4,
+                           std::unique_ptr<TDayCalendarArrayWrapper>& Days) = 0;
   virtual void GetDayCalendar(int32_t A1, int32_t A2, uint16_t A3, uint16_t A4, int32_t A5,
                               std::unique_ptr<dbx::TMarshalObject>& A6) = 0;
   virtual void PutCalendar(int32_t A1, uint16_t A2, uint16_t A3, int32_t A4, bool A5,
