@@ -13,6 +13,7 @@
 #include "gateway/processors/common/db_aliases_processor.h"
 #include "gateway/processors/common/get_salary_date_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
+#include "gateway/processors/common/web_init_processor.h"
 #include "platform/json/json_parser.h"
 #include "tools/appserver-sim/app_server_simulator.h"
 
@@ -30,10 +31,12 @@ class CommonProcessorsTest : public ::testing::Test {
     configuration.ServerConnectionSettings().Host = "127.0.0.1";
     configuration.ServerConnectionSettings().CommandPort = simulator_.Port();
     configuration.ServerConnectionSettings().AuthMode = 3;
-    for (int id : {5, 1, 3}) {
+    for (int id : {5, 1, 3, 2}) {
       auto settings = std::make_unique<TDbConnectionSettings>(id, "db" + std::to_string(id));
-      settings->UserName = "webgateway";
-      settings->Password = "webgateway-demo";
+      // Database 2 is the portal's.
+      settings->ClientMode = id == 2 ? TClientMode::etWebPortal : TClientMode::etWebModule;
+      settings->UserName = id == 2 ? "webportal" : "webgateway";
+      settings->Password = id == 2 ? "webportal-demo" : "webgateway-demo";
       settings->DatabaseID = id * 10;
       configuration.AddDbSettings(std::move(settings));
     }
@@ -48,12 +51,14 @@ class CommonProcessorsTest : public ::testing::Test {
     GetRestServerConfiguration().ConfigList().clear();
   }
 
-  // Runs a GET and returns the envelope with non-ASCII text as it is.
+  // Runs a request (GET unless told) and returns the envelope with
+  // non-ASCII text as it is.
   template <class T, class TInput>
-  std::string Get(TInput& Input, bool* Result = nullptr) {
+  std::string Get(TInput& Input, bool* Result = nullptr, TMethodType Method = TMethodType::mtGet,
+                  int AppIdIndex = 2) {
     auto processor = TWebRequestProcessorBase::Create<T>({}, client_, nullptr);
-    Input.FAppId = GetWebAppConstant(2);
-    const bool result = processor->ProcessRequest(&Input, TMethodType::mtGet, "", "");
+    Input.FAppId = GetWebAppConstant(AppIdIndex);
+    const bool result = processor->ProcessRequest(&Input, Method, "", "");
     if (Result != nullptr) *Result = result;
     return json::Parse(processor->ExtractJsonResult()->GetJsonString()).ToString();
   }
@@ -68,7 +73,8 @@ TEST_F(CommonProcessorsTest, DatabaseListInIdOrderWithoutTheServer) {
   bool result = false;
   EXPECT_EQ(Get<TDbAliasesProcessor>(input, &result),
             R"({"result":"success","data":{"dbConfigurations":[)"
-            R"({"id":1,"name":"db1","dbAuthType":3},{"id":3,"name":"db3","dbAuthType":3},)"
+            R"({"id":1,"name":"db1","dbAuthType":3},{"id":2,"name":"db2","dbAuthType":3},)"
+            R"({"id":3,"name":"db3","dbAuthType":3},)"
             R"({"id":5,"name":"db5","dbAuthType":3}]}})");
   EXPECT_TRUE(result);
 }
@@ -99,6 +105,56 @@ TEST_F(CommonProcessorsTest, SalaryDateAsIsoDay) {
   TWebMethodInputData input;
   input.FDbConfigId = 1;
   EXPECT_EQ(Get<TGetSalaryDateProcessor>(input), R"({"result":"success","data":"2024-03-31"})");
+}
+
+TEST_F(CommonProcessorsTest, PortalInitialisationOnceThenTheWarningOfARepeatedCall) {
+  simulator_.SetMethod("TKavetServerMethods.OpenDatabase",
+                       [](dbx::TServerCall& call) { call.Out(1).SetString(""); });
+  simulator_.SetMethod("TKavetServerMethods.GetKavetServerDate",
+                       [](dbx::TServerCall& call) { call.Out(0).SetDateTime(45366.0); });
+  simulator_.SetMethod("TKavetServerMethods.InitGlobals",
+                       [](dbx::TServerCall& call) { call.Out(2).SetString("Нов месец"); });
+  const std::string kEmpty = R"("dbServer":"","dbName":"","dbUser":"","dbPassword":"",)";
+  TWebMethodInputData input;
+  input.FDbConfigId = 2;
+  bool result = false;
+  EXPECT_EQ(Get<TWebInitProcessor>(input, &result, TMethodType::mtPost),
+            R"({"result":"success","data":{)" + kEmpty +
+                R"("warnings":"Нов месец","curDate":"2024-03-15T00:00:00.000Z"}})");
+  EXPECT_TRUE(result);
+  simulator_.CallLog().Clear();
+  EXPECT_EQ(Get<TWebInitProcessor>(input, &result, TMethodType::mtPost),
+            R"({"result":"success","data":{)" + kEmpty +
+                R"("warnings":"Init method has already been called for DB #2",)"
+                R"("curDate":"2024-03-15T00:00:00.000Z"}})");
+  std::vector<std::string> calls;
+  for (const auto& call : simulator_.CallLog().Calls()) calls.push_back(call.CommandText);
+  EXPECT_EQ(calls, std::vector<std::string>{"TKavetServerMethods.GetKavetServerDate"});
+
+  // The portal application on a standard-mode database.
+  TWebMethodInputData standard;
+  standard.FDbConfigId = 1;
+  EXPECT_EQ(Get<TWebInitProcessor>(standard, &result, TMethodType::mtPost),
+            R"({"result":"error","data":{"code":6,"message":"WebInitProcessor exception: )"
+            R"(The current connection to DB #1 does not allow ClientMode \"1\""}})");
+  EXPECT_FALSE(result);
+}
+
+TEST_F(CommonProcessorsTest, StandardInitialisationNeverSendsTheDatabasePassword) {
+  simulator_.SetMethod("TKavetServerWebModuleMethods.WebInit", [](dbx::TServerCall& call) {
+    call.Out(1).SetJSONValue(
+        json::Parse(R"({"type":"KavetWebIO.TWebInitReturnData","id":1,"fields":{"FDbServer":"srv",)"
+                    R"("FDbName":"payroll","FDbUser":"sa","FDbPassword":"Tajna!","FWarnings":"",)"
+                    R"("FCurDate":45366.5}})"));
+  });
+  TWebMethodInputData input;
+  input.FDbConfigId = 3;
+  bool result = false;
+  // The possessions application initialises in the standard way.
+  EXPECT_EQ(Get<TWebInitProcessor>(input, &result, TMethodType::mtPost, 3),
+            R"({"result":"success","data":{"dbServer":"srv","dbName":"payroll","dbUser":"sa",)"
+            R"("dbPassword":"","warnings":"","curDate":"2024-03-15T12:00:00.000Z"}})");
+  EXPECT_TRUE(result);
 }
 
 }  // namespace
