@@ -9,6 +9,7 @@
 #include "appserver_client/io_objects/noinap_types.h"
 #include "appserver_client/io_objects/object_list.h"
 #include "appserver_client/io_objects/portal_methods_io.h"
+#include "appserver_client/io_objects/portal_status_types.h"
 #include "appserver_client/io_objects/serial_num_data.h"
 #include "core/helpers/generics.h"
 #include "platform/json/json_parser.h"
@@ -243,6 +244,23 @@ TEST(DeclarationSixTest, CopiesAreDeepAndEmptySlotsStayEmpty) {
   EXPECT_NE(copy.FVnoskiArr[0]->FRecs[0].get(), source.FVnoskiArr[0]->FRecs[0].get());
   EXPECT_EQ(copy.FVnoskiArr[0]->FRecs[0]->VnDOO, 12.5);
   EXPECT_EQ(copy.FVnoskiArr[0]->FRecs[1], nullptr);
+}
+
+TEST(AbsSumStatusesTest, ACopyHoldsStatesOfItsOwn) {
+  TAbsSumStatuses source;
+  auto first = std::make_unique<TAbsSumStatus>();
+  first->FAbsSumId = 3;
+  first->FAvailableDays = 12.5;
+  source.FAbsSumStatus.push_back(std::move(first));
+  source.FAbsSumStatus.push_back(nullptr);
+  auto copy = std::make_unique<TAbsSumStatuses>(source);
+  ASSERT_EQ(copy->FAbsSumStatus.size(), 2u);
+  EXPECT_NE(copy->FAbsSumStatus[0].get(), source.FAbsSumStatus[0].get());
+  EXPECT_EQ(copy->FAbsSumStatus[0]->FAvailableDays, 12.5);
+  EXPECT_EQ(copy->FAbsSumStatus[1], nullptr);
+  copy.reset();
+  EXPECT_EQ(source.FAbsSumStatus[0]->FAbsSumId, 3) << "the source's states survive the copy";
+  EXPECT_TRUE(TAbsSumStatuses(TAbsSumStatuses()).FAbsSumStatus.empty());
 }
 
 }  // namespace
