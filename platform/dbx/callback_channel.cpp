@@ -38,8 +38,8 @@ TDSClientCallbackChannelManager::TDSClientCallbackChannelManager() = default;
 TDSClientCallbackChannelManager::~TDSClientCallbackChannelManager() {
   SetOnChannelStateChange(nullptr);
   StopTunnel();
-  // Left only when the reader itself dropped the last reference, from a
-  // handler: it touches nothing of this object once that handler returns.
+  // Left only when a callback on the reader dropped the last reference: the
+  // reader touches nothing of this object once the callback returns.
   std::lock_guard lock(reader_mutex_);
   if (reader_.joinable()) {
     reader_.detach();
@@ -127,8 +127,9 @@ void TDSClientCallbackChannelManager::OpenTunnel(TDeadline deadline) {
   connected_.store(true, std::memory_order_release);
   std::lock_guard lock(reader_mutex_);
   if (reader_.joinable()) {
-    // Still set only when this is that reader, registering from a handler:
-    // it ends when the handler returns and touches nothing of this object.
+    // Still set only when this is that reader, registering from its state
+    // handler: it ends when the handler returns, and the destructor waits
+    // for that return (SetOnChannelStateChange).
     reader_.detach();
   }
   reader_ = std::thread([this, tunnel] { ReaderLoop(tunnel); });

@@ -10,7 +10,8 @@
 //
 // Replacing or clearing the state handler waits until a call of the old one
 // on another thread has returned, so that an owner that clears it before it
-// goes is never called afterwards.
+// goes is never called afterwards. The state handler must not destroy the
+// manager itself (a callback's Execute may).
 
 #include <atomic>
 #include <condition_variable>
