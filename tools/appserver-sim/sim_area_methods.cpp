@@ -5,8 +5,10 @@
 
 #include "tools/appserver-sim/sim_area_methods.h"
 
+#include <sstream>
 #include <string>
 
+#include "platform/dataset/dataset.h"
 #include "platform/json/json_parser.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -169,6 +171,47 @@ void GetSerial(TSimContext& Context, dbx::TServerCall& Call) {
       json::Parse(rtl::Format(R"({"type":"KavetDefs.Types.TSerialNumData","id":1,"fields":)"
                               R"({"FValue":%d,"FStrValue":"%s"}})",
                               value, text)));
+}
+
+// --- selections ---
+
+// Selection at 0, then text, a number, a date, two texts, the options at 6
+// and the employee count at 7 (out); the selected employees as a dataset
+// stream at 8.
+void ApplySelection(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDemoData(Context.Store);
+  const std::int64_t selection_id = Call.In(0).GetInt32();
+  if (Context.Store.Query("SELECT 1 FROM selections WHERE id = ?", {TSimValue::Of(selection_id)})
+          .empty()) {
+    throw rtl::Exception(rtl::Format("Селекция с номер %d не е намерена", selection_id));
+  }
+  auto rows = Context.Store.Query(
+      "SELECT e.id, e.name, e.email, e.unit_id, u.name FROM selection_employees s "
+      "JOIN employees e ON e.id = s.emp_id JOIN units u ON u.id = e.unit_id "
+      "WHERE s.selection_id = ? ORDER BY e.id",
+      {TSimValue::Of(selection_id)});
+  dataset::TMemTable table;
+  table.FieldDefs().Add("Id", dataset::TFieldType::ftInteger);
+  table.FieldDefs().Add("FirstName", dataset::TFieldType::ftWideString, 100);
+  table.FieldDefs().Add("SecondName", dataset::TFieldType::ftWideString, 100);
+  table.FieldDefs().Add("Email", dataset::TFieldType::ftWideString, 100);
+  table.FieldDefs().Add("UnitIdx", dataset::TFieldType::ftInteger);
+  table.FieldDefs().Add("UnitName", dataset::TFieldType::ftWideString, 100);
+  table.CreateDataSet();
+  for (const TSimRow& row : rows) {
+    // The demo names are "first second".
+    const std::string& name = row[1].Text;
+    const std::size_t space = name.find(' ');
+    table.AppendRecord(
+        {dataset::Variant(row[0].Integer), dataset::Variant(name.substr(0, space)),
+         dataset::Variant(space == std::string::npos ? std::string() : name.substr(space + 1)),
+         dataset::Variant(row[2].Text), dataset::Variant(row[3].Integer),
+         dataset::Variant(row[4].Text)});
+  }
+  std::ostringstream stream;
+  table.SaveToStream(stream);
+  Call.Out(7).SetInt32(static_cast<std::int32_t>(rows.size()));
+  Call.Out(8).SetStream(std::string_view(stream.str()));
 }
 
 // --- web portal ---
@@ -342,6 +385,10 @@ std::vector<TSimMethod> OthersMethods() {
       {"TKavetServerMethods.GetUnit", &GetUnit},
       {"TKavetServerMethods.GetSerial", &GetSerial},
   };
+}
+
+std::vector<TSimMethod> SelectionsMethods() {
+  return {{"TKavetServerMethods.ApplySelection", &ApplySelection}};
 }
 
 std::vector<TSimMethod> WebPortalMethods() {

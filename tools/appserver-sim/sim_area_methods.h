@@ -17,6 +17,8 @@ std::vector<TSimMethod> CalculationsMethods();
 std::vector<TSimMethod> CalendarMethods();
 // GetUnit and GetSerial.
 std::vector<TSimMethod> OthersMethods();
+// ApplySelection.
+std::vector<TSimMethod> SelectionsMethods();
 // LoginWebUser, GetUnitList, GetCompanyInfo.
 std::vector<TSimMethod> WebPortalMethods();
 

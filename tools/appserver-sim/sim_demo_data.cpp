@@ -60,6 +60,19 @@ CREATE TABLE IF NOT EXISTS holidays (
   day REAL PRIMARY KEY
 );
 
+CREATE TABLE IF NOT EXISTS selections (
+  id   INTEGER PRIMARY KEY,
+  name TEXT NOT NULL
+);
+INSERT OR IGNORE INTO selections (id, name) VALUES (1, 'Всички служители'), (2, 'Производство');
+
+CREATE TABLE IF NOT EXISTS selection_employees (
+  selection_id INTEGER NOT NULL,
+  emp_id       INTEGER NOT NULL,
+  PRIMARY KEY (selection_id, emp_id)
+);
+INSERT OR IGNORE INTO selection_employees (selection_id, emp_id) VALUES (1, 17), (1, 18), (1, 19), (2, 18);
+
 CREATE TABLE IF NOT EXISTS serials (
   serial_id INTEGER NOT NULL,
   unit_id   INTEGER NOT NULL,

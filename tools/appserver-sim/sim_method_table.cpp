@@ -10,7 +10,7 @@ std::vector<TSimMethod> SimMethodTable() {
   // The generic answers first: a group with real behaviour replaces them.
   for (auto group :
        {SignatureMethods(), SessionMethods(), AdministratorMethods(), CalculationsMethods(),
-        CalendarMethods(), OthersMethods(), WebPortalMethods()}) {
+        CalendarMethods(), OthersMethods(), SelectionsMethods(), WebPortalMethods()}) {
     table.insert(table.end(), group.begin(), group.end());
   }
   return table;

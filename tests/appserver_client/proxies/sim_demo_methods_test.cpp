@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "appserver_client/connection/client_connection_manager_web.h"
+#include "platform/dataset/dataset.h"
 #include "platform/json/json_parser.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
@@ -140,6 +141,21 @@ TEST_F(SimDemoMethodsTest, CompanyInfoIsTheServersJsonText) {
   EXPECT_EQ(company.At("salaryMonth").AsString(), "2026-11-30T00:00:00.000Z");
   EXPECT_EQ(company.At("dbId").AsInt64(), 1);
   EXPECT_EQ(company.At("customerId").AsInt64(), 1001);
+}
+
+TEST_F(SimDemoMethodsTest, ApplySelectionGivesTheSelectedEmployeesAsADataset) {
+  auto selections = hub_->GetSelectionsDataSnap();
+  int32_t count = 99;
+  auto stream = selections->ApplySelection(2, "", 5, 46373, "", "", 2, count);
+  EXPECT_EQ(count, 1);
+  dataset::TMemTable table;
+  table.LoadFromStream(*stream);
+  ASSERT_EQ(table.RecordCount(), 1);
+  EXPECT_EQ(table.FieldByName("Id").AsInteger(), 18);
+  EXPECT_EQ(table.FieldByName("FirstName").AsString(), "Мария");
+  EXPECT_EQ(table.FieldByName("UnitName").AsString(), "Цех 1");
+  EXPECT_EQ(Raised([&] { selections->ApplySelection(99, "", 5, 46373, "", "", 2, count); }),
+            "Селекция с номер 99 не е намерена");
 }
 
 }  // namespace
