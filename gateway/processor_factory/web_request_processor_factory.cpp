@@ -8,6 +8,7 @@
 #include "gateway/processors/common/get_salary_date_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
 #include "gateway/processors/common/web_init_processor.h"
+#include "gateway/processors/common/web_login_processor.h"
 #include "platform/rtl/format.h"
 #include "web_model/entity_factories/web_entity_factories.h"
 
@@ -32,7 +33,7 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
   // A nullptr creator: the processor is not written yet.
   static const std::vector<TProcessorRegistration> registrations = {
       {classes::TGetEmployeesProcessor, kNone, nullptr},
-      {classes::TWebLoginProcessor, kNone, nullptr},
+      {classes::TWebLoginProcessor, kNone, &NewProcessor<TWebLoginProcessor>},
       {classes::TWebInitProcessor, kNone, &NewProcessor<TWebInitProcessor>},
       {classes::TDbAliasesProcessor, kNone, &NewProcessor<TDbAliasesProcessor>},
       {classes::TEmailMessageProcessor, kCollection, nullptr},

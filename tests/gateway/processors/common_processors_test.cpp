@@ -14,7 +14,9 @@
 #include "gateway/processors/common/get_salary_date_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
 #include "gateway/processors/common/web_init_processor.h"
+#include "gateway/processors/common/web_login_processor.h"
 #include "platform/json/json_parser.h"
+#include "platform/web/web_module.h"
 #include "tools/appserver-sim/app_server_simulator.h"
 
 namespace kavet {
@@ -155,6 +157,124 @@ TEST_F(CommonProcessorsTest, StandardInitialisationNeverSendsTheDatabasePassword
             R"({"result":"success","data":{"dbServer":"srv","dbName":"payroll","dbUser":"sa",)"
             R"("dbPassword":"","warnings":"","curDate":"2024-03-15T12:00:00.000Z"}})");
   EXPECT_TRUE(result);
+}
+
+// What a login answered: its status, error code and message, and the data.
+struct TLoginAnswer {
+  bool Result = false;
+  int ResponseCode = 0;
+  std::string Envelope;
+};
+
+class WebLoginTest : public CommonProcessorsTest {
+ protected:
+  void SetUp() override {
+    CommonProcessorsTest::SetUp();
+    simulator_.SetMethod("TKavetServerMethods.OpenDatabase",
+                         [](dbx::TServerCall& call) { call.Out(1).SetString(""); });
+    simulator_.SetMethod("TKavetServerMethods.GetKavetServerDate",
+                         [](dbx::TServerCall& call) { call.Out(0).SetDateTime(45366.0); });
+    simulator_.SetMethod("TKavetServerMethods.InitGlobals",
+                         [](dbx::TServerCall& call) { call.Out(2).SetString(""); });
+  }
+
+  // The server's login answer: a login object with these fields, or null.
+  void AnswerLogin(const char* Method, const std::string& Fields) {
+    simulator_.SetMethod(Method, [Fields](dbx::TServerCall& call) {
+      call.Out(1).SetJSONValue(
+          Fields.empty() ? json::Value()
+                         : json::Parse(R"({"type":"WebPortal.MethodsIO.TWebLoginReturnData",)"
+                                       R"("id":1,"fields":{)" +
+                                       Fields + "}}"));
+    });
+  }
+
+  TLoginAnswer Login(const std::string& UserName, const std::string& Password, int AppIdIndex,
+                     int DbConfigId) {
+    auto processor = TWebRequestProcessorBase::Create<TWebLoginProcessor>({}, client_, nullptr);
+    TWebLoginInputData input;
+    input.FAppId = GetWebAppConstant(AppIdIndex);
+    input.FDbConfigId = DbConfigId;
+    input.FUserName = UserName;
+    input.FPassword = Password;
+    TLoginAnswer answer;
+    answer.Result = processor->ProcessRequest(&input, TMethodType::mtPost, "", "");
+    answer.ResponseCode = processor->FResponseCode;
+    answer.Envelope = json::Parse(processor->ExtractJsonResult()->GetJsonString()).ToString();
+    return answer;
+  }
+};
+
+TEST_F(WebLoginTest, RefusedLoginsAnswer401WithTheirReason) {
+  const std::string thread = std::to_string(web::CurrentThreadId());
+  const std::string prefix = "*Exception in TWebLoginProcessor, ThreadId=" + thread + ": ";
+  struct TCase {
+    const char* Name;
+    const char* UserName;
+    const char* Password;
+    int AppIdIndex;  // 2 portal, 3 possessions (standard login)
+    int DbConfigId;
+    const char* Method;
+    std::string Fields;  // the server's answer ("": null)
+    std::string Message;
+  };
+  const TCase cases[] = {
+      {"no user name", "", "x", 3, 1, nullptr, "", "Грешно потребителско име или парола!"},
+      {"no password, authentication mode 3", "ivan", "", 3, 1, nullptr, "",
+       "Грешно потребителско име или парола!"},
+      {"portal login refused", "ivan", "x", 2, 2, "TKavetServerMethods.LoginWebUser",
+       R"("FEmpId":0,"FErrorCode":3,"FErrorMessage":"Заключен потребител")",
+       "Заключен потребител (3)"},
+      {"portal login without an answer", "ivan", "x", 2, 2, "TKavetServerMethods.LoginWebUser", "",
+       "ServerLogin returned no data!"},
+      {"standard login without an answer", "ivan", "x", 3, 1,
+       "TKavetServerWebModuleMethods.WebLogin", "", "ServerLogin returned no data!"},
+      {"standard login with an error code", "ivan", "x", 3, 1,
+       "TKavetServerWebModuleMethods.WebLogin",
+       R"("FEmpId":4,"FErrorCode":5,"FErrorMessage":"Изтекла парола")", "Изтекла парола (5)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Method != nullptr) AnswerLogin(c.Method, c.Fields);
+    const TLoginAnswer answer = Login(c.UserName, c.Password, c.AppIdIndex, c.DbConfigId);
+    EXPECT_FALSE(answer.Result);
+    EXPECT_EQ(answer.ResponseCode, 401);
+    EXPECT_EQ(answer.Envelope,
+              R"({"result":"error","data":{"code":7,"message":")" + prefix + c.Message + R"("}})");
+  }
+}
+
+TEST_F(WebLoginTest, PortalLoginNamesTheAlternativeDatabaseByItsConfigurationId) {
+  AnswerLogin("TKavetServerMethods.LoginWebUser",
+              R"("FDisplayName":"Иван Петров","FEmpId":12,"FAltDbId":30)");
+  const TLoginAnswer answer = Login("ivan", "x", 2, 2);
+  EXPECT_TRUE(answer.Result);
+  EXPECT_EQ(answer.ResponseCode, 0);
+  const json::Value data = *json::Parse(answer.Envelope).GetValue("data");
+  EXPECT_EQ(data.GetValue("displayName")->AsString(), "Иван Петров");
+  EXPECT_EQ(data.GetValue("empId")->AsInt(), 12);
+  EXPECT_EQ(data.GetValue("altDbAlias")->AsInt(), 3) << "database id 30 is configuration 3";
+  // The portal database was initialised first, and the login carried the
+  // user's data and the configured authentication mode.
+  const auto logins = simulator_.CallLog().CallsOf("TKavetServerMethods.LoginWebUser");
+  ASSERT_EQ(logins.size(), 1u);
+  const std::string sent = logins[0].Text(0);
+  EXPECT_NE(sent.find(R"("FUserName":"ivan")"), std::string::npos) << sent;
+  EXPECT_NE(sent.find(R"("FAuthMode":3)"), std::string::npos) << sent;
+  EXPECT_NE(sent.find(R"("FDbId":20)"), std::string::npos) << sent;
+  EXPECT_EQ(simulator_.CallLog().CallsOf("TKavetServerMethods.OpenDatabase").size(), 1u);
+}
+
+TEST_F(WebLoginTest, EmptyPasswordPassesWithAuthenticationModeZero) {
+  GetRestServerConfiguration().ServerConnectionSettings().AuthMode = 0;
+  AnswerLogin("TKavetServerWebModuleMethods.WebLogin", R"("FEmpId":4,"FDisplayName":"Ана")");
+  const TLoginAnswer answer = Login("ana", "", 3, 1);
+  EXPECT_TRUE(answer.Result) << answer.Envelope;
+  EXPECT_EQ(json::Parse(answer.Envelope).GetValue("data")->GetValue("empId")->AsInt(), 4);
+  // The standard login tells the server which application asks.
+  const auto logins = simulator_.CallLog().CallsOf("TKavetServerWebModuleMethods.WebLogin");
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_NE(logins[0].Text(0).find(R"("FWebAppType":)"), std::string::npos);
 }
 
 }  // namespace
