@@ -80,7 +80,14 @@ Try (the appId header is the portal's application id):
   # the application server's version and the gateway's, through the simulator
   curl -i 'http://127.0.0.1:$gateway_port/version?dbAlias=1' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
 
-  # the salary date of the portal database (initialised on this first request)
+  # initialise the portal database (a second call answers the repeated-call warning)
+  curl -i -X POST 'http://127.0.0.1:$gateway_port/init?dbAlias=2' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
+
+  # log in as a demo portal user (a wrong password answers 401)
+  curl -i -X POST http://127.0.0.1:$gateway_port/login -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B' \\
+       -H 'Content-Type: application/json' -d '{"dbAlias":2,"userName":"ivan.petrov","paswd":"portal-demo-1"}'
+
+  # the salary date of the portal database
   curl -i 'http://127.0.0.1:$gateway_port/salarydate?dbAlias=2' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
 
   # a database the configuration does not hold: status 400, error type 3
