@@ -95,9 +95,11 @@ class Buffer {
     const size_t last = static_cast<size_t>(pos_ - start_);
     size_t total = last;
     for (const Block& block : blocks_) total += block.used;
-    if (out_.capacity() - out_.size() < total) {
+    if (out_.capacity() - out_.size() < total && out_.size() <= total) {
       // reserve() of a longer string may double its capacity; a fresh
-      // string of the exact size does not.
+      // string of the exact size does not. A piece shorter than the text
+      // already there is appended as std::string grows, so that many small
+      // writes into one text stay linear.
       std::string result;
       result.reserve(out_.size() + total);
       result.append(out_);

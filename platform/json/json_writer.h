@@ -19,7 +19,9 @@
 namespace json {
 
 // Append the value's text to `out`. Writing N bytes holds at most about 2N
-// bytes on the way, and `out` ends with little spare capacity.
+// bytes on the way, and `out` ends with little spare capacity (unless what
+// is appended is shorter than what `out` held: it then grows as
+// std::string::append grows it).
 void WriteJSON(const Value& value, std::string& out);
 void WriteText(const Value& value, std::string& out);
 

@@ -20,6 +20,7 @@ namespace {
 
 std::atomic<size_t> g_in_use{0};
 std::atomic<size_t> g_peak{0};
+std::atomic<size_t> g_allocations{0};
 
 // Room ahead of each block for its size, kept at the alignment new promises.
 constexpr size_t kHeader = alignof(std::max_align_t);
@@ -28,6 +29,7 @@ void* Allocate(size_t size) {
   void* block = std::malloc(size + kHeader);
   if (block == nullptr) throw std::bad_alloc();
   *static_cast<size_t*>(block) = size;
+  ++g_allocations;
   const size_t now = g_in_use.fetch_add(size) + size;
   size_t peak = g_peak.load();
   while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
@@ -115,6 +117,18 @@ TEST(JsonWriterMemory, AppendingKeepsWhatWasThereAndStaysTight) {
   EXPECT_EQ(out.substr(0, 17), "prefix:{\"data\":\"x");
   EXPECT_EQ(out.substr(out.size() - 3), "x\"}");
   EXPECT_LE(out.capacity(), out.size() + out.size() / 64 + 64);
+}
+
+// Many short writes appended to one text (a line built piece by piece) grow
+// it as std::string does, not by a fresh exact-size copy per write.
+TEST(JsonWriterMemory, ManyShortAppendsStayLinear) {
+  std::string out;
+  const size_t before = g_allocations.load();
+  for (int i = 0; i < 20000; ++i) {
+    json::WriteJSONString("\xD0\x96", out);
+  }
+  EXPECT_EQ(out.size(), 20000u * 8);
+  EXPECT_LT(g_allocations.load() - before, 100u);
 }
 
 }  // namespace
