@@ -97,7 +97,7 @@ Try (the appId header is the portal's application id):
   curl -i http://127.0.0.1:$gateway_port/nothing-here -H 'appId: demo'
 
   # a route whose processor is not built yet: status 500 without a body
-  curl -i http://127.0.0.1:$gateway_port/companyinfo -H 'appId: demo'
+  curl -i http://127.0.0.1:$gateway_port/users -H 'appId: demo'
 
 Stop both with Ctrl+C (the gateway writes its performance summary then).
 EOF

@@ -4,6 +4,8 @@
 
 #include "core/shared/shared_types.h"
 #include "gateway/processor_base/web_request_processor_classes.h"
+#include "gateway/processors/common/common_data_processors.h"
+#include "gateway/processors/common/data_list_processors.h"
 #include "gateway/processors/common/db_aliases_processor.h"
 #include "gateway/processors/common/get_salary_date_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
@@ -39,8 +41,8 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TEmailMessageProcessor, kCollection, nullptr},
       {classes::TGetListProcessor, kNone, nullptr},
       {classes::TListProcessor, kNone, nullptr},
-      {classes::TGetTemplatesListProcessor, kNone, nullptr},
-      {classes::TGetTemplateFileProcessor, kNone, nullptr},
+      {classes::TGetTemplatesListProcessor, kNone, &NewProcessor<TGetTemplatesListProcessor>},
+      {classes::TGetTemplateFileProcessor, kNone, &NewProcessor<TGetTemplateFileProcessor>},
       {classes::TLeaveRequestProcessor, kNone, nullptr},
       {classes::TLeaveRequestValidationProcessor, kNone, nullptr},
       {classes::TSetLeaveRequestStatusProcessor, kNone, nullptr},
@@ -63,15 +65,15 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TGetSubUnitsProcessor, kNone, nullptr},
       {classes::TPortalSettingsProcessor, kNone, nullptr},
       {classes::TGetVersionProcessor, kNone, &NewProcessor<TGetVersionProcessor>},
-      {classes::TAbsItemsProcessor, kNone, nullptr},
-      {classes::TAbsSumsProcessor, kNone, nullptr},
+      {classes::TAbsItemsProcessor, kNone, &NewProcessor<TAbsItemsProcessor>},
+      {classes::TAbsSumsProcessor, kNone, &NewProcessor<TAbsSumsProcessor>},
       {classes::TPerformanceSettingsProcessor, kNone, nullptr},
       {classes::TSavePortalEventProcessor, kNone, nullptr},
       {classes::TGetEventManagerProcessor, kNone, nullptr},
       {classes::TGetAbsencesProcessor, kNone, nullptr},
       {classes::TIsAbsentProcessor, kNone, nullptr},
-      {classes::TAddFieldsProcessor, kNone, nullptr},
-      {classes::TAddFieldItemsProcessor, kNone, nullptr},
+      {classes::TAddFieldsProcessor, kNone, &NewProcessor<TAddFieldsProcessor>},
+      {classes::TAddFieldItemsProcessor, kNone, &NewProcessor<TAddFieldItemsProcessor>},
       {classes::TGetSalaryDateProcessor, kNone, &NewProcessor<TGetSalaryDateProcessor>},
       {classes::TGetEmployeeCurrentAbsStatusProcessor, kNone, nullptr},
       {classes::TGetIsGDPRCategoryEnabledProcessor, kNone, nullptr},
@@ -79,7 +81,7 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TCheckElementProcessor, kNone, nullptr},
       {classes::TGetEmployeeApprovalPendingRequestsProcessor, kNone, nullptr},
       {classes::TGetUserFlagsProcessor, kNone, nullptr},
-      {classes::TPostSerialProcessor, kNone, nullptr},
+      {classes::TPostSerialProcessor, kNone, &NewProcessor<TPostSerialProcessor>},
       {classes::TEddosierDocumentProcessor, kNone, nullptr},
       {classes::TEddosierLogProcessor, kNone, nullptr},
       {classes::TGetUsersByRolesProcessor, kNone, nullptr},
@@ -88,8 +90,8 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TGetEmployeeForm76Processor, kNone, nullptr},
       {classes::TPostPrintPresentForm76Processor, kNone, nullptr},
       {classes::TEdossierCloudSigningProcessor, kNone, nullptr},
-      {classes::TGetCompanyInfoProcessor, kNone, nullptr},
-      {classes::TDeletedUsersProcessor, kNone, nullptr},
+      {classes::TGetCompanyInfoProcessor, kNone, &NewProcessor<TGetCompanyInfoProcessor>},
+      {classes::TDeletedUsersProcessor, kNone, &NewProcessor<TDeletedUsersProcessor>},
       {classes::TGetPutEddosierDocumentByRequestProcessor, kNone, nullptr},
       {classes::TEmployeeDocumentProcessor, kNone, nullptr},
       {classes::TKavetWebInfoProcessor, kNone, nullptr},

@@ -10,11 +10,14 @@
 #include "appserver_client/client/kavet_server_client.h"
 #include "core/config/rest_server_configuration.h"
 #include "core/shared/web_app_constants.h"
+#include "gateway/processors/common/common_data_processors.h"
+#include "gateway/processors/common/data_list_processors.h"
 #include "gateway/processors/common/db_aliases_processor.h"
 #include "gateway/processors/common/get_salary_date_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
 #include "gateway/processors/common/web_init_processor.h"
 #include "gateway/processors/common/web_login_processor.h"
+#include "platform/dataset/dataset.h"
 #include "platform/json/json_parser.h"
 #include "platform/web/web_module.h"
 #include "tools/appserver-sim/app_server_simulator.h"
@@ -157,6 +160,133 @@ TEST_F(CommonProcessorsTest, StandardInitialisationNeverSendsTheDatabasePassword
             R"({"result":"success","data":{"dbServer":"srv","dbName":"payroll","dbUser":"sa",)"
             R"("dbPassword":"","warnings":"","curDate":"2024-03-15T12:00:00.000Z"}})");
   EXPECT_TRUE(result);
+}
+
+// A dataset as the server sends it: one row of texts and integers.
+std::string OneRowDataset(const std::vector<std::pair<std::string, dataset::Variant>>& Row) {
+  dataset::TMemTable table;
+  for (const auto& [name, value] : Row) {
+    const bool text = value.VarType() != dataset::TVarType::varInteger;
+    table.FieldDefs().Add(name,
+                          text ? dataset::TFieldType::ftWideString : dataset::TFieldType::ftInteger,
+                          text ? 100 : 0);
+  }
+  table.CreateDataSet();
+  std::vector<dataset::Variant> values;
+  for (const auto& entry : Row) values.push_back(entry.second);
+  table.AppendRecord(values);
+  return table.SaveToBytes();
+}
+
+TEST_F(CommonProcessorsTest, ListsRenameTheDatasetsFields) {
+  std::string answer;
+  simulator_.SetMethod("TKavetServerWebModuleMethods.GetData",
+                       [&answer](dbx::TServerCall& call) { call.Out(1).SetStream(answer); });
+
+  answer = OneRowDataset({{"Idx", 4}, {"DocDescr", "Молба"}, {"DocType", 2}});
+  TGetTemplatesListInputData templates;
+  EXPECT_EQ(Get<TGetTemplatesListProcessor>(templates),
+            R"({"result":"success","data":[{"id":4,"docDescr":"Молба","docTypeId":2}]})");
+
+  answer = OneRowDataset({{"IDX", 9}, {"FVALUE", "Да"}, {"FVALUE2", "Yes"}, {"ADDFIELDIDX", 3}});
+  TGetAddFieldItemsInputData items;
+  items.FDbConfigId = 3;
+  EXPECT_EQ(Get<TAddFieldItemsProcessor>(items),
+            R"({"result":"success","data":[{"id":9,"value":"Да","value2":"Yes","addFieldId":3}]})");
+  EXPECT_EQ(items.FDbId, 30);
+
+  answer = OneRowDataset({{"Idx", 1},
+                          {"Name", "Платен"},
+                          {"Name2", "Paid"},
+                          {"AbsSumType", 2},
+                          {"SumNo", 7},
+                          {"ItemIDs", "1,2"}});
+  TGetAbsSumsInputData sums;
+  EXPECT_EQ(Get<TAbsSumsProcessor>(sums),
+            R"({"result":"success","data":[{"id":1,"name":"Платен","name2":"Paid",)"
+            R"("absSumType":2,"sumNo":7,"itemIds":"1,2"}]})");
+}
+
+TEST_F(CommonProcessorsTest, TemplateFileAsBase64AndItsRefusals) {
+  bool fails = false;
+  simulator_.SetMethod("TKavetServerWebModuleMethods.GetTemplateFile",
+                       [&fails](dbx::TServerCall& call) {
+                         if (fails) throw rtl::Exception("Файлът липсва");
+                         call.Out(1).SetStream(std::string("%PDF\0\xff", 6));
+                       });
+  TGetTemplateFileInputData input;
+  input.FDocId = 5;
+  EXPECT_EQ(Get<TGetTemplateFileProcessor>(input), R"({"result":"success","data":"JVBERgD/"})");
+
+  fails = true;
+  const std::string failed = Get<TGetTemplateFileProcessor>(input);
+  EXPECT_EQ(
+      failed.rfind(
+          R"({"result":"error","data":{"code":8,"message":"GetTemplateFileProcessor exception: )",
+          0),
+      0u)
+      << failed;
+
+  // Ids that name no template never reach the server.
+  simulator_.CallLog().Clear();
+  for (int id : {0, -1}) {
+    input.FDocId = id;
+    bool result = true;
+    EXPECT_EQ(
+        Get<TGetTemplateFileProcessor>(input, &result),
+        R"({"result":"error","data":{"code":1,"message":"Невалиден идентификатор на шаблон \")" +
+            std::to_string(id) + R"(\"!"}})");
+    EXPECT_FALSE(result);
+  }
+  EXPECT_EQ(simulator_.CallLog().Count(), 0u);
+}
+
+TEST_F(CommonProcessorsTest, CompanyInfoInItsRestFormAndAnEmptyAnswerRefused) {
+  std::string answer;
+  simulator_.SetMethod("TKavetServerMethods.GetCompanyInfo",
+                       [&answer](dbx::TServerCall& call) { call.Out(0).SetString(answer); });
+  TWebMethodInputData input;
+  input.FDbConfigId = 1;
+  answer = R"({"name":"Кавет АД","name2":"Kavet JSC","salaryMonth":"2024-03-01T00:00:00.000Z",)"
+           R"("dbId":10,"customerId":77,"portalUrl":"https://portal.example"})";
+  EXPECT_EQ(Get<TGetCompanyInfoProcessor>(input),
+            R"({"result":"success","data":{"name":"Кавет АД","name2":"Kavet JSC",)"
+            R"("salaryMonth":"2024-03-01T00:00:00.000Z","dbId":10,"customerId":77,)"
+            R"("portalUrl":"https://portal.example"}})");
+
+  answer = "";
+  bool result = true;
+  EXPECT_EQ(Get<TGetCompanyInfoProcessor>(input, &result),
+            R"({"result":"error","data":{"code":5,"message":"Няма данни за фирмата!"}})");
+  EXPECT_FALSE(result);
+}
+
+TEST_F(CommonProcessorsTest, DeletedUsersOfTheCallingApplication) {
+  EXPECT_EQ(TDeletedUsersProcessor::AppTypeCode(GetWebAppConstant(3)), 2);
+  EXPECT_EQ(TDeletedUsersProcessor::AppTypeCode(GetWebAppConstant(4)), 1);
+  EXPECT_EQ(TDeletedUsersProcessor::AppTypeCode(GetWebAppConstant(2)), 0);
+  EXPECT_EQ(TDeletedUsersProcessor::AppTypeCode(""), 0);
+
+  simulator_.SetMethod("TKavetServerWebModuleMethods.GetDeletedUsers", [](dbx::TServerCall& call) {
+    call.Out(2).SetStream(OneRowDataset({{"X", 1}, {"X1", 10}, {"X2", 501}, {"X3", 3}}));
+  });
+  simulator_.SetMethod("TKavetServerWebModuleMethods.DeleteUser",
+                       [](dbx::TServerCall& call) { call.Out(3).SetBoolean(true); });
+  TWebMethodInputData list;
+  list.FDbConfigId = 1;
+  EXPECT_EQ(Get<TDeletedUsersProcessor>(list, nullptr, TMethodType::mtGet, 4),
+            R"({"result":"success","data":[{"id":1,"dbId":10,"userId":501,"appFlags":3}]})");
+  TWebMethodEmpIdInputData user;
+  user.FDbConfigId = 1;
+  user.FEmpId = 15;
+  EXPECT_EQ(Get<TDeletedUsersProcessor>(user, nullptr, TMethodType::mtDelete, 4),
+            R"({"result":"success","data":true})");
+  const auto calls = simulator_.CallLog().CallsOf("TKavetServerWebModuleMethods.DeleteUser");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].Text(0) + "," + calls[0].Text(1) + "," + calls[0].Text(2), "15,10,1");
+  const auto lists = simulator_.CallLog().CallsOf("TKavetServerWebModuleMethods.GetDeletedUsers");
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].Text(1), "1") << "the performance-review application";
 }
 
 // What a login answered: its status, error code and message, and the data.
