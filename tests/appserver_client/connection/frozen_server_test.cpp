@@ -1,15 +1,19 @@
 // A real simulator process that freezes (SIGSTOP) or dies (SIGKILL) under a
-// call: the call ends with the lost-connection error, within the call
-// timeout or at once, and the layer works again once a simulator is back.
+// call, run on the calling thread or in the background: the call ends with
+// the lost-connection error, within the call timeout or at once, and the
+// layer works again once a simulator is back.
 
 #include <signal.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
 
 #include "appserver_client/call_layer/kavet_client_exceptions.h"
+#include "appserver_client/call_layer/server_method_proxy.h"
+#include "appserver_client/server_methods/datasnap_client_base.h"
 #include "tests/appserver_client/connection/sim_connection_fixture.h"
 #include "tests/tools/appserver-sim/sim_process.h"
 
@@ -28,12 +32,23 @@ std::unique_ptr<TClientConnectionManagerWeb> ManagerFor(int Port, int CallTimeou
   return manager;
 }
 
+// A typed client whose one operation runs in the background, on a worker
+// while the caller runs the wait callback.
+class TBackgroundEchoClient : public TDataSnapClientBase {
+ public:
+  using TDataSnapClientBase::TDataSnapClientBase;
+  std::string Echo(const std::string& Value) {
+    return CallServerMethod<std::string>(*FServerMethodsClient, {"EchoString", true},
+                                         proxy::In(Value));
+  }
+};
+
 // The call's error, its class checked, and how long the call took.
-std::pair<std::string, std::chrono::milliseconds> FailedCall(IServerMethodsClient& Client) {
+std::pair<std::string, std::chrono::milliseconds> FailedCall(const std::function<void()>& Call) {
   auto started = std::chrono::steady_clock::now();
   std::string message;
   try {
-    Client.EchoString("frozen?");
+    Call();
     message = "(no error)";
   } catch (const TKavetClientConnectionException& e) {
     message = e.Message();
@@ -53,8 +68,9 @@ TEST(FrozenServerTest, StoppedServerTimesTheCallOutAndANewSimulatorServesTheNext
   auto client = manager->ServerMethodsClient();
   ASSERT_EQ(client->EchoString("before"), "before");
 
-  first.Signal(SIGSTOP);
-  auto call = std::async(std::launch::async, [&] { return FailedCall(*client); });
+  ASSERT_TRUE(first.Freeze());
+  auto call = std::async(std::launch::async,
+                         [&] { return FailedCall([&] { client->EchoString("frozen?"); }); });
   const bool ended = call.wait_for(3s) == std::future_status::ready;
   EXPECT_TRUE(ended) << "the call waits on a frozen server past its timeout";
   first.Stop(SIGKILL);  // ends a call that is still waiting, too
@@ -79,12 +95,13 @@ TEST(FrozenServerTest, ServerKilledDuringACallFailsItAtOnce) {
   ASSERT_GT(port, 0);
   auto manager = ManagerFor(port, 30000);
   ASSERT_TRUE(manager->Connect()) << manager->ConnectionError();
-  auto client = manager->ServerMethodsClient();
+  TBackgroundEchoClient client(manager->ServerMethodsClient());
 
   // Frozen first, so that the call is certainly under way when it dies.
-  first.Signal(SIGSTOP);
-  auto call = std::async(std::launch::async, [&] { return FailedCall(*client); });
-  ASSERT_EQ(call.wait_for(300ms), std::future_status::timeout);
+  ASSERT_TRUE(first.Freeze());
+  auto call =
+      std::async(std::launch::async, [&] { return FailedCall([&] { client.Echo("frozen?"); }); });
+  ASSERT_EQ(call.wait_for(300ms), std::future_status::timeout) << call.get().first;
   first.Stop(SIGKILL);
   ASSERT_EQ(call.wait_for(3s), std::future_status::ready) << "the call outlived the server";
   EXPECT_EQ(call.get().first, kLostConnectionMessage);

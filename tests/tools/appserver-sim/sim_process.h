@@ -82,8 +82,13 @@ class TChild {
     return line.rfind("listening on ", 0) == 0 ? std::stoi(line.substr(13)) : 0;
   }
 
-  // Sends the signal and returns at once (SIGSTOP, SIGCONT).
-  void Signal(int signal_number) { kill(pid_, signal_number); }
+  // Stops the process (SIGSTOP) and returns once every thread of it has
+  // stopped: a thread already running could otherwise still answer.
+  bool Freeze() {
+    kill(pid_, SIGSTOP);
+    int status = 0;
+    return waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+  }
 
   // The exit code, or -1 when it did not end normally in time.
   int Stop(int signal_number) {
