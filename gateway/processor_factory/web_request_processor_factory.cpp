@@ -9,6 +9,7 @@
 #include "gateway/processors/common/db_aliases_processor.h"
 #include "gateway/processors/common/get_salary_date_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
+#include "gateway/processors/common/unit_employee_processors.h"
 #include "gateway/processors/common/web_init_processor.h"
 #include "gateway/processors/common/web_login_processor.h"
 #include "platform/rtl/format.h"
@@ -34,7 +35,7 @@ constexpr TEntityFactoryUse kCollection = TEntityFactoryUse::EntityCollectionFac
 const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
   // A nullptr creator: the processor is not written yet.
   static const std::vector<TProcessorRegistration> registrations = {
-      {classes::TGetEmployeesProcessor, kNone, nullptr},
+      {classes::TGetEmployeesProcessor, kNone, &NewProcessor<TGetEmployeesProcessor>},
       {classes::TWebLoginProcessor, kNone, &NewProcessor<TWebLoginProcessor>},
       {classes::TWebInitProcessor, kNone, &NewProcessor<TWebInitProcessor>},
       {classes::TDbAliasesProcessor, kNone, &NewProcessor<TDbAliasesProcessor>},
@@ -59,10 +60,10 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TGetManagedEmployeesProcessor, kNone, nullptr},
       {classes::TGetSelectionsProcessor, kCollection, nullptr},
       {classes::TRolesProcessor, kNone, nullptr},
-      {classes::TGetUnitManagersProcessor, kNone, nullptr},
+      {classes::TGetUnitManagersProcessor, kNone, &NewProcessor<TGetUnitManagersProcessor>},
       {classes::TCalculateFormScoreProcessor, kNone, nullptr},
       {classes::TCategoryAnswersProcessor, kNone, nullptr},
-      {classes::TGetSubUnitsProcessor, kNone, nullptr},
+      {classes::TGetSubUnitsProcessor, kNone, &NewProcessor<TGetSubUnitsProcessor>},
       {classes::TPortalSettingsProcessor, kNone, nullptr},
       {classes::TGetVersionProcessor, kNone, &NewProcessor<TGetVersionProcessor>},
       {classes::TAbsItemsProcessor, kNone, &NewProcessor<TAbsItemsProcessor>},

@@ -15,6 +15,7 @@
 #include "gateway/processors/common/db_aliases_processor.h"
 #include "gateway/processors/common/get_salary_date_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
+#include "gateway/processors/common/unit_employee_processors.h"
 #include "gateway/processors/common/web_init_processor.h"
 #include "gateway/processors/common/web_login_processor.h"
 #include "platform/dataset/dataset.h"
@@ -287,6 +288,33 @@ TEST_F(CommonProcessorsTest, DeletedUsersOfTheCallingApplication) {
   const auto lists = simulator_.CallLog().CallsOf("TKavetServerWebModuleMethods.GetDeletedUsers");
   ASSERT_EQ(lists.size(), 1u);
   EXPECT_EQ(lists[0].Text(1), "1") << "the performance-review application";
+}
+
+TEST_F(CommonProcessorsTest, SubUnitsAsAnArrayOfTheServersList) {
+  simulator_.SetMethod("TKavetServerMethods.GetUnitList",
+                       [](dbx::TServerCall& call) { call.Out(3).SetString(R"({"a":1})"); });
+  TGetSubUnitsInputData input;
+  input.FDbConfigId = 1;
+  input.FUnitId = 4;
+  EXPECT_EQ(Get<TGetSubUnitsProcessor>(input), R"({"result":"success","data":[{"a":1}]})");
+  const auto calls = simulator_.CallLog().CallsOf("TKavetServerMethods.GetUnitList");
+  ASSERT_EQ(calls.size(), 1u);
+  // The unit, only "all sub-units" in the options, and the level asked for.
+  EXPECT_EQ(calls[0].Text(0) + "," + calls[0].Text(1) + "," + calls[0].Text(2),
+            "4,4," + std::to_string(input.SubUnitsLevel()));
+}
+
+TEST_F(CommonProcessorsTest, EmployeesWithoutAnAnswerAreAFailure) {
+  simulator_.SetMethod("TKavetServerWebModuleMethods.GetEmployeesWithAdditionalMails",
+                       [](dbx::TServerCall& call) { call.Out(1).SetJSONValue(json::Value()); });
+  TGetEmployeesInputData input;
+  input.FDbConfigId = 1;
+  input.FLangId = 2;
+  bool result = true;
+  EXPECT_EQ(Get<TGetEmployeesProcessor>(input, &result),
+            R"({"result":"error","data":{"code":0,"message":""}})");
+  EXPECT_FALSE(result);
+  EXPECT_EQ(input.FLangId, -1) << "the names come in every language";
 }
 
 // What a login answered: its status, error code and message, and the data.
