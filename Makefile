@@ -54,7 +54,7 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	  -DKAVET_FUZZ=ON -DKAVET_BENCH=OFF -DKAVET_EDITOR=OFF
 	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzzers
-	./scripts/run-fuzzers.sh $(FUZZ_BUILD_DIR)
+	JOBS=$(JOBS) ./scripts/run-fuzzers.sh $(FUZZ_BUILD_DIR)
 
 bench: build
 	@ls $(BUILD_DIR)/bench/*/ 2>/dev/null | grep -v -e CMake -e cmake -e ninja || true
