@@ -7,6 +7,7 @@
 #include "gateway/processors/common/common_data_processors.h"
 #include "gateway/processors/common/data_list_processors.h"
 #include "gateway/processors/common/db_aliases_processor.h"
+#include "gateway/processors/common/get_global_calendar_processor.h"
 #include "gateway/processors/common/get_salary_date_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
 #include "gateway/processors/common/unit_employee_processors.h"
@@ -53,7 +54,7 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TGetEmployeeSubstitutesProcessor, kNone, nullptr},
       {classes::TGetEmployeeAbsStatusProcessor, kNone, nullptr},
       {classes::TGetEmployeeCalendarProcessor, kNone, nullptr},
-      {classes::TGetGlobalCalendarProcessor, kNone, nullptr},
+      {classes::TGetGlobalCalendarProcessor, kNone, &NewProcessor<TGetGlobalCalendarProcessor>},
       {classes::TGetEmployeeBaseDataProcessor, kNone, nullptr},
       {classes::TCRUDMethodsProcessor, kEntity, nullptr},
       {classes::TChangePasswordProcessor, kNone, nullptr},

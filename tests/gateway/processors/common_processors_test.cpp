@@ -13,6 +13,7 @@
 #include "gateway/processors/common/common_data_processors.h"
 #include "gateway/processors/common/data_list_processors.h"
 #include "gateway/processors/common/db_aliases_processor.h"
+#include "gateway/processors/common/get_global_calendar_processor.h"
 #include "gateway/processors/common/get_salary_date_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
 #include "gateway/processors/common/unit_employee_processors.h"
@@ -315,6 +316,27 @@ TEST_F(CommonProcessorsTest, EmployeesWithoutAnAnswerAreAFailure) {
             R"({"result":"error","data":{"code":0,"message":""}})");
   EXPECT_FALSE(result);
   EXPECT_EQ(input.FLangId, -1) << "the names come in every language";
+}
+
+TEST_F(CommonProcessorsTest, GlobalCalendarOneObjectPerDay) {
+  simulator_.SetMethod("TKavetServerMethods.GetCalendar", [](dbx::TServerCall& call) {
+    call.Out(4).SetJSONValue(json::Parse(
+        R"({"type":"KavetDSCommon.TArrayWrapper<Calendar.Types.TDayCalendarRec>","id":1,)"
+        R"("fields":{"FArray":[[1,false,true,0],[2,true,false,1]]}})"));
+  });
+  TGetGlobalCalendarInputData input;
+  input.FDbConfigId = 1;
+  input.FYear = 2024;
+  input.FMonth = 1;
+  EXPECT_EQ(
+      Get<TGetGlobalCalendarProcessor>(input),
+      R"({"result":"success","data":[{"dayNo":1,"shiftNo":0,"isWorkDay":false,"isHoliday":true},)"
+      R"({"dayNo":2,"shiftNo":1,"isWorkDay":true,"isHoliday":false}]})");
+  const auto calls = simulator_.CallLog().CallsOf("TKavetServerMethods.GetCalendar");
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(
+      calls[0].Text(0) + "," + calls[0].Text(1) + "," + calls[0].Text(2) + "," + calls[0].Text(3),
+      "-1,1,2024,0");
 }
 
 // What a login answered: its status, error code and message, and the data.
