@@ -7,6 +7,7 @@
 #include "gateway/processors/common/common_data_processors.h"
 #include "gateway/processors/common/data_list_processors.h"
 #include "gateway/processors/common/db_aliases_processor.h"
+#include "gateway/processors/common/email_message_processor.h"
 #include "gateway/processors/common/get_global_calendar_processor.h"
 #include "gateway/processors/common/get_salary_date_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
@@ -40,7 +41,7 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TWebLoginProcessor, kNone, &NewProcessor<TWebLoginProcessor>},
       {classes::TWebInitProcessor, kNone, &NewProcessor<TWebInitProcessor>},
       {classes::TDbAliasesProcessor, kNone, &NewProcessor<TDbAliasesProcessor>},
-      {classes::TEmailMessageProcessor, kCollection, nullptr},
+      {classes::TEmailMessageProcessor, kCollection, &NewProcessor<TEmailMessageProcessor>},
       {classes::TGetListProcessor, kNone, nullptr},
       {classes::TListProcessor, kNone, nullptr},
       {classes::TGetTemplatesListProcessor, kNone, &NewProcessor<TGetTemplatesListProcessor>},

@@ -13,6 +13,7 @@
 #include "gateway/processors/common/common_data_processors.h"
 #include "gateway/processors/common/data_list_processors.h"
 #include "gateway/processors/common/db_aliases_processor.h"
+#include "gateway/processors/common/email_message_processor.h"
 #include "gateway/processors/common/get_global_calendar_processor.h"
 #include "gateway/processors/common/get_salary_date_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
@@ -23,6 +24,7 @@
 #include "platform/json/json_parser.h"
 #include "platform/web/web_module.h"
 #include "tools/appserver-sim/app_server_simulator.h"
+#include "web_model/entity_factories/web_entity_factories.h"
 
 namespace kavet {
 namespace {
@@ -337,6 +339,50 @@ TEST_F(CommonProcessorsTest, GlobalCalendarOneObjectPerDay) {
   EXPECT_EQ(
       calls[0].Text(0) + "," + calls[0].Text(1) + "," + calls[0].Text(2) + "," + calls[0].Text(3),
       "-1,1,2024,0");
+}
+
+TEST_F(CommonProcessorsTest, EmailMessagesAreCheckedBeforeTheyAreSaved) {
+  simulator_.SetMethod("TKavetServerWebModuleMethods.SaveEmailMessage",
+                       [](dbx::TServerCall& call) { call.Out(1).SetString(R"({"id":31})"); });
+  struct TCase {
+    const char* Name;
+    TMethodType Method;
+    int Id;
+    const char* EntityData;
+    std::string Envelope;  // the start of the envelope
+  };
+  const TCase cases[] = {
+      {"complete message", TMethodType::mtPost, 0,
+       R"([{"subject":"Отпуск","body":"Одобрен","recipients":"ivan@example.org"}])",
+       R"({"result":"success","data":{"id":31}})"},
+      {"no body", TMethodType::mtPost, 0,
+       R"([{"subject":"Отпуск","recipients":"ivan@example.org"}])",
+       R"({"result":"error","data":{"code":9,"message":"Липсва стойност за заглавие, съдържание или получател!"}})"},
+      {"no message at all", TMethodType::mtPost, 0, "[]",
+       R"({"result":"error","data":{"code":9,"message":"Липсва стойност за заглавие, съдържание или получател!"}})"},
+      {"change without an id", TMethodType::mtPut, 0,
+       R"([{"subject":"Отпуск","body":"Одобрен","recipients":"ivan@example.org"}])",
+       R"({"result":"error","data":{"code":1,"message":"*Exception in TEmailMessageProcessor, ThreadId=)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto processor = TWebRequestProcessorBase::Create<TEmailMessageProcessor>(
+        {}, client_, nullptr, nullptr, std::make_shared<TWebEntityCollectionFactory>());
+    TSaveEmailMessageInputData input;
+    input.FAppId = GetWebAppConstant(2);
+    input.FDbConfigId = 1;
+    input.FId = c.Id;
+    input.FEntityData = c.EntityData;
+    processor->ProcessRequest(&input, c.Method, "", "");
+    const std::string envelope =
+        json::Parse(processor->ExtractJsonResult()->GetJsonString()).ToString();
+    EXPECT_EQ(envelope.rfind(c.Envelope, 0), 0u) << envelope;
+    if (c.Method == TMethodType::mtPut) {
+      EXPECT_NE(envelope.find(R"(: Invalid message Id!"}})"), std::string::npos) << envelope;
+    }
+  }
+  EXPECT_EQ(simulator_.CallLog().CallsOf("TKavetServerWebModuleMethods.SaveEmailMessage").size(),
+            1u);
 }
 
 // What a login answered: its status, error code and message, and the data.
