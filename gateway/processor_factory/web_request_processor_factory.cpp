@@ -10,6 +10,7 @@
 #include "gateway/processors/common/email_message_processor.h"
 #include "gateway/processors/common/get_global_calendar_processor.h"
 #include "gateway/processors/common/get_salary_date_processor.h"
+#include "gateway/processors/common/get_selections_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
 #include "gateway/processors/common/unit_employee_processors.h"
 #include "gateway/processors/common/web_init_processor.h"
@@ -60,7 +61,7 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TCRUDMethodsProcessor, kEntity, nullptr},
       {classes::TChangePasswordProcessor, kNone, nullptr},
       {classes::TGetManagedEmployeesProcessor, kNone, nullptr},
-      {classes::TGetSelectionsProcessor, kCollection, nullptr},
+      {classes::TGetSelectionsProcessor, kCollection, &NewProcessor<TGetSelectionsProcessor>},
       {classes::TRolesProcessor, kNone, nullptr},
       {classes::TGetUnitManagersProcessor, kNone, &NewProcessor<TGetUnitManagersProcessor>},
       {classes::TCalculateFormScoreProcessor, kNone, nullptr},

@@ -16,6 +16,7 @@
 #include "gateway/processors/common/email_message_processor.h"
 #include "gateway/processors/common/get_global_calendar_processor.h"
 #include "gateway/processors/common/get_salary_date_processor.h"
+#include "gateway/processors/common/get_selections_processor.h"
 #include "gateway/processors/common/get_version_processor.h"
 #include "gateway/processors/common/unit_employee_processors.h"
 #include "gateway/processors/common/web_init_processor.h"
@@ -383,6 +384,26 @@ TEST_F(CommonProcessorsTest, EmailMessagesAreCheckedBeforeTheyAreSaved) {
   }
   EXPECT_EQ(simulator_.CallLog().CallsOf("TKavetServerWebModuleMethods.SaveEmailMessage").size(),
             1u);
+}
+
+TEST_F(CommonProcessorsTest, SelectionsListAndOneSelection) {
+  simulator_.SetMethod("TKavetServerWebModuleMethods.GetData", [](dbx::TServerCall& call) {
+    call.Out(1).SetStream(
+        OneRowDataset({{"Idx", 6}, {"Name", "Мениджъри"}, {"Name2", "Managers"}, {"Kind", 1}}));
+  });
+  simulator_.SetMethod("TKavetServerWebModuleMethods.GetSelection", [](dbx::TServerCall& call) {
+    call.Out(1).SetString(R"({"id":6,"conditions":[]})");
+  });
+  TGetSelectionsListInputData list;
+  list.FDbConfigId = 1;
+  EXPECT_EQ(
+      Get<TGetSelectionsProcessor>(list),
+      R"({"result":"success","data":[{"id":6,"name":"Мениджъри","name2":"Managers","kind":1}]})");
+  TGetSelectionInputData one;
+  one.FDbConfigId = 1;
+  one.FId = 6;
+  EXPECT_EQ(Get<TGetSelectionsProcessor>(one),
+            R"({"result":"success","data":{"id":6,"conditions":[]}})");
 }
 
 // What a login answered: its status, error code and message, and the data.
