@@ -90,6 +90,11 @@ Try (the appId header is the portal's application id):
   # the salary date of the portal database
   curl -i 'http://127.0.0.1:$gateway_port/salarydate?dbAlias=2' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
 
+  # the company, its calendar of a month, the sub-units of unit 1
+  curl -i 'http://127.0.0.1:$gateway_port/companyinfo?dbAlias=2' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
+  curl -i 'http://127.0.0.1:$gateway_port/globalcalendar?dbAlias=2&year=2026&month=12' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
+  curl -i 'http://127.0.0.1:$gateway_port/entstructunits/1/subunits?dbAlias=2' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
+
   # a database the configuration does not hold: status 400, error type 3
   curl -i 'http://127.0.0.1:$gateway_port/version?dbAlias=9' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
 

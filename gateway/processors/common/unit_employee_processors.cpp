@@ -13,6 +13,10 @@ bool TGetEmployeesProcessor::ProcessGetRequest(TGetEmployeesInputData* InputData
   const std::unique_ptr<TEmployeesCollection> employees =
       GetWebMethodsClient(InputData->FDbConfigId)->GetEmployeesWithAdditionalMails(InputData);
   if (!employees) {
+    // Said as an error of its own: a failure without a reason would go out
+    // as error type 0, "no error".
+    FErrorType = TWebResponseError::wreGetData;
+    FErrorMessage = "GetEmployeesWithAdditionalMails returned no data";
     FJsonResultObject = TJsonResultObject::Create(json::Value::NewArray());
     return false;
   }

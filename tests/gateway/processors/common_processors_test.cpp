@@ -316,7 +316,8 @@ TEST_F(CommonProcessorsTest, EmployeesWithoutAnAnswerAreAFailure) {
   input.FLangId = 2;
   bool result = true;
   EXPECT_EQ(Get<TGetEmployeesProcessor>(input, &result),
-            R"({"result":"error","data":{"code":0,"message":""}})");
+            R"({"result":"error","data":{"code":5,"message":)"
+            R"("GetEmployeesWithAdditionalMails returned no data"}})");
   EXPECT_FALSE(result);
   EXPECT_EQ(input.FLangId, -1) << "the names come in every language";
 }
