@@ -169,8 +169,8 @@ struct TServerSettings {
   int Port = 0;
   int CommandPort = 1;  // no application server is needed to start
   int AuthMode = 0;
-  // Configuration ids of the databases; the one with id 1 logs in to the
-  // simulator's demo data.
+  // Configuration ids of the databases: 1 and 2 are the simulator's demo
+  // databases (2 in portal mode).
   std::vector<int> Databases = {1};
   bool UseSSL = false;
   std::string CertFile, KeyFile, RootCertFile, KeyPassword;
@@ -195,8 +195,10 @@ void WriteConfiguration(const fs::path& File, const TServerSettings& Settings) {
   for (int id : Settings.Databases) {
     auto database = std::make_unique<TDbConnectionSettings>(
         id, id == 1 ? "Демо" : "База " + std::to_string(id));
-    database->UserName = "webgateway";
-    database->Password = "webgateway-demo";
+    // Database 2 is the demo's portal database.
+    database->ClientMode = id == 2 ? TClientMode::etWebPortal : TClientMode::etWebModule;
+    database->UserName = id == 2 ? "webportal" : "webgateway";
+    database->Password = id == 2 ? "webportal-demo" : "webgateway-demo";
     database->DatabaseID = id;
     configuration.AddDbSettings(std::move(database));
   }
@@ -354,6 +356,62 @@ TEST(ServiceHostProcessTest, AnswersThroughTheSimulatorOverRealSockets) {
     if (line.rfind("GetVersion ", 0) == 0) counted = line.substr(line.size() - 6) == "     2";
   }
   EXPECT_TRUE(counted) << gateway.Stderr();
+  simulator.Signal(SIGTERM);
+  simulator.Wait();
+}
+
+// POST /init and POST /login of the portal on a fresh gateway, in either
+// order: whichever comes first initialises the portal database, and a later
+// /init says so.
+TEST(ServiceHostProcessTest, PortalInitAndLoginInEitherOrder) {
+  TTempFolder folder;
+  TGatewayProcess simulator({"--port", "0"}, {}, ProgramPath("appserver-sim"));
+  const std::string listening = simulator.WaitForLine("listening on ", 10s, true);
+  ASSERT_FALSE(listening.empty());
+  WriteConfiguration(folder.Path / "RestServerConfig.xml",
+                     {.CommandPort = std::stoi(listening.substr(13)), .Databases = {1, 2}});
+  const std::string headers = "Host: 127.0.0.1\r\nappId: C7BB409E-051D-46AB-A5E2-669543923E5B\r\n";
+  const std::string login_body =
+      R"({"dbAlias":2,"userName":"ivan.petrov","paswd":"portal-demo-1"})";
+  const std::string init = "POST /init?dbAlias=2 HTTP/1.1\r\n" + headers + "\r\n";
+  const std::string login =
+      "POST /login HTTP/1.1\r\n" + headers +
+      "Content-Type: application/json\r\nContent-Length: " + std::to_string(login_body.size()) +
+      "\r\n\r\n" + login_body;
+  const std::regex first_init(
+      R"(\{"result":"success","data":\{"dbServer":"","dbName":"","dbUser":"","dbPassword":"",)"
+      R"("warnings":"[^"]*","curDate":"\d{4}-\d\d-\d\dT00:00:00\.000Z"\}\})");
+  const std::regex repeated_init(
+      R"(\{"result":"success","data":\{.*"warnings":"Init method has already been called for )"
+      R"(DB #2","curDate":"\d{4}-\d\d-\d\dT00:00:00\.000Z"\}\})");
+
+  for (const bool init_first : {true, false}) {
+    SCOPED_TRACE(init_first ? "/init first" : "/login first");
+    TGatewayProcess gateway({"run", "--config", (folder.Path / "RestServerConfig.xml").string()});
+    const int port = StartedPort(gateway, "HTTP");
+    ASSERT_GT(port, 0) << gateway.Stderr();
+    auto send = [port](const std::string& Request) {
+      auto connection = web::test::TTestConnection::Plain(port);
+      connection->Send(Request);
+      return connection->ReadResponse();
+    };
+    if (init_first) {
+      const web::test::TRawResponse answer = send(init);
+      EXPECT_EQ(answer.Status, 200);
+      EXPECT_TRUE(std::regex_match(answer.Body, first_init)) << answer.Body;
+    }
+    const web::test::TRawResponse logged_in = send(login);
+    EXPECT_EQ(logged_in.Status, 200) << logged_in.Body;
+    const json::Value data = *json::Parse(logged_in.Body).GetValue("data");
+    EXPECT_EQ(data.GetValue("empId")->AsInt(), 17);
+    EXPECT_EQ(data.GetValue("portalUserId")->AsInt(), 501);
+    const web::test::TRawResponse again = send(init);
+    EXPECT_EQ(again.Status, 200);
+    EXPECT_TRUE(std::regex_match(again.Body, repeated_init)) << again.Body;
+
+    gateway.Signal(SIGTERM);
+    EXPECT_EQ(gateway.Wait(), 0) << gateway.Stderr();
+  }
   simulator.Signal(SIGTERM);
   simulator.Wait();
 }
