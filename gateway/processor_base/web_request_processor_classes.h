@@ -4,9 +4,10 @@
 // registration, each with its parent: a processor of the generic base, of the
 // per-employee base, or one that derives from the processor base directly.
 //
-// A class that is declared here by name only creates nothing; when a
-// processor class is written, its entry's reference becomes the class's own
-// (TWebRequestProcessorClass::Of<...>()) in web_request_processor_classes.cpp.
+// These references are declared by name only and create nothing: the
+// processors live in a library above this one (gateway/processors), so the
+// processor factory's table pairs each reference with the creator of its
+// written class (gateway/processor_factory).
 
 #include <vector>
 
