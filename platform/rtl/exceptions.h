@@ -12,7 +12,7 @@
 namespace rtl {
 
 class Exception : public std::exception {
-public:
+ public:
   explicit Exception(std::string message) : message_(std::move(message)) {}
   template <typename... Args>
   static Exception CreateFmt(std::string_view format, const Args&... args) {
@@ -24,19 +24,19 @@ public:
   void SetMessage(std::string message) { message_ = std::move(message); }
   virtual const char* ClassName() const noexcept { return "Exception"; }
 
-private:
+ private:
   std::string message_;
 };
 
 // Declares `Name`, derived from `Base`, with the inherited constructors and
 // its own class name.
-#define RTL_DECLARE_EXCEPTION(Name, Base)                                      \
-  class Name : public Base {                                                   \
-    using BaseType = Base;                                                     \
-                                                                               \
-  public:                                                                      \
-    using BaseType::BaseType;                                                  \
-    const char* ClassName() const noexcept override { return #Name; }          \
+#define RTL_DECLARE_EXCEPTION(Name, Base)                             \
+  class Name : public Base {                                          \
+    using BaseType = Base;                                            \
+                                                                      \
+   public:                                                            \
+    using BaseType::BaseType;                                         \
+    const char* ClassName() const noexcept override { return #Name; } \
   }
 
 RTL_DECLARE_EXCEPTION(EAbort, Exception);

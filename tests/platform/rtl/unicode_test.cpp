@@ -20,9 +20,9 @@ TEST(Unicode, MalformedInputBecomesReplacementCharacters) {
     std::string input;
     std::u16string expected;
   } cases[] = {
-      {"\xC3", u"\uFFFD"},               // truncated two-byte sequence
-      {"\xE2\x82", u"\uFFFD\uFFFD"},     // truncated three-byte sequence
-      {"\xC0\xAF", u"\uFFFD\uFFFD"},     // overlong slash
+      {"\xC3", u"\uFFFD"},                      // truncated two-byte sequence
+      {"\xE2\x82", u"\uFFFD\uFFFD"},            // truncated three-byte sequence
+      {"\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong slash
       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
       {"a\xFFz", u"a\uFFFDz"},
   };

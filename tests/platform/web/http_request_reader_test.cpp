@@ -53,6 +53,8 @@ TEST(HttpRequestReader, ARequestReadsTheSameWhateverPiecesItArrivesIn) {
        "POST /x HTTP/1.1\r\nContent-Encoding: gzip\r\nContent-Length: " +
            std::to_string(gzipped.size()) + "\r\n\r\n" + gzipped,
        "{\"a\":1}"},
+      {"only the last chunk, with a trailer",
+       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nX-Trailer: 1\r\n\r\n", ""},
       {"no body", "DELETE /x HTTP/1.1\r\n\r\n", ""},
   };
   for (const auto& c : cases) {
