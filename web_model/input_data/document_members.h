@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/web/web_request.h"
+#include "platform/web/method_type.h"
 #include "web_model/input_data/json_member_reader.h"
 
 namespace kavet {

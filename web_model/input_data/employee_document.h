@@ -9,7 +9,7 @@
 #include "platform/dbx/json_marshal.h"
 #include "platform/json/json_value.h"
 #include "platform/rtl/datetime.h"
-#include "platform/web/web_request.h"
+#include "platform/web/method_type.h"
 
 namespace kavet {
 

@@ -8,7 +8,7 @@
 
 #include "core/shared/shared_types.h"
 #include "platform/json/json_value.h"
-#include "platform/web/web_request.h"
+#include "platform/web/method_type.h"
 #include "web_model/input_data/web_method_input_data.h"
 
 namespace kavet {

@@ -6,7 +6,7 @@
 
 #include "platform/dbx/json_marshal.h"
 #include "platform/json/json_value.h"
-#include "platform/web/web_request.h"
+#include "platform/web/method_type.h"
 #include "web_model/input_data/web_event_message.h"
 
 namespace kavet {

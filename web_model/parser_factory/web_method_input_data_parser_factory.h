@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/shared/shared_types.h"
-#include "platform/web/web_request.h"
+#include "platform/web/method_type.h"
 #include "web_model/input_data/web_method_input_data.h"
 #include "web_model/parsers/web_method_input_data_parser.h"
 

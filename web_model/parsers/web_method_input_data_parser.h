@@ -16,7 +16,7 @@
 #include "platform/rtl/class_ref.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
-#include "platform/web/web_request.h"
+#include "platform/web/method_type.h"
 #include "web_model/input_data/web_method_input_data.h"
 
 namespace kavet {
