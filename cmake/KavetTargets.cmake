@@ -29,6 +29,9 @@ set(KAVET_CONCURRENT_TESTS
     platform_dbx_tests
     platform_web_tests
     appserver_client_connection_tests
+    appserver_client_command_channel_tests
+    appserver_client_server_methods_tests
+    tools_appserver_sim_tests
     gateway_request_handler_tests
     e2e_gateway_tests)
 add_custom_target(concurrent_tests)
