@@ -15,6 +15,14 @@
 #include "gateway/processors/common/unit_employee_processors.h"
 #include "gateway/processors/common/web_init_processor.h"
 #include "gateway/processors/common/web_login_processor.h"
+#include "gateway/processors/employee/employee_abs_status_processor.h"
+#include "gateway/processors/employee/employee_add_fields_processor.h"
+#include "gateway/processors/employee/employee_data_processors.h"
+#include "gateway/processors/employee/employee_managers_processors.h"
+#include "gateway/processors/employee/leave_request_processors.h"
+#include "gateway/processors/employee/managed_processors.h"
+#include "gateway/processors/employee/print_processors.h"
+#include "gateway/processors/employee/unit_user_processors.h"
 #include "platform/rtl/format.h"
 #include "web_model/entity_factories/web_entity_factories.h"
 
@@ -47,20 +55,20 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TListProcessor, kNone, nullptr},
       {classes::TGetTemplatesListProcessor, kNone, &NewProcessor<TGetTemplatesListProcessor>},
       {classes::TGetTemplateFileProcessor, kNone, &NewProcessor<TGetTemplateFileProcessor>},
-      {classes::TLeaveRequestProcessor, kNone, nullptr},
-      {classes::TLeaveRequestValidationProcessor, kNone, nullptr},
+      {classes::TLeaveRequestProcessor, kNone, &NewProcessor<TLeaveRequestProcessor>},
+      {classes::TLeaveRequestValidationProcessor, kNone, &NewProcessor<TLeaveRequestValidationProcessor>},
       {classes::TSetLeaveRequestStatusProcessor, kNone, nullptr},
-      {classes::TEmployeeAddFieldsProcessor, kNone, nullptr},
-      {classes::TGetEmployeeManagersProcessor, kNone, nullptr},
-      {classes::TGetManagedUnitsProcessor, kNone, nullptr},
-      {classes::TGetEmployeeSubstitutesProcessor, kNone, nullptr},
-      {classes::TGetEmployeeAbsStatusProcessor, kNone, nullptr},
-      {classes::TGetEmployeeCalendarProcessor, kNone, nullptr},
+      {classes::TEmployeeAddFieldsProcessor, kNone, &NewProcessor<TEmployeeAddFieldsProcessor>},
+      {classes::TGetEmployeeManagersProcessor, kNone, &NewProcessor<TGetEmployeeManagersProcessor>},
+      {classes::TGetManagedUnitsProcessor, kNone, &NewProcessor<TGetManagedUnitsProcessor>},
+      {classes::TGetEmployeeSubstitutesProcessor, kNone, &NewProcessor<TGetEmployeeSubstitutesProcessor>},
+      {classes::TGetEmployeeAbsStatusProcessor, kNone, &NewProcessor<TGetEmployeeAbsStatusProcessor>},
+      {classes::TGetEmployeeCalendarProcessor, kNone, &NewProcessor<TGetEmployeeCalendarProcessor>},
       {classes::TGetGlobalCalendarProcessor, kNone, &NewProcessor<TGetGlobalCalendarProcessor>},
-      {classes::TGetEmployeeBaseDataProcessor, kNone, nullptr},
+      {classes::TGetEmployeeBaseDataProcessor, kNone, &NewProcessor<TGetEmployeeBaseDataProcessor>},
       {classes::TCRUDMethodsProcessor, kEntity, nullptr},
       {classes::TChangePasswordProcessor, kNone, nullptr},
-      {classes::TGetManagedEmployeesProcessor, kNone, nullptr},
+      {classes::TGetManagedEmployeesProcessor, kNone, &NewProcessor<TGetManagedEmployeesProcessor>},
       {classes::TGetSelectionsProcessor, kCollection, &NewProcessor<TGetSelectionsProcessor>},
       {classes::TRolesProcessor, kNone, nullptr},
       {classes::TGetUnitManagersProcessor, kNone, &NewProcessor<TGetUnitManagersProcessor>},
@@ -75,24 +83,24 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TSavePortalEventProcessor, kNone, nullptr},
       {classes::TGetEventManagerProcessor, kNone, nullptr},
       {classes::TGetAbsencesProcessor, kNone, nullptr},
-      {classes::TIsAbsentProcessor, kNone, nullptr},
+      {classes::TIsAbsentProcessor, kNone, &NewProcessor<TIsAbsentProcessor>},
       {classes::TAddFieldsProcessor, kNone, &NewProcessor<TAddFieldsProcessor>},
       {classes::TAddFieldItemsProcessor, kNone, &NewProcessor<TAddFieldItemsProcessor>},
       {classes::TGetSalaryDateProcessor, kNone, &NewProcessor<TGetSalaryDateProcessor>},
-      {classes::TGetEmployeeCurrentAbsStatusProcessor, kNone, nullptr},
+      {classes::TGetEmployeeCurrentAbsStatusProcessor, kNone, &NewProcessor<TGetEmployeeCurrentAbsStatusProcessor>},
       {classes::TGetIsGDPRCategoryEnabledProcessor, kNone, nullptr},
-      {classes::TPrintEmpAbsProcessor, kNone, nullptr},
+      {classes::TPrintEmpAbsProcessor, kNone, &NewProcessor<TPrintEmpAbsProcessor>},
       {classes::TCheckElementProcessor, kNone, nullptr},
-      {classes::TGetEmployeeApprovalPendingRequestsProcessor, kNone, nullptr},
+      {classes::TGetEmployeeApprovalPendingRequestsProcessor, kNone, &NewProcessor<TGetEmployeeApprovalPendingRequestsProcessor>},
       {classes::TGetUserFlagsProcessor, kNone, nullptr},
       {classes::TPostSerialProcessor, kNone, &NewProcessor<TPostSerialProcessor>},
       {classes::TEddosierDocumentProcessor, kNone, nullptr},
       {classes::TEddosierLogProcessor, kNone, nullptr},
-      {classes::TGetUsersByRolesProcessor, kNone, nullptr},
+      {classes::TGetUsersByRolesProcessor, kNone, &NewProcessor<TGetUsersByRolesProcessor>},
       {classes::TGetEDocsToSignProcessor, kNone, nullptr},
-      {classes::TGetEmployeesAndManagersProcessor, kNone, nullptr},
-      {classes::TGetEmployeeForm76Processor, kNone, nullptr},
-      {classes::TPostPrintPresentForm76Processor, kNone, nullptr},
+      {classes::TGetEmployeesAndManagersProcessor, kNone, &NewProcessor<TGetEmployeesAndManagersProcessor>},
+      {classes::TGetEmployeeForm76Processor, kNone, &NewProcessor<TGetEmployeeForm76Processor>},
+      {classes::TPostPrintPresentForm76Processor, kNone, &NewProcessor<TPostPrintPresentForm76Processor>},
       {classes::TEdossierCloudSigningProcessor, kNone, nullptr},
       {classes::TGetCompanyInfoProcessor, kNone, &NewProcessor<TGetCompanyInfoProcessor>},
       {classes::TDeletedUsersProcessor, kNone, &NewProcessor<TDeletedUsersProcessor>},
