@@ -151,8 +151,8 @@ TEST(ProcessorFactoryTest, NilUnknownDescendantAndUnwrittenClassesAreRefused) {
       {TWebRequestProcessorClass::Declared(descendant),
        "TWebRequestProcessorFactory: cannot create object of type \"TMyVersionProcessor\""},
       // Registered, its processor not written yet: the route answers 500.
-      {processor_classes::TGetUsersByRolesProcessor(),
-       "TWebRequestProcessorFactory: cannot create object of type \"TGetUsersByRolesProcessor\""},
+      {processor_classes::TChangePasswordProcessor(),
+       "TWebRequestProcessorFactory: cannot create object of type \"TChangePasswordProcessor\""},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(RaisedMessage([&] { factory.CreateProcessor(c.Class, {}); }), c.Message);
