@@ -34,11 +34,11 @@ CREATE TABLE IF NOT EXISTS employee_details (
   app_date     REAL NOT NULL
 );
 INSERT OR IGNORE INTO employee_details VALUES
-  (17, 'Иван', 'Петров', 'Иванов', 'Ivan', 'Petrov', 'Ivanov', '8001011234', 29221, 'М',
+  (17, 'Иван', 'Петров', 'Иванов', 'Ivan', 'Petrov', 'Ivanov', '8001011234', 29221, 'T',
    '+359 2 555 0117', 'София, ул. Шипка 1', 'Sofia, 1 Shipka St', 3, 'Счетоводител', 'Accountant', 43101),
-  (18, 'Мария', 'Иванова', 'Георгиева', 'Maria', 'Ivanova', 'Georgieva', '8505054321', 31172, 'Ж',
+  (18, 'Мария', 'Иванова', 'Георгиева', 'Maria', 'Ivanova', 'Georgieva', '8505054321', 31172, 'F',
    '+359 2 555 0118', 'София, ул. Раковски 5', 'Sofia, 5 Rakovski St', 4, 'Технолог', 'Technologist', 44197),
-  (19, 'Георги', 'Димитров', 'Стоянов', 'Georgi', 'Dimitrov', 'Stoyanov', '7003039876', 25630, 'М',
+  (19, 'Георги', 'Димитров', 'Стоянов', 'Georgi', 'Dimitrov', 'Stoyanov', '7003039876', 25630, 'T',
    '+359 2 555 0119', 'София, бул. Витоша 10', 'Sofia, 10 Vitosha Blvd', 1, 'Управител', 'Manager', 40179);
 
 CREATE TABLE IF NOT EXISTS unit_managers (
@@ -128,7 +128,10 @@ INSERT OR IGNORE INTO next_period_sums VALUES (17, 1, 1, 20, 0, 0, 1), (18, 1, 1
 
 void EnsureEmployeeDemoData(TSimStore& Store) {
   EnsureDemoData(Store);
+  // Once per store: a demo row that a test deleted stays deleted.
+  if (Store.Setting("employee_demo_data") == "1") return;
   Store.Execute(kEmployeeSchemaSql);
+  Store.SetSetting("employee_demo_data", "1");
 }
 
 std::string CompressedCp1251(const std::string& Utf8Text) {

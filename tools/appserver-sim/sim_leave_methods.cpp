@@ -343,7 +343,8 @@ void GenerateForm76(TSimContext& Context, dbx::TServerCall& Call) {
 }
 
 // The print input at 0; printed at 1 (out), the document at 2. A known
-// absence prints as a small PDF naming it; an unknown one prints nothing.
+// absence prints as a small PDF naming it; an unknown one gives an empty
+// document, not printed.
 void PrintEmpAbs(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const json::Value& input =
@@ -357,7 +358,7 @@ void PrintEmpAbs(TSimContext& Context, dbx::TServerCall& Call) {
         std::string_view(rtl::Format("%%PDF-1.4\n%% absence %d, template %d\n%%%%EOF\n", abs_id,
                                      FieldInteger(input, "FTemplateId"))));
   } else {
-    Call.Out(2).SetNull();
+    Call.Out(2).SetStream(std::string_view());
   }
 }
 
