@@ -114,23 +114,30 @@ void DeleteEmpAddField(TSimContext& Context, dbx::TServerCall& Call) {
 
 // --- managers and substitutes ---
 
-// Employee at 0, then a flag, options, the period filter, the manager
-// type; four var integers 5-8 (sent back as they came); the managers as a
-// compressed collection at 9.
-void GetEmpManagers(TSimContext& Context, dbx::TServerCall& Call) {
-  EnsureEmployeeDemoData(Context.Store);
+// An employee's managers as the records of the managers' entity, by
+// priority.
+std::string ManagerRecords(TSimStore& Store, std::int64_t EmpId) {
   std::string records;
   for (const TSimRow& row :
-       Context.Store.Query("SELECT m.manager_id, m.priority FROM emp_managers m WHERE m.emp_id = ? "
-                           "ORDER BY m.priority, m.manager_id",
-                           {Id(Call.In(0).GetInt32())})) {
-    const TPerson manager = Person(Context.Store, row[0].Integer);
+       Store.Query("SELECT manager_id, priority FROM emp_managers WHERE emp_id = ? "
+                   "ORDER BY priority, manager_id",
+                   {Id(EmpId)})) {
+    const TPerson manager = Person(Store, row[0].Integer);
     if (!records.empty()) records += ",";
     records += rtl::Format(
         R"({"iDX":%d,"managerName":%s,"managerName2":%s,"managerEmail":%s,"priority":%d})",
         manager.Id, Quoted(manager.First + " " + manager.Third),
         Quoted(manager.First2 + " " + manager.Third2), Quoted(manager.Email), row[1].Integer);
   }
+  return records;
+}
+
+// Employee at 0, then a flag, options, the period filter, the manager
+// type; four var integers 5-8 (sent back as they came); the managers as a
+// compressed collection at 9.
+void GetEmpManagers(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureEmployeeDemoData(Context.Store);
+  const std::string records = ManagerRecords(Context.Store, Call.In(0).GetInt32());
   for (std::size_t p = 5; p <= 8; ++p) Call.Out(p).SetInt32(Call.In(p).GetInt32());
   Call.Out(9).SetStream(
       std::string_view(CompressedCp1251(R"({"TEmpManagersCollection":[)" + records + "]}")));
@@ -329,18 +336,7 @@ void GetEmployeesAndManagers(TSimContext& Context, dbx::TServerCall& Call) {
                 : People(Context.Store, "WHERE e.unit_id = ? ORDER BY e.id", {Id(unit_id)});
   std::string text;
   for (const TPerson& person : people) {
-    std::string managers;
-    for (const TSimRow& row :
-         Context.Store.Query("SELECT manager_id, priority FROM emp_managers WHERE emp_id = ? "
-                             "ORDER BY priority, manager_id",
-                             {Id(person.Id)})) {
-      const TPerson manager = Person(Context.Store, row[0].Integer);
-      if (!managers.empty()) managers += ",";
-      managers += rtl::Format(
-          R"({"iDX":%d,"managerName":%s,"managerName2":%s,"managerEmail":%s,"priority":%d})",
-          manager.Id, Quoted(manager.First + " " + manager.Third),
-          Quoted(manager.First2 + " " + manager.Third2), Quoted(manager.Email), row[1].Integer);
-    }
+    const std::string managers = ManagerRecords(Context.Store, person.Id);
     if (!text.empty()) text += ",";
     text += rtl::Format(
         R"({"empId":%d,"firstName":%s,"secondName":%s,"thirdName":%s,"empManagers":[%s]})",
