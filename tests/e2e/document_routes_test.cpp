@@ -56,8 +56,9 @@ std::string Error(int Code, const std::string& Message) {
 }
 
 // The base's message of a refused request.
-std::string Refused(const char* Processor, const std::string& Message) {
-  return Error(1, std::string("*Exception in ") + Processor + ", ThreadId=#: " + Message);
+std::string Refused(const char* Processor, const std::string& Message,
+                    const std::string& ExceptionClass = "Exception") {
+  return Error(1, "*" + ExceptionClass + " in " + Processor + ", ThreadId=#: " + Message);
 }
 
 // One server call: its whole line, or (for the marshalled objects, whose
@@ -280,6 +281,169 @@ TEST_F(DocumentRoutesTest, EveryRouteAndMethod) {
        {Portal("GetUserHasEDossier", {R"("FEmpId":19)"})}},
   };
   for (const TRow& row : rows) Check(gateway_, row);
+}
+
+// A new document of employee 18 (unit 4): numbered, saved, listed, signed by
+// one signer, then signed again among others with one failing save in the
+// middle, read, and deleted.
+TEST_F(DocumentRoutesTest, ADocumentsLife) {
+  const std::string ok = R"({"result":"success","data":)";
+  const std::string doc4 = R"({"id":4,"empId":18,"documentType":2,"document":"QUJD"})";
+  const std::string signed4 =
+      R"({"id":4,"empId":18,"documentType":2,"document":"U0lH","signStatus":1,)"
+      R"("signerId":502,"documentNo":"4-000001"})";
+  const std::string doc3 =
+      R"({"id":3,"empId":18,"documentType":1,"document":"JVBERi0xLjY=","documentNo":"E4-101"})";
+  const std::string missing = R"({"id":40,"empId":18,"documentType":1,"document":"eA=="})";
+  // The document as the list and the read give it again after the signing.
+  const std::string listed4 =
+      R"({"id":4,"empId":18,"documentType":2,"document":"","signDate":null,"documentPath":"",)"
+      R"("absenceId":0,"lbrRelDocId":0,"isScanned":false,"notes":"","cts":null,"mts":null,)"
+      R"("preservets":"","cu":"","mu":"","signings":[],"firstName":"","secondName":"",)"
+      R"("thirdName":"","firstName2":"","secondName2":"","thirdName2":"","signerId":502,)"
+      R"("signType":0,"signStatus":1,"requestId":"","statusTime":null,)"
+      R"("employerTotalSignings":0,"employerSignCount":0,"employeeTotalSignings":0,)"
+      R"("employeeSignCount":0,"employerSignStatus":0,"employeeSignStatus":0,)"
+      R"("isAbsenceDeleted":false,"isSignable":true,"documentNo":"4-000001"})";
+
+  Check(gateway_, {"POST",
+                   "/employees/18/edocs",
+                   R"({"id":0,"empId":18,"documentType":2,)"
+                   R"("document":"QUJD"})",
+                   200,
+                   ok + "4}",
+                   {Exactly("TKavetServerMethods.GetUnit(int32 18, boolean false)"),
+                    Exactly("TKavetServerMethods.GetSerial(int32 21, int32 4, boolean true, "
+                            "int32 0)"),
+                    Object("SaveEddosierDocument", {R"("FDocumentNo":"4-000001")"})}});
+  Check(gateway_, {"PUT",
+                   "/edoc",
+                   R"({"documents":[)" + signed4 + "]}",
+                   200,
+                   ok + R"([{"documentId":4,"signStatus":1}]})",
+                   {Object("SaveEddosierDocument", {R"("FSignerId":502)"})}});
+  // The second of three saves fails on the server; a document the server
+  // does not know fails as well, with its own id.
+  gateway_.Simulator().Faults().Set(std::string(kWebModule) + "SaveEddosierDocument",
+                                    {.ErrorText = "Документът е заключен", .Times = 1, .After = 1});
+  Check(gateway_, {"PUT",
+                   "/edoc",
+                   R"({"documents":[)" + signed4 + "," + doc3 + "," + missing + "]}",
+                   200,
+                   ok + R"([{"documentId":4,"signStatus":1},{"documentId":3,"signStatus":2},)"
+                        R"({"documentId":40,"signStatus":2}]})",
+                   {Object("SaveEddosierDocument", {R"("FId":4)"}),
+                    Object("SaveEddosierDocument", {R"("FId":3)"}),
+                    Object("SaveEddosierDocument", {R"("FId":40)"})}});
+  Check(gateway_, {"GET",
+                   "/employees/18/edocs",
+                   "",
+                   200,
+                   ok + "[" + kDocument3 + "," + listed4 + "]}",
+                   {Object("GetEddosierDocumentsList", {R"("FEmpId":18)"})}});
+  Check(gateway_, {"DELETE",
+                   "/employees/18/edocs/4",
+                   "",
+                   200,
+                   ok + "true}",
+                   {Object("DeleteEddosierDocument", {R"("FEddosierDocumentId":4)"})}});
+  Check(gateway_, {"GET",
+                   "/employees/18/edocs",
+                   "",
+                   200,
+                   ok + "[" + kDocument3 + "]}",
+                   {Object("GetEddosierDocumentsList", {R"("FEmpId":18)"})}});
+}
+
+// The refusals and failures of the routes: statuses, error codes and what
+// reached the server.
+TEST_F(DocumentRoutesTest, FailuresAnswerClearlyAndSaveNothing) {
+  const std::string ok = R"({"result":"success","data":)";
+  auto& simulator = gateway_.Simulator();
+  Check(gateway_, {"POST",
+                   "/employees/17/edocs",
+                   R"({"id":7,"empId":17,"documentType":2,"document":"QUJD"})",
+                   400,
+                   Refused("TEddosierDocumentProcessor", "Невалиден идентификатор на документ!"),
+                   {}});
+  Check(gateway_, {"PUT",
+                   "/employees/17/edocs/2",
+                   R"({"id":2,"empId":18,"documentType":2,"document":"QUJD"})",
+                   400,
+                   Refused("TEddosierDocumentProcessor", "Невалиден идентификатор на служител!"),
+                   {}});
+  Check(gateway_, {"POST",
+                   "/employees/17/docs",
+                   R"({"id":0,"empId":18,"documentType":5,"document":"QUJD"})",
+                   400,
+                   Refused("TEmployeeDocumentProcessor", "Невалиден идентификатор на служител!"),
+                   {}});
+  Check(gateway_, {"POST",
+                   "/employees/17/edlog",
+                   R"({"empId":18,"eventType":4,"data":{"msgBg":"x","msgEn":"y"}})",
+                   400,
+                   Refused("TEddosierLogProcessor", "Невалиден идентификатор на служител!"),
+                   {}});
+  // A missing document id in the path.
+  Check(gateway_, {"GET",
+                   "/employees/17/edocs/",
+                   "",
+                   404,
+                   Error(12, "Невалиден идентификатор SecondaryId!"),
+                   {}});
+  // The server refuses a log entry of an employee it does not know.
+  Check(gateway_, {"POST",
+                   "/employees/77/edlog",
+                   R"({"empId":77,"eventType":4,"data":{"msgBg":"x","msgEn":"y"}})",
+                   400,
+                   Error(0, ""),
+                   {Object("SaveEddosierLog", {R"("FEmpId":77)"})}});
+  // The number cannot be had: nothing is saved.
+  simulator.Faults().Set("TKavetServerMethods.GetSerial", {.ErrorText = "Броячът е зает"});
+  Check(gateway_, {"POST",
+                   "/employees/17/edocs",
+                   R"({"id":0,"empId":17,"documentType":2,"document":"QUJD"})",
+                   400,
+                   Refused("TEddosierDocumentProcessor", "Броячът е зает"),
+                   {Exactly("TKavetServerMethods.GetUnit(int32 17, boolean false)"),
+                    Exactly("TKavetServerMethods.GetSerial(int32 21, int32 2, boolean true, "
+                            "int32 0)")}});
+  simulator.Faults().ClearAll();
+  // A save that answers 0 saved nothing: that document failed.
+  simulator.SetMethod(std::string(kWebModule) + "SaveEddosierDocument",
+                      [](dbx::TServerCall& Call) { Call.Out(1).SetInt32(0); });
+  Check(gateway_, {"PUT",
+                   "/edoc",
+                   R"({"documents":[{"id":2,"empId":17,"documentType":2,"document":"eA=="}]})",
+                   200,
+                   ok + R"([{"documentId":0,"signStatus":2}]})",
+                   {Object("SaveEddosierDocument", {R"("FId":2)"})}});
+  Check(gateway_, {"PUT", "/edoc", R"({"documents":[]})", 200, ok + "[]}", {}});
+  // The signing service hears success either way.
+  Check(gateway_, {"PUT",
+                   "/signingstatus/no-such-request",
+                   R"({"status":1})",
+                   200,
+                   ok + "false}",
+                   {Object("UpdateCloudSigning", {R"("FRequestId":"no-such-request")"})}});
+  simulator.Faults().Set("TKavetServerMethods.GetUserHasEDossier", {.ErrorText = "Няма връзка"});
+  Check(gateway_, {"GET",
+                   "/userHasEDossier?empId=17",
+                   "",
+                   400,
+                   Error(0, ""),
+                   {Portal("GetUserHasEDossier", {R"("FEmpId":17)"})}});
+  simulator.Faults().ClearAll();
+  // A nil log list from the server.
+  simulator.SetMethod(std::string(kWebModule) + "GetEddosierLog",
+                      [](dbx::TServerCall& Call) { Call.Out(1).SetJSONValue(json::Value()); });
+  Check(gateway_, {"GET",
+                   "/employees/17/edlog",
+                   "",
+                   400,
+                   Refused("TEddosierLogProcessor", "GetEddosierLog returned null",
+                           "EKavetWebMethodException"),
+                   {Object("GetEddosierLog", {R"("FEmpId":17)"})}});
 }
 
 }  // namespace
