@@ -93,6 +93,13 @@ void Check(TLiveGateway& Gateway, const TRow& Row) {
   const web::test::TRawResponse answer = Gateway.Send(Row.Method, Row.Target, Row.Body, kDb1);
   EXPECT_EQ(answer.Status, Row.Status);
   EXPECT_EQ(WithoutThreadId(answer.Body), Row.Answer);
+  // A processor's envelope is JSON; the answer to a missing path id comes
+  // before any processor and carries none.
+  if (Row.Status == 404) {
+    EXPECT_FALSE(answer.HasHeader("Content-Type"));
+  } else {
+    EXPECT_EQ(answer.Header("Content-Type"), "application/json");
+  }
   const std::vector<std::string> calls = Gateway.CallsSinceMark();
   ASSERT_EQ(calls.size(), Row.Calls.size()) << ::testing::PrintToString(calls);
   for (size_t i = 0; i < calls.size(); ++i) {
