@@ -1,6 +1,7 @@
 #include "tools/appserver-sim/sim_method_table.h"
 
 #include "tools/appserver-sim/sim_area_methods.h"
+#include "tools/appserver-sim/sim_portal_methods.h"
 #include "tools/appserver-sim/sim_signatures.h"
 
 namespace appserver_sim {
@@ -11,6 +12,9 @@ std::vector<TSimMethod> SimMethodTable() {
   for (auto group :
        {SignatureMethods(), SessionMethods(), AdministratorMethods(), CalculationsMethods(),
         CalendarMethods(), OthersMethods(), SelectionsMethods(), WebPortalMethods()}) {
+    table.insert(table.end(), group.begin(), group.end());
+  }
+  for (auto group : {PortalMethods(), PortalWebModuleMethods()}) {
     table.insert(table.end(), group.begin(), group.end());
   }
   return table;
