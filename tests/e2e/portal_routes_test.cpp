@@ -93,6 +93,7 @@ std::string Error(int Code, const std::string& Message) {
   return R"({"result":"error","data":{"code":)" + std::to_string(Code) + R"(,"message":")" +
          Message + R"("}})";
 }
+// A false result without a message; also the answer of what is not found.
 const std::string kNotFound = Error(0, "");
 
 // A marshalled input in a call line.
@@ -407,6 +408,21 @@ TEST_F(PortalRoutesTest, FailureCodes) {
   };
   RunCases(gateway_, cases);
 
+  // A server that refuses the portal's addresses: false without a message.
+  gateway_.Simulator().SetMethod("TKavetServerWebModuleMethods.SaveKavetWebModuleInfo",
+                                 [](dbx::TServerCall& Call) { Call.Out(1).SetBoolean(false); });
+  RunCases(gateway_, {{"PUT",
+                       "/kavetwebinfo",
+                       R"({"portalUrl":"p","performanceReviewUrl":"r"})",
+                       "2",
+                       400,
+                       kNotFound,
+                       {"TKavetServerWebModuleMethods.SaveKavetWebModuleInfo(" +
+                        Input("KavetWebInfoInputData.TKavetWebInfoInputData",
+                              kBase2 + R"(,"FPortalUrl":"p","FPerformanceReviewUrl":"r",)"
+                                       R"("FDBAliases":[[1,"1"],[2,"2"]])") +
+                        ")"}}});
+
   // An application that does not log in through the portal.
   RunCases(gateway_,
            {{"POST",
@@ -447,6 +463,13 @@ TEST_F(PortalRoutesTest, ListItemLife) {
       "TKavetServerWebModuleMethods.GetData(" +
       Input("ListInputData.TGetListInputData", kBase1 + R"(,"FListId":7,"FIncludeDeleted":false)") +
       ")";
+  const auto save_call = [](const std::string& Item) {
+    return "TKavetServerWebModuleMethods.SaveListItem(" +
+           Input("ListInputData.TPutListItemInputData",
+                 kBase1 + R"(,"FItem":{"type":"ListItem.TListItem","id":2,"fields":{)" + Item +
+                     "}}") +
+           ")";
+  };
   RunCases(
       gateway_,
       {
@@ -456,14 +479,8 @@ TEST_F(PortalRoutesTest, ListItemLife) {
            "1",
            200,
            Ok("4"),
-           {"TKavetServerWebModuleMethods.SaveListItem(" +
-            Input("ListInputData.TPutListItemInputData",
-                  kBase1 +
-                      R"(,"FItem":{"type":"ListItem.TListItem","id":2,"fields":{)"
-                      R"("FId":0,"FListId":7,"FName":")" +
-                      Esc("Дистанционно") +
-                      R"(","FName2":null,"FValue":2.5,"FIntParam":null,"FExtId":null}})") +
-            ")"}},
+           {save_call(R"("FId":0,"FListId":7,"FName":")" + Esc("Дистанционно") +
+                      R"(","FName2":null,"FValue":2.5,"FIntParam":null,"FExtId":null)")}},
           {"GET",
            "/lists/4",
            "",
@@ -477,14 +494,8 @@ TEST_F(PortalRoutesTest, ListItemLife) {
            "1",
            200,
            Ok("4"),
-           {"TKavetServerWebModuleMethods.SaveListItem(" +
-            Input("ListInputData.TPutListItemInputData",
-                  kBase1 +
-                      R"(,"FItem":{"type":"ListItem.TListItem","id":2,"fields":{)"
-                      R"("FId":4,"FListId":7,"FName":")" +
-                      Esc("Дистанционно") +
-                      R"(","FName2":"Remote","FValue":null,"FIntParam":3,"FExtId":null}})") +
-            ")"}},
+           {save_call(R"("FId":4,"FListId":7,"FName":")" + Esc("Дистанционно") +
+                      R"(","FName2":"Remote","FValue":null,"FIntParam":3,"FExtId":null)")}},
           {"GET",
            "/lists?listId=7",
            "",
@@ -598,7 +609,9 @@ TEST_F(PortalRoutesTest, HRRequestLife) {
 TEST(PortalPasswordLogTest, PasswordsNeverReachTheLog) {
   TTempFolder folder;
   const auto log_file = folder.Path / "gateway.log";
-  TLiveGateway gateway({.SysLogFile = log_file.string()});
+  TLiveGatewayOptions options;
+  options.SysLogFile = log_file.string();
+  TLiveGateway gateway(options);
   ASSERT_GT(gateway.Port(), 0);
   const std::vector<std::string> bodies = {
       R"({"userId":501,"empId":17,"currentPassword":"Tajna-Stara-1","newPassword":"Tajna-Nova-1","pwdMode":0})",

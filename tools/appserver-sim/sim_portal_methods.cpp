@@ -101,6 +101,15 @@ TSimValue ColumnOf(const json::Value& Value) {
   throw rtl::Exception("Cannot unmarshal: a text, a number or null expected");
 }
 
+// A save: the new row's id, or the id of the live row changed (the id is
+// bound last in the change); 0 when there was none to change.
+std::int32_t SavedId(TSimStore& Store, bool New, const char* InsertSql, const char* UpdateSql,
+                     std::vector<TSimValue> Values, std::int64_t Id) {
+  if (!New) Values.push_back(Int(Id));
+  const std::vector<TSimRow> rows = Store.Query(New ? InsertSql : UpdateSql, Values);
+  return rows.empty() ? 0 : static_cast<std::int32_t>(rows[0][0].Integer);
+}
+
 double ServerNow(TSimStore& Store) {
   const std::string fixed = Store.Setting("server_date", "");
   return fixed.empty() ? rtl::Now() : std::stod(fixed);
@@ -407,20 +416,13 @@ void SaveListItem(TSimContext& Context, dbx::TServerCall& Call) {
       Int(FieldInteger(*item, "FListId")),  TSimValue::Of(FieldText(*item, "FName")),
       ColumnOf(Member(*item, "FName2")),    ColumnOf(Member(*item, "FValue")),
       ColumnOf(Member(*item, "FIntParam")), ColumnOf(Member(*item, "FExtId"))};
-  std::vector<TSimRow> rows;
-  if (id < 1) {
-    rows = Context.Store.Query(
-        "INSERT INTO list_items (list_id, name, name2, value, int_param, ext_id) "
-        "VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
-        values);
-  } else {
-    values.push_back(Int(id));
-    rows = Context.Store.Query(
-        "UPDATE list_items SET list_id = ?, name = ?, name2 = ?, value = ?, int_param = ?, "
-        "ext_id = ? WHERE id = ? AND deleted = 0 RETURNING id",
-        values);
-  }
-  Call.Out(1).SetInt32(rows.empty() ? 0 : static_cast<std::int32_t>(rows[0][0].Integer));
+  Call.Out(1).SetInt32(
+      SavedId(Context.Store, id < 1,
+              "INSERT INTO list_items (list_id, name, name2, value, int_param, "
+              "ext_id) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
+              "UPDATE list_items SET list_id = ?, name = ?, name2 = ?, value = ?, "
+              "int_param = ?, ext_id = ? WHERE id = ? AND deleted = 0 RETURNING id",
+              std::move(values), id));
 }
 
 // The item input at 0; at 1 whether a live item was deleted (marked so).
@@ -495,22 +497,15 @@ void SaveEmpHRRequestItem(TSimContext& Context, dbx::TServerCall& Call) {
                                    Int(FieldInteger(*request, "FStatus")),
                                    TSimValue::Of(FieldText(*request, "FData")),
                                    TSimValue::Of(ServerNow(Context.Store))};
-  std::vector<TSimRow> rows;
-  if (id == 0) {
-    rows = Context.Store.Query(
-        "INSERT INTO hr_requests (emp_id, hr_emp_id, sender_emp_id, request_type, "
-        "request_sub_type, status, data, created, modified) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?8, ?8) RETURNING id",
-        values);
-  } else {
-    values.push_back(Int(id));
-    rows = Context.Store.Query(
-        "UPDATE hr_requests SET emp_id = ?, hr_emp_id = ?, sender_emp_id = ?, request_type = ?, "
-        "request_sub_type = ?, status = ?, data = ?, modified = ? "
-        "WHERE id = ? AND deleted = 0 RETURNING id",
-        values);
-  }
-  Call.Out(1).SetInt32(rows.empty() ? 0 : static_cast<std::int32_t>(rows[0][0].Integer));
+  Call.Out(1).SetInt32(SavedId(
+      Context.Store, id == 0,
+      "INSERT INTO hr_requests (emp_id, hr_emp_id, sender_emp_id, request_type, "
+      "request_sub_type, status, data, created, modified) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?8, ?8) RETURNING id",
+      "UPDATE hr_requests SET emp_id = ?, hr_emp_id = ?, sender_emp_id = ?, request_type = ?, "
+      "request_sub_type = ?, status = ?, data = ?, modified = ? "
+      "WHERE id = ? AND deleted = 0 RETURNING id",
+      std::move(values), id));
 }
 
 // The request input at 0; at 1 whether a live request was deleted.
