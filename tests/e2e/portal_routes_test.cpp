@@ -396,6 +396,14 @@ TEST_F(PortalRoutesTest, FailureCodes) {
         Input("ListInputData.TGetListItemInputData",
               kBase1 + R"(,"FId":99,"FIncludeDeleted":false)") +
         ")"}},
+      // A database the gateway is not configured for.
+      {"GET",
+       "/hrrequests/7",
+       "",
+       "9",
+       400,
+       Error(3, Esc("Невалиден идентификатор на БД \\\"9\\\"!")),
+       {}},
       {"GET",
        "/hrrequests/99",
        "",
@@ -516,6 +524,15 @@ TEST_F(PortalRoutesTest, ListItemLife) {
             ")"}},
           {"GET", "/lists/4", "", "1", 404, kNotFound, {item_call}},
           {"GET", "/lists?listId=7", "", "1", 200, Ok("[]"), {list_call}},
+          // POST on an item's path makes a new item as well.
+          {"POST",
+           "/lists/4",
+           R"({"listId":7,"itemName":"Nov"})",
+           "1",
+           200,
+           Ok("5"),
+           {save_call(R"("FId":0,"FListId":7,"FName":"Nov","FName2":null,"FValue":null,)"
+                      R"("FIntParam":null,"FExtId":null)")}},
       });
 }
 
