@@ -640,13 +640,25 @@ TEST(PortalPasswordLogTest, PasswordsNeverReachTheLog) {
   for (const std::string& body : bodies) {
     statuses.push_back(gateway.Send("POST", "/passwordchange", body, {{"dbAlias", "2"}}).Status);
   }
-  EXPECT_EQ(statuses, (std::vector<int>{400, 200, 400, 400}));
+  // The server fails the call itself: the error path logs the failure.
+  gateway.Simulator().Faults().Set("TKavetServerMethods.ChangeEmplPwd",
+                                   {.ErrorText = "Server busy", .Times = 1});
+  statuses.push_back(gateway
+                         .Send("POST", "/passwordchange",
+                               R"({"userId":501,"empId":17,"currentPassword":"Tajna-Stara-5",)"
+                               R"("newPassword":"Tajna-Nova-5","pwdMode":1})",
+                               {{"dbAlias", "2"}})
+                         .Status);
+  EXPECT_EQ(statuses, (std::vector<int>{400, 200, 400, 400, 400}));
   EXPECT_EQ(gateway.Stop(), 0);
   const std::string log = ReadFile(log_file) + gateway.GatewayStderr();
-  // Every request was logged, and the log is not empty of what matters.
+  // The requests and the failures were logged, without the passwords.
   EXPECT_NE(log.find("/passwordchange"), std::string::npos) << log;
-  for (const char* secret : {"Tajna-Stara-1", "Tajna-Nova-1", "Tajna-Nova-2", "portal-demo-1",
-                             "Tajna-Stara-3", "Tajna-Nova-3", "Tajna-Stara-4", "Tajna-Nova-4"}) {
+  EXPECT_NE(log.find("The Password Mode is out of range"), std::string::npos) << log;
+  EXPECT_NE(log.find("Server busy"), std::string::npos) << log;
+  for (const char* secret :
+       {"Tajna-Stara-1", "Tajna-Nova-1", "Tajna-Nova-2", "portal-demo-1", "Tajna-Stara-3",
+        "Tajna-Nova-3", "Tajna-Stara-4", "Tajna-Nova-4", "Tajna-Stara-5", "Tajna-Nova-5"}) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in:\n" << log;
   }
 }
