@@ -533,6 +533,16 @@ TEST_F(PortalRoutesTest, ListItemLife) {
            Ok("5"),
            {save_call(R"("FId":0,"FListId":7,"FName":"Nov","FName2":null,"FValue":null,)"
                       R"("FIntParam":null,"FExtId":null)")}},
+          // A change of the deleted item saves nothing: the server's 0 is the
+          // answer, as the portal reads a save's id.
+          {"PUT",
+           "/lists/4",
+           R"({"id":4,"listId":7,"itemName":"Nov"})",
+           "1",
+           200,
+           Ok("0"),
+           {save_call(R"("FId":4,"FListId":7,"FName":"Nov","FName2":null,"FValue":null,)"
+                      R"("FIntParam":null,"FExtId":null)")}},
       });
 }
 
