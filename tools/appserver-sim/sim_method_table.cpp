@@ -9,12 +9,9 @@ namespace appserver_sim {
 std::vector<TSimMethod> SimMethodTable() {
   std::vector<TSimMethod> table;
   // The generic answers first: a group with real behaviour replaces them.
-  for (auto group :
-       {SignatureMethods(), SessionMethods(), AdministratorMethods(), CalculationsMethods(),
-        CalendarMethods(), OthersMethods(), SelectionsMethods(), WebPortalMethods()}) {
-    table.insert(table.end(), group.begin(), group.end());
-  }
-  for (auto group : {PortalMethods(), PortalWebModuleMethods()}) {
+  for (auto group : {SignatureMethods(), SessionMethods(), AdministratorMethods(),
+                     CalculationsMethods(), CalendarMethods(), OthersMethods(), SelectionsMethods(),
+                     WebPortalMethods(), PortalMethods(), PortalWebModuleMethods()}) {
     table.insert(table.end(), group.begin(), group.end());
   }
   return table;

@@ -619,9 +619,16 @@ void GetData(TSimContext& Context, dbx::TServerCall& Call) {
   } else if (wire_id == "InputData.EmpHRRequests.TGetEmpHRRequestsInputData") {
     Call.Out(1).SetStream(std::string_view(HRRequestsDataset(Context.Store, *input)));
   } else {
-    for (const TSimMethod& method : SignatureMethods()) {
-      if (method.CommandText == Call.CommandText()) return method.Handler(Context, Call);
+    // Other areas' inputs go to the GetData listed before this one in the
+    // table (at least the signature table's neutral answer).
+    TSimHandler previous = nullptr;
+    for (const TSimMethod& method : SimMethodTable()) {
+      if (method.CommandText != Call.CommandText()) continue;
+      if (method.Handler == &GetData) break;
+      previous = method.Handler;
     }
+    if (previous == nullptr) throw rtl::Exception("GetData: no answer for " + wire_id);
+    previous(Context, Call);
   }
 }
 

@@ -19,7 +19,8 @@ std::vector<TSimMethod> PortalMethods();
 // TKavetServerWebModuleMethods: GetRoles, GetListItem, SaveListItem,
 // DeleteListItem, GetEmpHRRequestItem, SaveEmpHRRequestItem,
 // DeleteEmpHRRequestItem, SaveKavetWebModuleInfo, and GetData for the list
-// and HR-request inputs (any other input gets the neutral answer).
+// and HR-request inputs; GetData passes any other input to the GetData
+// listed before it in the method table.
 std::vector<TSimMethod> PortalWebModuleMethods();
 
 }  // namespace appserver_sim
