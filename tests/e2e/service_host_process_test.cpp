@@ -58,7 +58,7 @@ TEST(ServiceHostProcessTest, HttpStartsServesAndStopsOnSigtermWithTheSummary) {
   EXPECT_EQ(root.Status, 400);
   EXPECT_EQ(root.Body, kBadRequest);
   // A route whose processor is not written yet: 500 without a body.
-  connection->Send("GET /users HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: x\r\n\r\n");
+  connection->Send("GET /empcampaignforms/1 HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: x\r\n\r\n");
   web::test::TRawResponse users = connection->ReadResponse();
   EXPECT_EQ(users.Status, 500);
   EXPECT_EQ(users.Body, "");

@@ -249,13 +249,30 @@ std::vector<std::int64_t> ListAfter(const std::string& Filter, const std::string
 }
 
 // The employees of a manager's filter as a dataset: not the manager, and
-// the employees of the units or the personal ones. Any other input gives
-// no rows.
+// the employees of the units or the personal ones. Other inputs go to the
+// GetData listed before this one in the table.
 void GetData(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
-  const json::Value* input = Call.In(0).GetJSONValue();
+  const json::Value* input = Call.In(0).GetDataType() == dbx::TDBXDataType::JSONValue
+                                 ? Call.In(0).GetJSONValue()
+                                 : nullptr;
   const json::Value* fields = input != nullptr ? MemberOf(*input, "fields") : nullptr;
   const std::string filter = fields != nullptr ? TextMember(*fields, "FFilter") : std::string();
+  const std::string manager_marker = "Employees.Idx <> ";
+  const std::size_t manager_at = filter.find(manager_marker);
+  if (TextMember(input != nullptr ? *input : json::Value(), "type") !=
+          "KavetWebIO.TGetEmployeesInputData" ||
+      manager_at == std::string::npos) {
+    TSimHandler previous = nullptr;
+    for (const TSimMethod& method : SimMethodTable()) {
+      if (method.CommandText != Call.CommandText()) continue;
+      if (method.Handler == &GetData) break;
+      previous = method.Handler;
+    }
+    if (previous == nullptr) throw rtl::Exception("GetData: no earlier answer");
+    previous(Context, Call);
+    return;
+  }
   dataset::TMemTable table;
   for (const char* name : {"Idx", "UnitIdx", "ProfId", "ClassId"}) {
     table.FieldDefs().Add(name, dataset::TFieldType::ftInteger);
@@ -269,9 +286,7 @@ void GetData(TSimContext& Context, dbx::TServerCall& Call) {
     table.FieldDefs().Add(name, dataset::TFieldType::ftWideString, 100);
   }
   table.CreateDataSet();
-  const std::string manager_marker = "Employees.Idx <> ";
-  const std::size_t manager_at = filter.find(manager_marker);
-  if (manager_at != std::string::npos) {
+  {
     const std::int64_t manager = std::stoll(filter.substr(manager_at + manager_marker.size()));
     const std::vector<std::int64_t> units = ListAfter(filter, "Employees.UnitIdx in (");
     const std::vector<std::int64_t> personal = ListAfter(filter, "Employees.Idx in (");

@@ -1,7 +1,9 @@
 #include "tools/appserver-sim/sim_method_table.h"
 
 #include "tools/appserver-sim/sim_area_methods.h"
+#include "tools/appserver-sim/sim_document_methods.h"
 #include "tools/appserver-sim/sim_employee_methods.h"
+#include "tools/appserver-sim/sim_portal_methods.h"
 #include "tools/appserver-sim/sim_signatures.h"
 
 namespace appserver_sim {
@@ -11,7 +13,8 @@ std::vector<TSimMethod> SimMethodTable() {
   // The generic answers first: a group with real behaviour replaces them.
   for (auto group : {SignatureMethods(), SessionMethods(), AdministratorMethods(),
                      CalculationsMethods(), CalendarMethods(), OthersMethods(), SelectionsMethods(),
-                     WebPortalMethods(), EmployeeMethods(), LeaveMethods()}) {
+                     WebPortalMethods(), EmployeeMethods(), LeaveMethods(), DocumentMethods(),
+                     PortalMethods(), PortalWebModuleMethods()}) {
     table.insert(table.end(), group.begin(), group.end());
   }
   return table;

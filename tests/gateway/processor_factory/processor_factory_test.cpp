@@ -151,8 +151,8 @@ TEST(ProcessorFactoryTest, NilUnknownDescendantAndUnwrittenClassesAreRefused) {
       {TWebRequestProcessorClass::Declared(descendant),
        "TWebRequestProcessorFactory: cannot create object of type \"TMyVersionProcessor\""},
       // Registered, its processor not written yet: the route answers 500.
-      {processor_classes::TChangePasswordProcessor(),
-       "TWebRequestProcessorFactory: cannot create object of type \"TChangePasswordProcessor\""},
+      {processor_classes::TCRUDMethodsProcessor(),
+       "TWebRequestProcessorFactory: cannot create object of type \"TCRUDMethodsProcessor\""},
   };
   for (const TCase& c : cases) {
     EXPECT_EQ(RaisedMessage([&] { factory.CreateProcessor(c.Class, {}); }), c.Message);
