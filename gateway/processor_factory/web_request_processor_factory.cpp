@@ -15,6 +15,10 @@
 #include "gateway/processors/common/unit_employee_processors.h"
 #include "gateway/processors/common/web_init_processor.h"
 #include "gateway/processors/common/web_login_processor.h"
+#include "gateway/processors/reviews/crud_methods_processor.h"
+#include "gateway/processors/reviews/element_check_processors.h"
+#include "gateway/processors/reviews/performance_review_log_processor.h"
+#include "gateway/processors/reviews/review_data_processors.h"
 #include "platform/rtl/format.h"
 #include "web_model/entity_factories/web_entity_factories.h"
 
@@ -58,20 +62,20 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TGetEmployeeCalendarProcessor, kNone, nullptr},
       {classes::TGetGlobalCalendarProcessor, kNone, &NewProcessor<TGetGlobalCalendarProcessor>},
       {classes::TGetEmployeeBaseDataProcessor, kNone, nullptr},
-      {classes::TCRUDMethodsProcessor, kEntity, nullptr},
+      {classes::TCRUDMethodsProcessor, kEntity, &NewProcessor<TCRUDMethodsProcessor>},
       {classes::TChangePasswordProcessor, kNone, nullptr},
       {classes::TGetManagedEmployeesProcessor, kNone, nullptr},
       {classes::TGetSelectionsProcessor, kCollection, &NewProcessor<TGetSelectionsProcessor>},
       {classes::TRolesProcessor, kNone, nullptr},
       {classes::TGetUnitManagersProcessor, kNone, &NewProcessor<TGetUnitManagersProcessor>},
-      {classes::TCalculateFormScoreProcessor, kNone, nullptr},
-      {classes::TCategoryAnswersProcessor, kNone, nullptr},
+      {classes::TCalculateFormScoreProcessor, kNone, &NewProcessor<TCalculateFormScoreProcessor>},
+      {classes::TCategoryAnswersProcessor, kNone, &NewProcessor<TCategoryAnswersProcessor>},
       {classes::TGetSubUnitsProcessor, kNone, &NewProcessor<TGetSubUnitsProcessor>},
       {classes::TPortalSettingsProcessor, kNone, nullptr},
       {classes::TGetVersionProcessor, kNone, &NewProcessor<TGetVersionProcessor>},
       {classes::TAbsItemsProcessor, kNone, &NewProcessor<TAbsItemsProcessor>},
       {classes::TAbsSumsProcessor, kNone, &NewProcessor<TAbsSumsProcessor>},
-      {classes::TPerformanceSettingsProcessor, kNone, nullptr},
+      {classes::TPerformanceSettingsProcessor, kNone, &NewProcessor<TPerformanceSettingsProcessor>},
       {classes::TSavePortalEventProcessor, kNone, nullptr},
       {classes::TGetEventManagerProcessor, kNone, nullptr},
       {classes::TGetAbsencesProcessor, kNone, nullptr},
@@ -82,7 +86,7 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TGetEmployeeCurrentAbsStatusProcessor, kNone, nullptr},
       {classes::TGetIsGDPRCategoryEnabledProcessor, kNone, nullptr},
       {classes::TPrintEmpAbsProcessor, kNone, nullptr},
-      {classes::TCheckElementProcessor, kNone, nullptr},
+      {classes::TCheckElementProcessor, kNone, &NewProcessor<TCheckElementProcessor>},
       {classes::TGetEmployeeApprovalPendingRequestsProcessor, kNone, nullptr},
       {classes::TGetUserFlagsProcessor, kNone, nullptr},
       {classes::TPostSerialProcessor, kNone, &NewProcessor<TPostSerialProcessor>},
@@ -100,10 +104,10 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TEmployeeDocumentProcessor, kNone, nullptr},
       {classes::TKavetWebInfoProcessor, kNone, nullptr},
       {classes::TGetUserHasEDossierProcessor, kNone, nullptr},
-      {classes::TPostFormsStatusUpdateProcessor, kNone, nullptr},
-      {classes::TPerformanceReviewLogProcessor, kNone, nullptr},
-      {classes::TElementExistProcessor, kNone, nullptr},
-      {classes::TPerformanceHomeScreenProcessor, kNone, nullptr},
+      {classes::TPostFormsStatusUpdateProcessor, kNone, &NewProcessor<TPostFormsStatusUpdateProcessor>},
+      {classes::TPerformanceReviewLogProcessor, kNone, &NewProcessor<TPerformanceReviewLogProcessor>},
+      {classes::TElementExistProcessor, kNone, &NewProcessor<TElementExistProcessor>},
+      {classes::TPerformanceHomeScreenProcessor, kNone, &NewProcessor<TPerformanceHomeScreenProcessor>},
       {classes::TGetEmpHRRequestsProcessor, kNone, nullptr},
       {classes::TEmpHRRequestProcessor, kNone, nullptr},
   };
