@@ -60,8 +60,8 @@ CREATE TABLE IF NOT EXISTS review_settings (
   data  TEXT NOT NULL
 );
 INSERT OR IGNORE INTO review_settings (db_id, data) VALUES
-  (10, '{"dbId":10,"smtpSettingsId":2,"senderMail":"hr@example.org","senderType":1,"allowEditAfterFormCompletion":true,"sendBilingualNotifications":false}'),
-  (20, '{"dbId":20,"smtpSettingsId":0,"senderMail":"","senderType":2,"allowEditAfterFormCompletion":false,"sendBilingualNotifications":true}');
+  (1, '{"dbId":1,"smtpSettingsId":2,"senderMail":"hr@example.org","senderType":1,"allowEditAfterFormCompletion":true,"sendBilingualNotifications":false}'),
+  (2, '{"dbId":2,"smtpSettingsId":0,"senderMail":"","senderType":2,"allowEditAfterFormCompletion":false,"sendBilingualNotifications":true}');
 )sql";
 
 // The member of a stored type's JSON that names its parent.
