@@ -75,12 +75,18 @@ bool PassesFilter(const TSimEntity& Entity, const std::string& Filter) {
 // compressed; no rows give an empty text.
 void GetEntityList(TSimContext& Context, dbx::TServerCall& Call) {
   const json::Value& input = Input(Call);
+  const std::string type = Text(input, "FEntityType");
   std::optional<std::int64_t> parent;
-  if (Has(input, "FId")) parent = Integer(input, "FId");
+  std::string filter = Text(input, "FFilterData");
+  // An employee's forms are found by the employee, not by their parent.
+  if (Has(input, "FId") && type == "TEmpCampaignFormsEntityExt3") {
+    filter = rtl::Format("empId = %d", Integer(input, "FId"));
+  } else if (Has(input, "FId")) {
+    parent = Integer(input, "FId");
+  }
   std::string items;
-  for (const TSimEntity& entity :
-       ReviewEntities(Context.Store, Text(input, "FEntityType"), parent)) {
-    if (!PassesFilter(entity, Text(input, "FFilterData"))) continue;
+  for (const TSimEntity& entity : ReviewEntities(Context.Store, type, parent)) {
+    if (!PassesFilter(entity, filter)) continue;
     items += (items.empty() ? "" : ",") + entity.Json;
   }
   const std::string text = items.empty() ? std::string() : "[" + items + "]";
