@@ -57,7 +57,7 @@ namespace kavet {
   X(LockManagerDataSnap, ILockManagerDataSnap, NewLockManagerDataSnap)
 
 // The clients the web hub adds on the same server-methods client.
-#define KAVET_HUB_WEB_CLIENTS(X)                             \
+#define KAVET_HUB_WEB_CLIENTS(X)                                 \
   X(WebPortalDataSnap, IWebPortalDataSnap, NewWebPortalDataSnap) \
   X(PerformanceReview, IPerformanceReview, NewPerformanceReviewClient)
 
