@@ -15,6 +15,12 @@
 #include "gateway/processors/common/unit_employee_processors.h"
 #include "gateway/processors/common/web_init_processor.h"
 #include "gateway/processors/common/web_login_processor.h"
+#include "gateway/processors/documents/eddosier_document_by_request_processor.h"
+#include "gateway/processors/documents/eddosier_document_processor.h"
+#include "gateway/processors/documents/eddosier_log_processor.h"
+#include "gateway/processors/documents/edossier_cloud_signing_processor.h"
+#include "gateway/processors/documents/edossier_query_processors.h"
+#include "gateway/processors/documents/employee_document_processor.h"
 #include "gateway/processors/reviews/crud_methods_processor.h"
 #include "gateway/processors/reviews/element_check_processors.h"
 #include "gateway/processors/reviews/performance_review_log_processor.h"
@@ -90,20 +96,22 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TGetEmployeeApprovalPendingRequestsProcessor, kNone, nullptr},
       {classes::TGetUserFlagsProcessor, kNone, nullptr},
       {classes::TPostSerialProcessor, kNone, &NewProcessor<TPostSerialProcessor>},
-      {classes::TEddosierDocumentProcessor, kNone, nullptr},
-      {classes::TEddosierLogProcessor, kNone, nullptr},
+      {classes::TEddosierDocumentProcessor, kNone, &NewProcessor<TEddosierDocumentProcessor>},
+      {classes::TEddosierLogProcessor, kNone, &NewProcessor<TEddosierLogProcessor>},
       {classes::TGetUsersByRolesProcessor, kNone, nullptr},
-      {classes::TGetEDocsToSignProcessor, kNone, nullptr},
+      {classes::TGetEDocsToSignProcessor, kNone, &NewProcessor<TGetEDocsToSignProcessor>},
       {classes::TGetEmployeesAndManagersProcessor, kNone, nullptr},
       {classes::TGetEmployeeForm76Processor, kNone, nullptr},
       {classes::TPostPrintPresentForm76Processor, kNone, nullptr},
-      {classes::TEdossierCloudSigningProcessor, kNone, nullptr},
+      {classes::TEdossierCloudSigningProcessor, kNone,
+       &NewProcessor<TEdossierCloudSigningProcessor>},
       {classes::TGetCompanyInfoProcessor, kNone, &NewProcessor<TGetCompanyInfoProcessor>},
       {classes::TDeletedUsersProcessor, kNone, &NewProcessor<TDeletedUsersProcessor>},
-      {classes::TGetPutEddosierDocumentByRequestProcessor, kNone, nullptr},
-      {classes::TEmployeeDocumentProcessor, kNone, nullptr},
+      {classes::TGetPutEddosierDocumentByRequestProcessor, kNone,
+       &NewProcessor<TGetPutEddosierDocumentByRequestProcessor>},
+      {classes::TEmployeeDocumentProcessor, kNone, &NewProcessor<TEmployeeDocumentProcessor>},
       {classes::TKavetWebInfoProcessor, kNone, nullptr},
-      {classes::TGetUserHasEDossierProcessor, kNone, nullptr},
+      {classes::TGetUserHasEDossierProcessor, kNone, &NewProcessor<TGetUserHasEDossierProcessor>},
       {classes::TPostFormsStatusUpdateProcessor, kNone,
        &NewProcessor<TPostFormsStatusUpdateProcessor>},
       {classes::TPerformanceReviewLogProcessor, kNone,

@@ -1,6 +1,7 @@
 #include "tools/appserver-sim/sim_method_table.h"
 
 #include "tools/appserver-sim/sim_area_methods.h"
+#include "tools/appserver-sim/sim_document_methods.h"
 #include "tools/appserver-sim/sim_review_methods.h"
 #include "tools/appserver-sim/sim_signatures.h"
 
@@ -11,7 +12,7 @@ std::vector<TSimMethod> SimMethodTable() {
   // The generic answers first: a group with real behaviour replaces them.
   for (auto group : {SignatureMethods(), SessionMethods(), AdministratorMethods(),
                      CalculationsMethods(), CalendarMethods(), OthersMethods(), SelectionsMethods(),
-                     WebPortalMethods(), ReviewMethods()}) {
+                     WebPortalMethods(), DocumentMethods(), ReviewMethods()}) {
     table.insert(table.end(), group.begin(), group.end());
   }
   return table;
