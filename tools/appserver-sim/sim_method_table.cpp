@@ -3,6 +3,7 @@
 #include "tools/appserver-sim/sim_area_methods.h"
 #include "tools/appserver-sim/sim_document_methods.h"
 #include "tools/appserver-sim/sim_portal_methods.h"
+#include "tools/appserver-sim/sim_review_methods.h"
 #include "tools/appserver-sim/sim_signatures.h"
 
 namespace appserver_sim {
@@ -13,7 +14,7 @@ std::vector<TSimMethod> SimMethodTable() {
   for (auto group :
        {SignatureMethods(), SessionMethods(), AdministratorMethods(), CalculationsMethods(),
         CalendarMethods(), OthersMethods(), SelectionsMethods(), WebPortalMethods(),
-        DocumentMethods(), PortalMethods(), PortalWebModuleMethods()}) {
+        DocumentMethods(), PortalMethods(), PortalWebModuleMethods(), ReviewMethods()}) {
     table.insert(table.end(), group.begin(), group.end());
   }
   return table;
