@@ -159,11 +159,19 @@ INSERT OR IGNORE INTO email_messages (id, subject, body, recipients, status, cre
   (2, 'Нов график', 'Графикът за януари е готов.', 'maria.ivanova@example.org', 0, '2026-12-10');
 )sql";
 
+// Bumped when the tables above change, so that a store file made earlier
+// gains what it lacks.
+constexpr const char* kCommonDataVersion = "1";
+
 }  // namespace
 
 void EnsureCommonData(TSimStore& Store) {
   EnsureDemoData(Store);
-  Store.Execute(kCommonSchemaSql);
+  // Seeded once: rows a test or a user deleted stay deleted.
+  if (Store.Setting("common_data_version") != kCommonDataVersion) {
+    Store.Execute(kCommonSchemaSql);
+    Store.SetSetting("common_data_version", kCommonDataVersion);
+  }
 }
 
 double SimDay(const std::string& IsoDay) {
