@@ -292,7 +292,8 @@ struct TResultTraits<TStreamResult> {
   // The value keeps its own stream; the caller gets a copy of its own, so
   // the next execution cannot free what the caller still reads.
   static Type Read(IDbxCommandEx& command, dbx::TDBXParameterList& list, std::size_t index) {
-    if (list.At(index).GetStream() == nullptr) {
+    // Missing or null: a stream answer is required, so say whose it was.
+    if (index >= list.Count() || list.At(index).GetStream() == nullptr) {
       throw rtl::EInvalidOpException(command.GetCommandText() + " returned no stream");
     }
     return TKavetDSCommonMethods::ReadEntireStream(list.At(index).GetStream());
