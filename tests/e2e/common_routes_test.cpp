@@ -608,3 +608,62 @@ TEST_F(CommonRoutesTest, VersionTextIsByteExact) {
 
 }  // namespace
 }  // namespace kavet::e2e
+
+namespace kavet::e2e {
+namespace {
+
+// The portal's database is initialised once per connection: by whichever
+// request comes first, and again by the first request after the simulator
+// dropped the connection.
+TEST(PortalInitialisationTest, OncePerConnectionAndAgainAfterTheServerDroppedIt) {
+  TLiveGateway gateway({.Env = {"TZ=UTC"}});
+  ASSERT_GT(gateway.Port(), 0);
+  gateway.Simulator().Store().SetSetting("server_date", "46373");
+  auto calls_of = [&](const std::string& Method, const std::string& Target,
+                      const std::string& Body = "") {
+    gateway.MarkCalls();
+    const web::test::TRawResponse answer = gateway.Send(Method, Target, Body);
+    EXPECT_EQ(answer.Status, 200) << Target << ": " << answer.Body;
+    return gateway.CallsSinceMark();
+  };
+  const std::vector<std::string> connect = {
+      "TKavetServerMethods.GetChannelId()",
+      R"(TKavetServerWebModuleMethods.CheckVersion(string "1.0.0", null))",
+      R"(TKavetServerMethods.Login(json "{"type":"KavetDSCommon.TLoginData","id":1,"fields":{)"
+      R"("FWinUser":"","FUserName":"webportal","FUserPwd":"webportal-demo","FUserId":0,)"
+      R"("FDbmsType":0,"FClientId":0,"FAppType":"atWebDesk","FClientType":"catKadri"}}", null))"};
+  const std::vector<std::string> initialise = {
+      R"(TKavetServerMethods.OpenDatabase(int32 2, string "", boolean false))",
+      "TKavetServerMethods.GetKavetServerDate()",
+      "TKavetServerMethods.InitGlobals(int32 1, datetime 46373)"};
+  const std::string salary_date = "TKavetServerMethods.GetKavetSalaryDate()";
+  auto join = [](std::vector<std::string> First, const std::vector<std::string>& Then) {
+    First.insert(First.end(), Then.begin(), Then.end());
+    return First;
+  };
+
+  // The first request connects, logs in and initialises...
+  EXPECT_EQ(calls_of("GET", "/salarydate?dbAlias=2"),
+            join(join(connect, initialise), {salary_date}));
+  // ...and the next one finds it done.
+  EXPECT_EQ(calls_of("GET", "/salarydate?dbAlias=2"), std::vector<std::string>{salary_date});
+  EXPECT_EQ(calls_of("POST", "/init?dbAlias=2"),
+            std::vector<std::string>{"TKavetServerMethods.GetKavetServerDate()"});
+
+  // The server drops the connection: the next request connects and
+  // initialises again.
+  const std::vector<std::string> tunnels = gateway.Simulator().CallbackIds();
+  ASSERT_FALSE(tunnels.empty());
+  for (const std::string& id : tunnels) gateway.Simulator().DropCallbackTunnel(id);
+  std::vector<std::string> again;
+  for (int i = 0; i < 100 && again.size() < 2; ++i) {
+    // The gateway notices the loss on its own; until then a request may
+    // still find the old connection and fail.
+    gateway.MarkCalls();
+    if (gateway.Send("GET", "/salarydate?dbAlias=2").Status == 200)
+      again = gateway.CallsSinceMark();
+  }
+  EXPECT_EQ(again, join(join(connect, initialise), {salary_date}));
+}
+}  // namespace
+}  // namespace kavet::e2e
