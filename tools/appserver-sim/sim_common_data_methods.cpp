@@ -44,8 +44,10 @@ std::string WireId(const json::Value& Object) { return Object.GetValue("type")->
 const json::Value& InputOf(const dbx::TServerCall& Call, const char* ClassName) {
   return MarshalledObject(Call, 0, std::string(kIo) + ClassName);
 }
+// A Boolean member of the object's "fields"; false when it is missing.
 bool FieldBool(const json::Value& Object, const char* Name) {
-  const json::Value* value = Object.GetValue("fields")->GetValue(Name);
+  const json::Value* fields = Object.GetValue("fields");
+  const json::Value* value = fields != nullptr ? fields->GetValue(Name) : nullptr;
   return value != nullptr && value->IsBool() && value->AsBool();
 }
 
@@ -213,7 +215,7 @@ std::string Message(TSimStore& Store, std::int64_t Id) {
 // compresses with zlib.
 void GetEmailMessagesList(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureCommonData(Context.Store);
-  InputOf(Call, "TGetListEmailMessageInputData");
+  InputOf(Call, "TGetListEmailMessageInputData");  // its parameters filter nothing here
   std::string text = "[";
   for (const TSimRow& row : Context.Store.Query(std::string("SELECT ") + kMessageColumns +
                                                 " FROM email_messages ORDER BY id")) {
