@@ -28,6 +28,10 @@
 #include "gateway/processors/portal/list_processors.h"
 #include "gateway/processors/portal/portal_call_processors.h"
 #include "gateway/processors/portal/roles_processor.h"
+#include "gateway/processors/reviews/crud_methods_processor.h"
+#include "gateway/processors/reviews/element_check_processors.h"
+#include "gateway/processors/reviews/performance_review_log_processor.h"
+#include "gateway/processors/reviews/review_data_processors.h"
 #include "platform/rtl/format.h"
 #include "web_model/entity_factories/web_entity_factories.h"
 
@@ -72,20 +76,20 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TGetEmployeeCalendarProcessor, kNone, nullptr},
       {classes::TGetGlobalCalendarProcessor, kNone, &NewProcessor<TGetGlobalCalendarProcessor>},
       {classes::TGetEmployeeBaseDataProcessor, kNone, nullptr},
-      {classes::TCRUDMethodsProcessor, kEntity, nullptr},
+      {classes::TCRUDMethodsProcessor, kEntity, &NewProcessor<TCRUDMethodsProcessor>},
       {classes::TChangePasswordProcessor, kNone, &NewProcessor<TChangePasswordProcessor>},
       {classes::TGetManagedEmployeesProcessor, kNone, nullptr},
       {classes::TGetSelectionsProcessor, kCollection, &NewProcessor<TGetSelectionsProcessor>},
       {classes::TRolesProcessor, kNone, &NewProcessor<TRolesProcessor>},
       {classes::TGetUnitManagersProcessor, kNone, &NewProcessor<TGetUnitManagersProcessor>},
-      {classes::TCalculateFormScoreProcessor, kNone, nullptr},
-      {classes::TCategoryAnswersProcessor, kNone, nullptr},
+      {classes::TCalculateFormScoreProcessor, kNone, &NewProcessor<TCalculateFormScoreProcessor>},
+      {classes::TCategoryAnswersProcessor, kNone, &NewProcessor<TCategoryAnswersProcessor>},
       {classes::TGetSubUnitsProcessor, kNone, &NewProcessor<TGetSubUnitsProcessor>},
       {classes::TPortalSettingsProcessor, kNone, &NewProcessor<TPortalSettingsProcessor>},
       {classes::TGetVersionProcessor, kNone, &NewProcessor<TGetVersionProcessor>},
       {classes::TAbsItemsProcessor, kNone, &NewProcessor<TAbsItemsProcessor>},
       {classes::TAbsSumsProcessor, kNone, &NewProcessor<TAbsSumsProcessor>},
-      {classes::TPerformanceSettingsProcessor, kNone, nullptr},
+      {classes::TPerformanceSettingsProcessor, kNone, &NewProcessor<TPerformanceSettingsProcessor>},
       {classes::TSavePortalEventProcessor, kNone, &NewProcessor<TSavePortalEventProcessor>},
       {classes::TGetEventManagerProcessor, kNone, &NewProcessor<TGetEventManagerProcessor>},
       {classes::TGetAbsencesProcessor, kNone, &NewProcessor<TGetAbsencesProcessor>},
@@ -97,7 +101,7 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TGetIsGDPRCategoryEnabledProcessor, kNone,
        &NewProcessor<TGetIsGDPRCategoryEnabledProcessor>},
       {classes::TPrintEmpAbsProcessor, kNone, nullptr},
-      {classes::TCheckElementProcessor, kNone, nullptr},
+      {classes::TCheckElementProcessor, kNone, &NewProcessor<TCheckElementProcessor>},
       {classes::TGetEmployeeApprovalPendingRequestsProcessor, kNone, nullptr},
       {classes::TGetUserFlagsProcessor, kNone, &NewProcessor<TGetUserFlagsProcessor>},
       {classes::TPostSerialProcessor, kNone, &NewProcessor<TPostSerialProcessor>},
@@ -117,10 +121,13 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TEmployeeDocumentProcessor, kNone, &NewProcessor<TEmployeeDocumentProcessor>},
       {classes::TKavetWebInfoProcessor, kNone, &NewProcessor<TKavetWebInfoProcessor>},
       {classes::TGetUserHasEDossierProcessor, kNone, &NewProcessor<TGetUserHasEDossierProcessor>},
-      {classes::TPostFormsStatusUpdateProcessor, kNone, nullptr},
-      {classes::TPerformanceReviewLogProcessor, kNone, nullptr},
-      {classes::TElementExistProcessor, kNone, nullptr},
-      {classes::TPerformanceHomeScreenProcessor, kNone, nullptr},
+      {classes::TPostFormsStatusUpdateProcessor, kNone,
+       &NewProcessor<TPostFormsStatusUpdateProcessor>},
+      {classes::TPerformanceReviewLogProcessor, kNone,
+       &NewProcessor<TPerformanceReviewLogProcessor>},
+      {classes::TElementExistProcessor, kNone, &NewProcessor<TElementExistProcessor>},
+      {classes::TPerformanceHomeScreenProcessor, kNone,
+       &NewProcessor<TPerformanceHomeScreenProcessor>},
       {classes::TGetEmpHRRequestsProcessor, kNone, &NewProcessor<TGetEmpHRRequestsProcessor>},
       {classes::TEmpHRRequestProcessor, kNone, &NewProcessor<TEmpHRRequestProcessor>},
   };
