@@ -65,9 +65,10 @@ class FailureAnswersTest : public ::testing::Test {
     simulator_.Stop();
   }
 
+  // A GET, or a POST when there is a body or the method says so.
   web::test::TRawResponse Send(const std::string& Target, const std::string& Body = "",
-                               const std::string& AppId = kPortalAppId) {
-    const std::string method = Body.empty() ? "GET" : "POST";
+                               const std::string& AppId = kPortalAppId, bool Post = false) {
+    const std::string method = Body.empty() && !Post ? "GET" : "POST";
     auto connection = web::test::TTestConnection::Plain(port_);
     connection->Send(method + " " + Target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: " + AppId +
                      "\r\nContent-Type: application/json\r\nContent-Length: " +
@@ -136,6 +137,10 @@ TEST_F(FailureAnswersTest, EachErrorTypeWithItsStatusMessageAndLogLine) {
       "TKavetServerMethods.GetKavetSalaryDate",
       {.ErrorText = "EDatabaseError: ###VALIDATE###Периодът е заключен###VALIDATE### (ред 12)",
        .Times = 1});
+  // The server's data list arrives as something that is no dataset.
+  simulator_.SetMethod("TKavetServerWebModuleMethods.GetData", [](dbx::TServerCall& Call) {
+    Call.Out(1).SetStream(std::string_view("no dataset"));
+  });
   struct TCase {
     const char* Name;
     std::string Target;
@@ -143,7 +148,7 @@ TEST_F(FailureAnswersTest, EachErrorTypeWithItsStatusMessageAndLogLine) {
     std::string AppId;
     int Status;
     std::string Answer;
-    std::string LogLine;  // "" when the case writes none
+    std::string LogLine;  // "" when the case writes none; ending in ": " the start of one
   };
   const TCase cases[] = {
       {"an application the gateway does not know", "/salarydate?dbAlias=1", "", "bogus", 400,
@@ -163,19 +168,34 @@ TEST_F(FailureAnswersTest, EachErrorTypeWithItsStatusMessageAndLogLine) {
        R"({"result":"error","data":{"code":7,"message":"*Exception in TWebLoginProcessor, )"
        R"(ThreadId={tid}: Грешно потребителско име или парола!"}})",
        "*Exception in TWebLoginProcessor, ThreadId={tid}: Грешно потребителско име или парола!"},
+      {"a data list the gateway cannot read", "/absitems?dbAlias=1", "", kPortalAppId, 400,
+       R"({"result":"error","data":{"code":5,"message":""}})",
+       "TAbsItemsProcessor.DoProcessGetDataRequest exception: "},
+      {"the portal's initialisation of a standard-mode database", "POST /init?dbAlias=1", "",
+       kPortalAppId, 400,
+       R"({"result":"error","data":{"code":6,"message":"WebInitProcessor exception: The current )"
+       R"(connection to DB #1 does not allow ClientMode \"1\""}})",
+       R"(WebInitProcessor exception: The current connection to DB #1 does not allow ClientMode "1")"},
+      {"a template the server does not have", "/templates/42?dbAlias=1", "", kPortalAppId, 400,
+       R"({"result":"error","data":{"code":8,"message":"GetTemplateFileProcessor exception: )"
+       R"(Шаблон с номер 42 не е намерен"}})",
+       "GetTemplateFileProcessor exception: Шаблон с номер 42 не е намерен"},
       {"a template id that names no template", "/templates/0?dbAlias=1", "", kPortalAppId, 400,
        R"({"result":"error","data":{"code":1,"message":"Невалиден идентификатор на шаблон \"0\"!"}})",
        ""},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const web::test::TRawResponse answer = Send(c.Target, c.Body, c.AppId);
+    const bool post = c.Target.rfind("POST ", 0) == 0;
+    const web::test::TRawResponse answer =
+        Send(post ? c.Target.substr(5) : c.Target, c.Body, c.AppId, post);
     EXPECT_EQ(answer.Status, c.Status);
     EXPECT_EQ(answer.Header("Content-Type"), "application/json");
     EXPECT_EQ(WithoutThreadIds(json::Parse(answer.Body).ToString()), c.Answer) << answer.Body;
     const std::string log = WithoutThreadIds(NewLogText(c.LogLine));
     if (!c.LogLine.empty()) {
-      EXPECT_NE(log.find(": " + c.LogLine + "\r\n"), std::string::npos) << log;
+      const bool start_only = c.LogLine.back() == ' ';
+      EXPECT_NE(log.find(": " + c.LogLine + (start_only ? "" : "\r\n")), std::string::npos) << log;
     }
   }
 }
