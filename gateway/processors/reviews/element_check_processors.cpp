@@ -21,8 +21,10 @@ bool TElementExistProcessor::ProcessRequest(TWebMethodBaseInputData* InputData,
                                             web::TMethodType MethodType, const std::string&,
                                             const std::string&) {
   if (MethodType != web::TMethodType::mtGet) return false;
-  // The input's class, application and database, and the connection of the
-  // database the call below uses: the input's own.
+  // The input's class, application and database, then the connection of the
+  // input's own database, which the call below uses: checking another
+  // database's connection instead would leave this one unconnected on a
+  // fresh or reconnecting gateway, and the call would fail.
   if (!ValidateInputData(InputData)) return false;
   auto* input = static_cast<TWebMethodInputData*>(InputData);
   try {

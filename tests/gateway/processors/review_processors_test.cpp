@@ -19,6 +19,7 @@
 #include "gateway/processors/reviews/review_data_processors.h"
 #include "platform/json/json_parser.h"
 #include "platform/web/web_module.h"
+#include "tests/gateway/processor_base/probe_processors.h"
 #include "tools/appserver-sim/app_server_simulator.h"
 #include "tools/appserver-sim/sim_review_data.h"
 #include "web_model/input_data/document_input_data.h"
@@ -70,7 +71,7 @@ class ReviewProcessorsTest : public ::testing::Test {
   TAnswer Run(TWebMethodBaseInputData& Input, TMethodType Method,
               THandleRequestOptions Options = {}, const std::string& EntityType = "",
               const std::string& EntityType2 = "") {
-    auto processor = TWebRequestProcessorBase::Create<T>(Options, client_, nullptr);
+    auto processor = TWebRequestProcessorBase::Create<T>(Options, client_, log_);
     Input.FAppId = GetWebAppConstant(kReviewApp);
     TAnswer answer;
     answer.Result = processor->ProcessRequest(&Input, Method, EntityType, EntityType2);
@@ -88,6 +89,13 @@ class ReviewProcessorsTest : public ::testing::Test {
   size_t CallCount(const std::string& CommandText) {
     return simulator_.CallLog().CallsOf(CommandText).size();
   }
+  // The command texts of the calls from the index on, in their order.
+  std::vector<std::string> CommandsFrom(size_t First) {
+    const auto calls = simulator_.CallLog().Calls();
+    std::vector<std::string> commands;
+    for (size_t i = First; i < calls.size(); ++i) commands.push_back(calls[i].CommandText);
+    return commands;
+  }
   // The generic base's envelope of an exception raised in a processor.
   static std::string Thrown(const std::string& Exception, const std::string& Processor,
                             const std::string& Message) {
@@ -97,6 +105,8 @@ class ReviewProcessorsTest : public ::testing::Test {
 
   appserver_sim::TAppServerSimulator simulator_;
   std::shared_ptr<TKavetServerClient> client_;
+  std::shared_ptr<testing_support::TRecordingLog> log_ =
+      std::make_shared<testing_support::TRecordingLog>();
 };
 
 constexpr const char* kList = "TKavetServerWebModuleMethods.GetEntityList";
@@ -368,6 +378,10 @@ TEST_F(ReviewProcessorsTest, LogEntriesOfAnotherEmployeeAndRefusedSavesAreErrors
               before + (c.Saved ? 1 : 0));
     const bool refused_here = c.PathEmpId != 0 && c.PathEmpId != c.EntryEmpId;
     EXPECT_EQ(CallCount("TKavetServerMethods.SavePerformanceReviewLog"), refused_here ? 0u : 1u);
+    EXPECT_EQ(log_->Lines(), refused_here
+                                 ? std::vector<std::string>{"Невалиден идентификатор на служител!"}
+                                 : std::vector<std::string>{});
+    log_->Clear();
   }
 }
 
@@ -389,9 +403,12 @@ TEST_F(ReviewProcessorsTest, ElementEditabilityRefusesNoElementAndHidesTheServer
   EXPECT_EQ(Run<TCheckElementProcessor>(input, TMethodType::mtGet).Envelope,
             R"({"result":"success","data":false})")
       << "a campaign holds the form";
+  log_->Clear();
   input.FId = 404;
   EXPECT_EQ(Run<TCheckElementProcessor>(input, TMethodType::mtGet).Envelope,
             R"({"result":"error","data":{"code":1,"message":""}})");
+  EXPECT_EQ(log_->Lines(), std::vector<std::string>{"Елементът 404 не е намерен"})
+      << "the server's reason goes to the log only";
 }
 
 TEST_F(ReviewProcessorsTest, ElementExistUsesTheInputsOwnDatabaseAndAnswersItsFailures) {
@@ -404,8 +421,11 @@ TEST_F(ReviewProcessorsTest, ElementExistUsesTheInputsOwnDatabaseAndAnswersItsFa
   EXPECT_EQ(answer.Envelope, R"({"result":"success","data":5})");
 
   input.FElementType = 9;
+  log_->Clear();
   answer = Run<TElementExistProcessor>(input, TMethodType::mtGet);
   EXPECT_FALSE(answer.Result);
+  EXPECT_EQ(log_->Lines(), std::vector<std::string>{"TElementExistProcessor.ProcessRequest "
+                                                    "exception: Невалиден вид на елемента 9"});
   EXPECT_EQ(json::Parse(answer.Envelope).ToString(),
             R"({"result":"error","data":{"code":1,"message":)"
             R"("TElementExistProcessor.ProcessRequest exception: Невалиден вид на елемента 9"}})");
@@ -415,6 +435,37 @@ TEST_F(ReviewProcessorsTest, ElementExistUsesTheInputsOwnDatabaseAndAnswersItsFa
   EXPECT_EQ(
       json::Parse(answer.Envelope).ToString(),
       R"({"result":"error","data":{"code":3,"message":"Невалиден идентификатор на БД \"7\"!"}})");
+}
+
+// The review client's calls initialise a portal-mode database before their
+// first call; the entity methods use the database as it is.
+TEST_F(ReviewProcessorsTest, APortalDatabaseIsInitialisedForTheReviewClientOnly) {
+  const std::string open = "TKavetServerMethods.OpenDatabase";
+  const std::string settings = "TKavetServerMethods.GetPerformanceReviewSettings";
+  TCRUDMethodGetListInputData list;
+  list.FDbConfigId = 2;
+  EXPECT_TRUE(Run<TCRUDMethodsProcessor>(list, TMethodType::mtGet, {}, "TFormsEntity").Result);
+  EXPECT_EQ(CallCount(open), 0u);
+  EXPECT_EQ(CommandsFrom(0).back(), kList);
+
+  TWebMethodInputData input;
+  input.FDbConfigId = 2;
+  size_t mark = simulator_.CallLog().Count();
+  EXPECT_TRUE(Run<TPerformanceSettingsProcessor>(input, TMethodType::mtGet).Result);
+  EXPECT_EQ(CommandsFrom(mark),
+            (std::vector<std::string>{open, "TKavetServerMethods.GetKavetServerDate",
+                                      "TKavetServerMethods.InitGlobals", settings}));
+  EXPECT_EQ(simulator_.CallLog().CallsOf(open).back().Text(0), "2");
+  EXPECT_EQ(simulator_.CallLog().CallsOf(settings).back().Text(0), "2");
+
+  mark = simulator_.CallLog().Count();
+  TGetPerformanceHomeScreenInputData home;
+  home.FDbConfigId = 2;
+  home.FEmpId = 17;
+  EXPECT_TRUE(Run<TPerformanceHomeScreenProcessor>(home, TMethodType::mtGet).Result);
+  EXPECT_EQ(CommandsFrom(mark),
+            std::vector<std::string>{"TKavetServerMethods.GetPerformanceHomeScreen"})
+      << "initialised once";
 }
 
 }  // namespace
