@@ -18,7 +18,7 @@ namespace {
 // Ivan Petrov (17) manages Maria Ivanova (18) through her workshop (unit 4)
 // and Georgi Dimitrov (19) personally; Georgi manages Ivan.
 const char* const kEmployeeSchemaSql = R"sql(
-CREATE TABLE IF NOT EXISTS employee_details (
+CREATE TABLE IF NOT EXISTS emp_employee_details (
   emp_id       INTEGER PRIMARY KEY,
   first_name   TEXT NOT NULL, second_name  TEXT NOT NULL, third_name  TEXT NOT NULL,
   first_name2  TEXT NOT NULL, second_name2 TEXT NOT NULL, third_name2 TEXT NOT NULL,
@@ -33,7 +33,7 @@ CREATE TABLE IF NOT EXISTS employee_details (
   prof_name2   TEXT NOT NULL,
   app_date     REAL NOT NULL
 );
-INSERT OR IGNORE INTO employee_details VALUES
+INSERT OR IGNORE INTO emp_employee_details VALUES
   (17, 'Иван', 'Петров', 'Иванов', 'Ivan', 'Petrov', 'Ivanov', '8001011234', 29221, 'T',
    '+359 2 555 0117', 'София, ул. Шипка 1', 'Sofia, 1 Shipka St', 3, 'Счетоводител', 'Accountant', 43101),
   (18, 'Мария', 'Иванова', 'Георгиева', 'Maria', 'Ivanova', 'Georgieva', '8505054321', 31172, 'F',
@@ -41,19 +41,19 @@ INSERT OR IGNORE INTO employee_details VALUES
   (19, 'Георги', 'Димитров', 'Стоянов', 'Georgi', 'Dimitrov', 'Stoyanov', '7003039876', 25630, 'T',
    '+359 2 555 0119', 'София, бул. Витоша 10', 'Sofia, 10 Vitosha Blvd', 1, 'Управител', 'Manager', 40179);
 
-CREATE TABLE IF NOT EXISTS unit_managers (
+CREATE TABLE IF NOT EXISTS emp_unit_managers (
   unit_id    INTEGER NOT NULL,
   manager_id INTEGER NOT NULL,
   PRIMARY KEY (unit_id, manager_id)
 );
-INSERT OR IGNORE INTO unit_managers VALUES (4, 17), (1, 19), (2, 19);
+INSERT OR IGNORE INTO emp_unit_managers VALUES (4, 17), (1, 19), (2, 19);
 
-CREATE TABLE IF NOT EXISTS personal_managed (
+CREATE TABLE IF NOT EXISTS emp_personal_managed (
   manager_id INTEGER NOT NULL,
   emp_id     INTEGER NOT NULL,
   PRIMARY KEY (manager_id, emp_id)
 );
-INSERT OR IGNORE INTO personal_managed VALUES (17, 19);
+INSERT OR IGNORE INTO emp_personal_managed VALUES (17, 19);
 
 CREATE TABLE IF NOT EXISTS emp_managers (
   emp_id     INTEGER NOT NULL,
@@ -63,26 +63,26 @@ CREATE TABLE IF NOT EXISTS emp_managers (
 );
 INSERT OR IGNORE INTO emp_managers VALUES (18, 17, 1), (17, 19, 1), (19, 19, 1);
 
-CREATE TABLE IF NOT EXISTS substitutes (
+CREATE TABLE IF NOT EXISTS emp_substitutes (
   emp_id   INTEGER NOT NULL,
   subst_id INTEGER NOT NULL,
   personal INTEGER NOT NULL,
   priority INTEGER NOT NULL,
   PRIMARY KEY (emp_id, subst_id, personal)
 );
-INSERT OR IGNORE INTO substitutes VALUES (18, 17, 0, 0), (18, 19, 1, 1), (17, 19, 0, 0), (17, 18, 1, 1);
+INSERT OR IGNORE INTO emp_substitutes VALUES (18, 17, 0, 0), (18, 19, 1, 1), (17, 19, 0, 0), (17, 18, 1, 1);
 
-CREATE TABLE IF NOT EXISTS add_fields (
+CREATE TABLE IF NOT EXISTS emp_add_fields (
   id            INTEGER PRIMARY KEY AUTOINCREMENT,
   emp_id        INTEGER NOT NULL,
   add_field_idx INTEGER NOT NULL,
   str_value     TEXT NOT NULL,
   UNIQUE (emp_id, add_field_idx)
 );
-INSERT OR IGNORE INTO add_fields (id, emp_id, add_field_idx, str_value) VALUES
+INSERT OR IGNORE INTO emp_add_fields (id, emp_id, add_field_idx, str_value) VALUES
   (1, 17, 3, 'Шофьорска книжка B'), (2, 17, 5, 'Английски език'), (3, 18, 3, 'Няма');
 
-CREATE TABLE IF NOT EXISTS absences (
+CREATE TABLE IF NOT EXISTS emp_absences (
   id           INTEGER PRIMARY KEY AUTOINCREMENT,
   emp_id       INTEGER NOT NULL,
   item_id      INTEGER NOT NULL,
@@ -97,7 +97,7 @@ CREATE TABLE IF NOT EXISTS absences (
   request_date REAL
 );
 
-CREATE TABLE IF NOT EXISTS abs_sums (
+CREATE TABLE IF NOT EXISTS emp_abs_sums (
   emp_id    INTEGER NOT NULL,
   slot      INTEGER NOT NULL,
   sum_id    INTEGER NOT NULL,
@@ -107,11 +107,11 @@ CREATE TABLE IF NOT EXISTS abs_sums (
   paid_days REAL NOT NULL,
   PRIMARY KEY (emp_id, slot)
 );
-INSERT OR IGNORE INTO abs_sums VALUES
+INSERT OR IGNORE INTO emp_abs_sums VALUES
   (17, 62, 1, 1, 20, 18, 0), (17, 63, 1, 1, 20, 5, 0), (17, 64, 7, 7, 10, 0, 0),
   (18, 62, 1, 1, 20, 20, 0), (18, 63, 1, 1, 22, 2, 0), (19, 63, 1, 1, 25, 10, 0);
 
-CREATE TABLE IF NOT EXISTS next_period_sums (
+CREATE TABLE IF NOT EXISTS emp_next_period_sums (
   emp_id   INTEGER NOT NULL,
   sum_id   INTEGER NOT NULL,
   sum_no   INTEGER NOT NULL,
@@ -121,7 +121,7 @@ CREATE TABLE IF NOT EXISTS next_period_sums (
   sum_type INTEGER NOT NULL,
   PRIMARY KEY (emp_id, sum_id)
 );
-INSERT OR IGNORE INTO next_period_sums VALUES (17, 1, 1, 20, 0, 0, 1), (18, 1, 1, 22, 0, 0, 1);
+INSERT OR IGNORE INTO emp_next_period_sums VALUES (17, 1, 1, 20, 0, 0, 1), (18, 1, 1, 22, 0, 0, 1);
 )sql";
 
 }  // namespace
@@ -129,9 +129,9 @@ INSERT OR IGNORE INTO next_period_sums VALUES (17, 1, 1, 20, 0, 0, 1), (18, 1, 1
 void EnsureEmployeeDemoData(TSimStore& Store) {
   EnsureDemoData(Store);
   // Once per store: a demo row that a test deleted stays deleted.
-  if (Store.Setting("employee_demo_data") == "1") return;
+  if (Store.Setting("employee_area_demo_data") == "1") return;
   Store.Execute(kEmployeeSchemaSql);
-  Store.SetSetting("employee_demo_data", "1");
+  Store.SetSetting("employee_area_demo_data", "1");
 }
 
 std::string CompressedCp1251(const std::string& Utf8Text) {

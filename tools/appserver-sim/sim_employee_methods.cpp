@@ -37,7 +37,7 @@ std::vector<TPerson> People(TSimStore& Store, const std::string& Where,
            "SELECT e.id, e.unit_id, d.first_name, d.second_name, d.third_name, d.first_name2, "
            "d.second_name2, d.third_name2, e.email, "
            "EXISTS (SELECT 1 FROM portal_users p WHERE p.emp_id = e.id) "
-           "FROM employees e JOIN employee_details d ON d.emp_id = e.id " +
+           "FROM employees e JOIN emp_employee_details d ON d.emp_id = e.id " +
                Where,
            Params)) {
     people.push_back({row[0].Integer, row[1].Integer, row[2].Text, row[3].Text, row[4].Text,
@@ -66,7 +66,7 @@ void LoadEmpAddFields(TSimContext& Context, dbx::TServerCall& Call) {
   std::string records;
   for (std::int64_t field_id : ids) {
     for (const TSimRow& row :
-         Context.Store.Query("SELECT id, emp_id, add_field_idx, str_value FROM add_fields "
+         Context.Store.Query("SELECT id, emp_id, add_field_idx, str_value FROM emp_add_fields "
                              "WHERE emp_id = ? AND add_field_idx = ?",
                              {Id(Call.In(1).GetInt32()), Id(field_id)})) {
       if (!records.empty()) records += ",";
@@ -88,11 +88,11 @@ void SaveEmpAddField(TSimContext& Context, dbx::TServerCall& Call) {
   if (emp_id <= 0 || field <= 0) throw rtl::Exception("Невалидно допълнително поле");
   if (id > 0) {
     Context.Store.Query(
-        "UPDATE add_fields SET add_field_idx = ?, str_value = ? WHERE id = ? AND emp_id = ?",
+        "UPDATE emp_add_fields SET add_field_idx = ?, str_value = ? WHERE id = ? AND emp_id = ?",
         {Id(field), TSimValue::Of(value), Id(id), Id(emp_id)});
   } else {
     Context.Store.Query(
-        "INSERT INTO add_fields (emp_id, add_field_idx, str_value) VALUES (?, ?, ?) "
+        "INSERT INTO emp_add_fields (emp_id, add_field_idx, str_value) VALUES (?, ?, ?) "
         "ON CONFLICT (emp_id, add_field_idx) DO UPDATE SET str_value = excluded.str_value",
         {Id(emp_id), Id(field), TSimValue::Of(value)});
   }
@@ -104,10 +104,10 @@ void DeleteEmpAddField(TSimContext& Context, dbx::TServerCall& Call) {
   const std::int64_t emp_id = Call.In(0).GetInt32();
   const std::int64_t field = Call.In(1).GetInt32();
   const bool known = !Context.Store
-                          .Query("SELECT 1 FROM add_fields WHERE emp_id = ? AND add_field_idx = ?",
+                          .Query("SELECT 1 FROM emp_add_fields WHERE emp_id = ? AND add_field_idx = ?",
                                  {Id(emp_id), Id(field)})
                           .empty();
-  Context.Store.Query("DELETE FROM add_fields WHERE emp_id = ? AND add_field_idx = ?",
+  Context.Store.Query("DELETE FROM emp_add_fields WHERE emp_id = ? AND add_field_idx = ?",
                       {Id(emp_id), Id(field)});
   Call.Out(2).SetBoolean(known);
 }
@@ -146,7 +146,7 @@ void GetEmpManagers(TSimContext& Context, dbx::TServerCall& Call) {
 std::string SubstituteRecords(TSimStore& Store, std::int64_t EmpId, bool Personal) {
   std::string records;
   for (const TSimRow& row :
-       Store.Query("SELECT subst_id, priority FROM substitutes WHERE emp_id = ? AND personal = ? "
+       Store.Query("SELECT subst_id, priority FROM emp_substitutes WHERE emp_id = ? AND personal = ? "
                    "ORDER BY priority, subst_id",
                    {Id(EmpId), Id(Personal ? 1 : 0)})) {
     const TPerson s = Person(Store, row[0].Integer);
@@ -189,7 +189,7 @@ void GetEmpBaseData(TSimContext& Context, dbx::TServerCall& Call) {
   auto rows = Context.Store.Query(
       "SELECT e.id, e.unit_id, u.name, u.name2, d.first_name, d.second_name, d.third_name, "
       "d.first_name2, d.second_name2, d.third_name2, d.egn, d.birth_date, d.sex, d.office_phone, "
-      "e.email, d.address, d.address2 FROM employees e JOIN employee_details d ON d.emp_id = e.id "
+      "e.email, d.address, d.address2 FROM employees e JOIN emp_employee_details d ON d.emp_id = e.id "
       "JOIN units u ON u.id = e.unit_id WHERE e.id = ?",
       {Id(emp_id)});
   if (rows.empty()) throw rtl::Exception(rtl::Format("Служител с номер %d не е намерен", emp_id));
@@ -214,7 +214,7 @@ void GetManagedUnits(TSimContext& Context, dbx::TServerCall& Call) {
   const bool as_objects = Call.In(2).GetBoolean();
   std::string text;
   for (const TSimRow& row :
-       Context.Store.Query("SELECT u.id, u.parent_id, u.name, u.name2 FROM unit_managers m "
+       Context.Store.Query("SELECT u.id, u.parent_id, u.name, u.name2 FROM emp_unit_managers m "
                            "JOIN units u ON u.id = m.unit_id WHERE m.manager_id = ? ORDER BY u.id",
                            {Id(Call.In(0).GetInt32())})) {
     if (!text.empty()) text += ",";
@@ -231,7 +231,7 @@ void GetPersonalManagedEmployees(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   std::vector<std::int64_t> ids;
   for (const TSimRow& row : Context.Store.Query(
-           "SELECT emp_id FROM personal_managed WHERE manager_id = ? ORDER BY emp_id",
+           "SELECT emp_id FROM emp_personal_managed WHERE manager_id = ? ORDER BY emp_id",
            {Id(Call.In(0).GetInt32())})) {
     ids.push_back(row[0].Integer);
   }
@@ -294,7 +294,7 @@ void GetData(TSimContext& Context, dbx::TServerCall& Call) {
              "SELECT e.id, e.unit_id, d.prof_id, d.app_date, d.first_name, d.second_name, "
              "d.third_name, e.email, d.office_phone, d.prof_name, d.first_name2, d.second_name2, "
              "d.third_name2, d.prof_name2, u.name, u.name2 FROM employees e "
-             "JOIN employee_details d ON d.emp_id = e.id JOIN units u ON u.id = e.unit_id "
+             "JOIN emp_employee_details d ON d.emp_id = e.id JOIN units u ON u.id = e.unit_id "
              "ORDER BY e.id")) {
       auto in = [](const std::vector<std::int64_t>& ids, std::int64_t id) {
         for (std::int64_t x : ids) {

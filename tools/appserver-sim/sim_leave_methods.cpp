@@ -73,11 +73,11 @@ void GetEmpAbsList(TSimContext& Context, dbx::TServerCall& Call) {
                     "AND emp_id <> manager_id)"
                   : " WHERE emp_id = ?";
   const std::int64_t total =
-      Context.Store.Query("SELECT COUNT(*) FROM absences" + where, {Id(emp_id)})
+      Context.Store.Query("SELECT COUNT(*) FROM emp_absences" + where, {Id(emp_id)})
           .at(0)
           .at(0)
           .Integer;
-  std::string sql = std::string("SELECT ") + kAbsenceColumns + " FROM absences" + where +
+  std::string sql = std::string("SELECT ") + kAbsenceColumns + " FROM emp_absences" + where +
                     " ORDER BY from_date DESC, id DESC";
   std::vector<TSimValue> params{Id(emp_id)};
   if (page_size > 0) {
@@ -99,7 +99,7 @@ void GetEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const std::int64_t id = LeaveRequestId(Call, "WebPortal.MethodsIO.TGetLeaveRequestInputData");
   auto rows = Context.Store.Query(
-      std::string("SELECT ") + kAbsenceColumns + " FROM absences WHERE id = ?", {Id(id)});
+      std::string("SELECT ") + kAbsenceColumns + " FROM emp_absences WHERE id = ?", {Id(id)});
   if (rows.empty()) throw rtl::Exception(rtl::Format("Заявление с номер %d не е намерено", id));
   Call.Out(1).SetString(AbsenceRecord(rows[0]).ToJSON());
 }
@@ -131,19 +131,19 @@ void SaveEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
       TSimValue::Of(TextMember(record, "rEQUESTNO")),
       request_date > 0 ? TSimValue::Of(request_date) : TSimValue::Null()};
   if (id > 0) {
-    if (Context.Store.Query("SELECT 1 FROM absences WHERE id = ?", {Id(id)}).empty()) {
+    if (Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Id(id)}).empty()) {
       throw rtl::Exception(rtl::Format("Заявление с номер %d не е намерено", id));
     }
     values.push_back(Id(id));
     Context.Store.Query(
-        "UPDATE absences SET emp_id = ?, item_id = ?, from_date = ?, to_date = ?, days = ?, "
+        "UPDATE emp_absences SET emp_id = ?, item_id = ?, from_date = ?, to_date = ?, days = ?, "
         "status = ?, repl_emp_id = ?, reason_id = ?, notes = ?, request_no = ?, request_date = ? "
         "WHERE id = ?",
         values);
   } else {
     id = Context.Store
              .Query(
-                 "INSERT INTO absences (emp_id, item_id, from_date, to_date, days, status, "
+                 "INSERT INTO emp_absences (emp_id, item_id, from_date, to_date, days, status, "
                  "repl_emp_id, reason_id, notes, request_no, request_date) "
                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
                  values)
@@ -158,8 +158,8 @@ void SaveEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
 void DeleteEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const std::int64_t id = LeaveRequestId(Call, "WebPortal.MethodsIO.TDeleteLeaveRequestInputData");
-  const bool known = !Context.Store.Query("SELECT 1 FROM absences WHERE id = ?", {Id(id)}).empty();
-  Context.Store.Query("DELETE FROM absences WHERE id = ?", {Id(id)});
+  const bool known = !Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Id(id)}).empty();
+  Context.Store.Query("DELETE FROM emp_absences WHERE id = ?", {Id(id)});
   Call.Out(1).SetBoolean(known);
 }
 
@@ -175,7 +175,7 @@ void ValidateAbsenceRequest(TSimContext& Context, dbx::TServerCall& Call) {
   std::int32_t errors = 0;
   if (to < from) errors |= 1 << 1;
   if (!Context.Store
-           .Query("SELECT 1 FROM absences WHERE emp_id = ? AND id <> ? AND status <> ? "
+           .Query("SELECT 1 FROM emp_absences WHERE emp_id = ? AND id <> ? AND status <> ? "
                   "AND from_date <= ? AND to_date >= ?",
                   {Id(emp_id), Id(abs_id), Id(kRejected), TSimValue::Of(to), TSimValue::Of(from)})
            .empty()) {
@@ -190,7 +190,7 @@ void IsEmpAbsentToday(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const double day = rtl::DateOf(Call.In(1).GetDateTime());
   auto rows = Context.Store.Query(
-      "SELECT repl_emp_id FROM absences WHERE emp_id = ? AND status = ? AND from_date <= ? "
+      "SELECT repl_emp_id FROM emp_absences WHERE emp_id = ? AND status = ? AND from_date <= ? "
       "AND to_date >= ? ORDER BY id LIMIT 1",
       {Id(Call.In(0).GetInt32()), Id(kApproved), TSimValue::Of(day), TSimValue::Of(day)});
   Call.Out(2).SetInt32(rows.empty() ? 0 : static_cast<std::int32_t>(rows[0][0].Integer));
@@ -206,7 +206,7 @@ void GetCurrentAbsSumStatus(TSimContext& Context, dbx::TServerCall& Call) {
       MarshalledObject(Call, 1, "KavetDSCommon.TArrayWrapper<System.Integer>");
   const double requested =
       Context.Store
-          .Query("SELECT COALESCE(SUM(days), 0) FROM absences WHERE emp_id = ? AND status = ?",
+          .Query("SELECT COALESCE(SUM(days), 0) FROM emp_absences WHERE emp_id = ? AND status = ?",
                  {Id(emp_id), Id(kRequested)})
           .at(0)
           .at(0)
@@ -215,7 +215,7 @@ void GetCurrentAbsSumStatus(TSimContext& Context, dbx::TServerCall& Call) {
   if (const json::Value* ids = MemberOf(*MemberOf(wrapper, "fields"), "FArray")) {
     for (const json::Value& sum : ids->Elements()) {
       auto rows = Context.Store.Query(
-          "SELECT av_days - used_days - paid_days FROM abs_sums WHERE emp_id = ? AND sum_id = ? "
+          "SELECT av_days - used_days - paid_days FROM emp_abs_sums WHERE emp_id = ? AND sum_id = ? "
           "AND slot = 63",
           {Id(emp_id), Id(sum.AsInt64())});
       if (rows.empty()) continue;
@@ -236,7 +236,7 @@ void PendingRequests(TSimContext& Context, dbx::TServerCall& Call) {
   const std::int64_t emp_id = Call.In(0).GetInt32();
   auto count = [&](const std::string& Where) {
     return Context.Store
-        .Query("SELECT COUNT(*) FROM absences a WHERE a.status = ? AND " + Where,
+        .Query("SELECT COUNT(*) FROM emp_absences a WHERE a.status = ? AND " + Where,
                {Id(kRequested), Id(emp_id)})
         .at(0)
         .at(0)
@@ -256,7 +256,7 @@ void GetCalculatedAbsStatus(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   std::string block(78 * 40, '\0');
   for (const TSimRow& row : Context.Store.Query(
-           "SELECT slot, sum_id, sum_no, av_days, used_days, paid_days FROM abs_sums "
+           "SELECT slot, sum_id, sum_no, av_days, used_days, paid_days FROM emp_abs_sums "
            "WHERE emp_id = ? AND slot BETWEEN 1 AND 78",
            {Id(Call.In(0).GetInt32())})) {
     char* slot = block.data() + (row[0].Integer - 1) * 40;
@@ -282,7 +282,7 @@ void NextPeriodSums(TSimContext& Context, dbx::TServerCall& Call) {
   }
   table.CreateDataSet();
   for (const TSimRow& row : Context.Store.Query(
-           "SELECT sum_id, sum_no, sum_type, max_days, used, payed FROM next_period_sums "
+           "SELECT sum_id, sum_no, sum_type, max_days, used, payed FROM emp_next_period_sums "
            "WHERE emp_id = ? ORDER BY sum_id",
            {Id(Call.In(0).GetInt32())})) {
     table.AppendRecord({dataset::Variant(row[0].Integer), dataset::Variant(row[1].Integer),
@@ -300,7 +300,7 @@ void GenerateForm76(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const std::int64_t emp_id = Call.In(0).GetInt32();
   auto employee =
-      Context.Store.Query("SELECT prof_id FROM employee_details WHERE emp_id = ?", {Id(emp_id)});
+      Context.Store.Query("SELECT prof_id FROM emp_employee_details WHERE emp_id = ?", {Id(emp_id)});
   if (employee.empty()) {
     throw rtl::Exception(rtl::Format("Служител с номер %d не е намерен", emp_id));
   }
@@ -315,7 +315,7 @@ void GenerateForm76(TSimContext& Context, dbx::TServerCall& Call) {
         !Context.Store.Query("SELECT 1 FROM holidays WHERE day = ?", {TSimValue::Of(day)}).empty();
     const bool work_day = !holiday && weekday >= 2 && weekday <= 6;
     auto absence = Context.Store.Query(
-        "SELECT item_id FROM absences WHERE emp_id = ? AND status = ? AND from_date <= ? "
+        "SELECT item_id FROM emp_absences WHERE emp_id = ? AND status = ? AND from_date <= ? "
         "AND to_date >= ? LIMIT 1",
         {Id(emp_id), Id(kApproved), TSimValue::Of(day), TSimValue::Of(day)});
     const bool absent = work_day && !absence.empty();
@@ -351,7 +351,7 @@ void PrintEmpAbs(TSimContext& Context, dbx::TServerCall& Call) {
       MarshalledObject(Call, 0, "WebPortal.InputData.PrintEmployeeAbsense.TPrintEmpAbsInputData");
   const std::int64_t abs_id = FieldInteger(input, "FAbsId");
   const bool known =
-      !Context.Store.Query("SELECT 1 FROM absences WHERE id = ?", {Id(abs_id)}).empty();
+      !Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Id(abs_id)}).empty();
   Call.Out(1).SetBoolean(known);
   if (known) {
     Call.Out(2).SetStream(

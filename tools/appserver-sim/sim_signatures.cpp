@@ -429,6 +429,13 @@ const std::vector<TSimSignature>& SimSignatures() {
       {"TKavetServerMethods.GenerateTableDocument", "i i d d i i B i i i", "S"},
       {"TKavetServerMethods.ProcessTemplateDocument", "s B i i i i i d d s s i B s B B d i B >i",
        "S"},
+      // performance reviews
+      {"TKavetServerMethods.SetFormsStatusUpdate", "o", "o"},
+      {"TKavetServerMethods.GetPerformanceReviewSettings", "i", "s"},
+      {"TKavetServerMethods.GetPerformanceReviewLog", "o", "S"},
+      {"TKavetServerMethods.SavePerformanceReviewLog", "o", "B"},
+      {"TKavetServerMethods.ElementExist", "o", "i"},
+      {"TKavetServerMethods.GetPerformanceHomeScreen", "i B", "s"},
   };
   return signatures;
 }
