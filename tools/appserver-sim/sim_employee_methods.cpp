@@ -103,10 +103,11 @@ void DeleteEmpAddField(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const std::int64_t emp_id = Call.In(0).GetInt32();
   const std::int64_t field = Call.In(1).GetInt32();
-  const bool known = !Context.Store
-                          .Query("SELECT 1 FROM emp_add_fields WHERE emp_id = ? AND add_field_idx = ?",
-                                 {Id(emp_id), Id(field)})
-                          .empty();
+  const bool known =
+      !Context.Store
+           .Query("SELECT 1 FROM emp_add_fields WHERE emp_id = ? AND add_field_idx = ?",
+                  {Id(emp_id), Id(field)})
+           .empty();
   Context.Store.Query("DELETE FROM emp_add_fields WHERE emp_id = ? AND add_field_idx = ?",
                       {Id(emp_id), Id(field)});
   Call.Out(2).SetBoolean(known);
@@ -145,10 +146,10 @@ void GetEmpManagers(TSimContext& Context, dbx::TServerCall& Call) {
 
 std::string SubstituteRecords(TSimStore& Store, std::int64_t EmpId, bool Personal) {
   std::string records;
-  for (const TSimRow& row :
-       Store.Query("SELECT subst_id, priority FROM emp_substitutes WHERE emp_id = ? AND personal = ? "
-                   "ORDER BY priority, subst_id",
-                   {Id(EmpId), Id(Personal ? 1 : 0)})) {
+  for (const TSimRow& row : Store.Query(
+           "SELECT subst_id, priority FROM emp_substitutes WHERE emp_id = ? AND personal = ? "
+           "ORDER BY priority, subst_id",
+           {Id(EmpId), Id(Personal ? 1 : 0)})) {
     const TPerson s = Person(Store, row[0].Integer);
     if (!records.empty()) records += ",";
     records +=
@@ -189,7 +190,8 @@ void GetEmpBaseData(TSimContext& Context, dbx::TServerCall& Call) {
   auto rows = Context.Store.Query(
       "SELECT e.id, e.unit_id, u.name, u.name2, d.first_name, d.second_name, d.third_name, "
       "d.first_name2, d.second_name2, d.third_name2, d.egn, d.birth_date, d.sex, d.office_phone, "
-      "e.email, d.address, d.address2 FROM employees e JOIN emp_employee_details d ON d.emp_id = e.id "
+      "e.email, d.address, d.address2 FROM employees e JOIN emp_employee_details d ON d.emp_id = "
+      "e.id "
       "JOIN units u ON u.id = e.unit_id WHERE e.id = ?",
       {Id(emp_id)});
   if (rows.empty()) throw rtl::Exception(rtl::Format("Служител с номер %d не е намерен", emp_id));

@@ -158,7 +158,8 @@ void SaveEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
 void DeleteEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const std::int64_t id = LeaveRequestId(Call, "WebPortal.MethodsIO.TDeleteLeaveRequestInputData");
-  const bool known = !Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Id(id)}).empty();
+  const bool known =
+      !Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Id(id)}).empty();
   Context.Store.Query("DELETE FROM emp_absences WHERE id = ?", {Id(id)});
   Call.Out(1).SetBoolean(known);
 }
@@ -215,7 +216,8 @@ void GetCurrentAbsSumStatus(TSimContext& Context, dbx::TServerCall& Call) {
   if (const json::Value* ids = MemberOf(*MemberOf(wrapper, "fields"), "FArray")) {
     for (const json::Value& sum : ids->Elements()) {
       auto rows = Context.Store.Query(
-          "SELECT av_days - used_days - paid_days FROM emp_abs_sums WHERE emp_id = ? AND sum_id = ? "
+          "SELECT av_days - used_days - paid_days FROM emp_abs_sums WHERE emp_id = ? AND sum_id = "
+          "? "
           "AND slot = 63",
           {Id(emp_id), Id(sum.AsInt64())});
       if (rows.empty()) continue;
@@ -299,8 +301,8 @@ void NextPeriodSums(TSimContext& Context, dbx::TServerCall& Call) {
 void GenerateForm76(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const std::int64_t emp_id = Call.In(0).GetInt32();
-  auto employee =
-      Context.Store.Query("SELECT prof_id FROM emp_employee_details WHERE emp_id = ?", {Id(emp_id)});
+  auto employee = Context.Store.Query("SELECT prof_id FROM emp_employee_details WHERE emp_id = ?",
+                                      {Id(emp_id)});
   if (employee.empty()) {
     throw rtl::Exception(rtl::Format("Служител с номер %d не е намерен", emp_id));
   }

@@ -1,10 +1,10 @@
 #include "gateway/processors/employee/employee_abs_status_processor.h"
 
 #include "appserver_client/server_methods/server_methods_hub.h"
-#include "platform/dbx/rest_json.h"
 #include "core/shared/absent_year_status.h"
 #include "gateway/processors/employee/server_answers.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dbx/rest_json.h"
 #include "web_model/dataset_tools/dataset_streams.h"
 
 namespace kavet {

@@ -1,8 +1,8 @@
 #include "gateway/processors/employee/employee_add_fields_processor.h"
 
 #include "appserver_client/server_methods/server_methods_hub.h"
-#include "platform/dbx/rest_json.h"
 #include "core/helpers/generic_strings.h"
+#include "platform/dbx/rest_json.h"
 #include "web_model/entities/emp_add_field_entity.h"
 
 namespace kavet {

@@ -1,10 +1,10 @@
 #include "gateway/processors/employee/employee_data_processors.h"
 
 #include "appserver_client/server_methods/server_methods_hub.h"
-#include "platform/dbx/rest_json.h"
 #include "core/helpers/json_helper.h"
 #include "gateway/processors/employee/portal_status_json.h"
 #include "gateway/processors/employee/server_answers.h"
+#include "platform/dbx/rest_json.h"
 #include "web_model/entities/emp_base_data_entity.h"
 #include "web_model/return_data/web_method_return_data.h"
 #include "web_model/transfer/day_calendar.h"

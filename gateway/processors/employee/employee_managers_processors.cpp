@@ -1,9 +1,9 @@
 #include "gateway/processors/employee/employee_managers_processors.h"
 
 #include "appserver_client/server_methods/server_methods_hub.h"
-#include "platform/dbx/rest_json.h"
 #include "core/helpers/generics.h"
 #include "gateway/processors/employee/server_answers.h"
+#include "platform/dbx/rest_json.h"
 #include "web_model/clock/today_clock.h"
 #include "web_model/dataset_tools/web_portal_common.h"
 #include "web_model/entities/emp_managers_entity.h"

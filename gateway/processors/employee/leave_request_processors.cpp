@@ -1,9 +1,9 @@
 #include "gateway/processors/employee/leave_request_processors.h"
 
 #include "appserver_client/server_methods/server_methods_hub.h"
-#include "platform/dbx/rest_json.h"
 #include "core/helpers/generics.h"
 #include "gateway/processors/employee/server_answers.h"
+#include "platform/dbx/rest_json.h"
 #include "web_model/entities/emp_abs_entity.h"
 #include "web_model/return_data/web_method_return_data.h"
 
