@@ -95,6 +95,14 @@ Try (the appId header is the portal's application id):
   curl -i 'http://127.0.0.1:$gateway_port/globalcalendar?dbAlias=2&year=2026&month=12' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
   curl -i 'http://127.0.0.1:$gateway_port/entstructunits/1/subunits?dbAlias=2' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
 
+  # the document templates, absence items, one employee, the deleted portal
+  # users and the e-mail messages of the demo data
+  curl -i 'http://127.0.0.1:$gateway_port/templates' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
+  curl -i 'http://127.0.0.1:$gateway_port/absitems?dbAlias=1' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
+  curl -i 'http://127.0.0.1:$gateway_port/employees/17?dbAlias=1' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
+  curl -i 'http://127.0.0.1:$gateway_port/deletedusers?dbAlias=1' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
+  curl -i 'http://127.0.0.1:$gateway_port/emails?dbAlias=1' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
+
   # a database the configuration does not hold: status 400, error type 3
   curl -i 'http://127.0.0.1:$gateway_port/version?dbAlias=9' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
 

@@ -40,6 +40,7 @@
 #include "appserver_client/call_layer/kavet_ds_common_methods.h"
 #include "platform/dbx/dbx_value.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
 
 namespace kavet {
 
@@ -290,7 +291,11 @@ struct TResultTraits<TStreamResult> {
   }
   // The value keeps its own stream; the caller gets a copy of its own, so
   // the next execution cannot free what the caller still reads.
-  static Type Read(IDbxCommandEx&, dbx::TDBXParameterList& list, std::size_t index) {
+  static Type Read(IDbxCommandEx& command, dbx::TDBXParameterList& list, std::size_t index) {
+    // Missing or null: a stream answer is required, so say whose it was.
+    if (index >= list.Count() || list.At(index).GetStream() == nullptr) {
+      throw rtl::EInvalidOpException(command.GetCommandText() + " returned no stream");
+    }
     return TKavetDSCommonMethods::ReadEntireStream(list.At(index).GetStream());
   }
 };

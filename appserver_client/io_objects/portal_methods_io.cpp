@@ -1,5 +1,7 @@
 #include "appserver_client/io_objects/portal_methods_io.h"
 
+#include "appserver_client/io_objects/portal_status_types.h"
+
 #include "core/helpers/generics.h"
 #include "web_model/web_common/kavet_web_common.h"
 
@@ -38,6 +40,9 @@ dbx::TFieldInfo StatusEntriesField() {
 }
 
 }  // namespace
+
+DBX_DEFINE_CLASS(TWebUserFlags, kWebPortalMethodsIOUnit, DBX_FIELD(FNoSubstitute),
+                 DBX_FIELD(FNoManager))
 
 DBX_DEFINE_CLASS(TPortalLoginInputData, kWebPortalMethodsIOUnit, DBX_FIELD(FDbId),
                  DBX_FIELD(FUserName), DBX_FIELD(FPassword), DBX_FIELD(FAuthMode),

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dbx/marshal_object.h"
+
 namespace kavet {
 
 // The state of one absence sum (a leave entitlement) of an employee.
@@ -39,7 +41,10 @@ class TAbsSumStatuses {
   std::vector<std::unique_ptr<TAbsSumStatus>> FAbsSumStatus;
 };
 
-class TWebUserFlags {
+// Described for the REST conversion: the user-flags processor reads the
+// server's text into it and writes it back out.
+class TWebUserFlags : public dbx::TMarshalObject {
+  DBX_CLASS(TWebUserFlags, dbx::TMarshalObject)
  public:
   bool FNoSubstitute = false;
   bool FNoManager = false;

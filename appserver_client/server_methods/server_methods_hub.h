@@ -3,7 +3,7 @@
 // connection. Each client is made once, by the hub's constructor, on the
 // connection's server-methods client (and so shares its guard and lost
 // flag); the getters hand out the stored clients. The web hub adds the
-// portal client and the web-methods client.
+// portal and performance-review clients and the web-methods client.
 
 #include <memory>
 
@@ -19,6 +19,7 @@
 #include "appserver_client/proxies/lock_manager_client_intf.h"
 #include "appserver_client/proxies/noi_nap_client_intf.h"
 #include "appserver_client/proxies/others_client_intf.h"
+#include "appserver_client/proxies/performance_review_client_intf.h"
 #include "appserver_client/proxies/recapitulations_client_intf.h"
 #include "appserver_client/proxies/selections_client_intf.h"
 #include "appserver_client/proxies/sql_services_client_intf.h"
@@ -56,7 +57,9 @@ namespace kavet {
   X(LockManagerDataSnap, ILockManagerDataSnap, NewLockManagerDataSnap)
 
 // The clients the web hub adds on the same server-methods client.
-#define KAVET_HUB_WEB_CLIENTS(X) X(WebPortalDataSnap, IWebPortalDataSnap, NewWebPortalDataSnap)
+#define KAVET_HUB_WEB_CLIENTS(X)                                 \
+  X(WebPortalDataSnap, IWebPortalDataSnap, NewWebPortalDataSnap) \
+  X(PerformanceReview, IPerformanceReview, NewPerformanceReviewClient)
 
 class IDataSnapServerMethodsHubBase {
  public:

@@ -15,6 +15,23 @@
 #include "gateway/processors/common/unit_employee_processors.h"
 #include "gateway/processors/common/web_init_processor.h"
 #include "gateway/processors/common/web_login_processor.h"
+#include "gateway/processors/documents/eddosier_document_by_request_processor.h"
+#include "gateway/processors/documents/eddosier_document_processor.h"
+#include "gateway/processors/documents/eddosier_log_processor.h"
+#include "gateway/processors/documents/edossier_cloud_signing_processor.h"
+#include "gateway/processors/documents/edossier_query_processors.h"
+#include "gateway/processors/documents/employee_document_processor.h"
+#include "gateway/processors/portal/change_password_processor.h"
+#include "gateway/processors/portal/get_absences_processor.h"
+#include "gateway/processors/portal/hr_request_processors.h"
+#include "gateway/processors/portal/kavet_web_info_processor.h"
+#include "gateway/processors/portal/list_processors.h"
+#include "gateway/processors/portal/portal_call_processors.h"
+#include "gateway/processors/portal/roles_processor.h"
+#include "gateway/processors/reviews/crud_methods_processor.h"
+#include "gateway/processors/reviews/element_check_processors.h"
+#include "gateway/processors/reviews/performance_review_log_processor.h"
+#include "gateway/processors/reviews/review_data_processors.h"
 #include "platform/rtl/format.h"
 #include "web_model/entity_factories/web_entity_factories.h"
 
@@ -43,13 +60,14 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TWebInitProcessor, kNone, &NewProcessor<TWebInitProcessor>},
       {classes::TDbAliasesProcessor, kNone, &NewProcessor<TDbAliasesProcessor>},
       {classes::TEmailMessageProcessor, kCollection, &NewProcessor<TEmailMessageProcessor>},
-      {classes::TGetListProcessor, kNone, nullptr},
-      {classes::TListProcessor, kNone, nullptr},
+      {classes::TGetListProcessor, kNone, &NewProcessor<TGetListProcessor>},
+      {classes::TListProcessor, kNone, &NewProcessor<TListProcessor>},
       {classes::TGetTemplatesListProcessor, kNone, &NewProcessor<TGetTemplatesListProcessor>},
       {classes::TGetTemplateFileProcessor, kNone, &NewProcessor<TGetTemplateFileProcessor>},
       {classes::TLeaveRequestProcessor, kNone, nullptr},
       {classes::TLeaveRequestValidationProcessor, kNone, nullptr},
-      {classes::TSetLeaveRequestStatusProcessor, kNone, nullptr},
+      {classes::TSetLeaveRequestStatusProcessor, kNone,
+       &NewProcessor<TSetLeaveRequestStatusProcessor>},
       {classes::TEmployeeAddFieldsProcessor, kNone, nullptr},
       {classes::TGetEmployeeManagersProcessor, kNone, nullptr},
       {classes::TGetManagedUnitsProcessor, kNone, nullptr},
@@ -58,54 +76,60 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TGetEmployeeCalendarProcessor, kNone, nullptr},
       {classes::TGetGlobalCalendarProcessor, kNone, &NewProcessor<TGetGlobalCalendarProcessor>},
       {classes::TGetEmployeeBaseDataProcessor, kNone, nullptr},
-      {classes::TCRUDMethodsProcessor, kEntity, nullptr},
-      {classes::TChangePasswordProcessor, kNone, nullptr},
+      {classes::TCRUDMethodsProcessor, kEntity, &NewProcessor<TCRUDMethodsProcessor>},
+      {classes::TChangePasswordProcessor, kNone, &NewProcessor<TChangePasswordProcessor>},
       {classes::TGetManagedEmployeesProcessor, kNone, nullptr},
       {classes::TGetSelectionsProcessor, kCollection, &NewProcessor<TGetSelectionsProcessor>},
-      {classes::TRolesProcessor, kNone, nullptr},
+      {classes::TRolesProcessor, kNone, &NewProcessor<TRolesProcessor>},
       {classes::TGetUnitManagersProcessor, kNone, &NewProcessor<TGetUnitManagersProcessor>},
-      {classes::TCalculateFormScoreProcessor, kNone, nullptr},
-      {classes::TCategoryAnswersProcessor, kNone, nullptr},
+      {classes::TCalculateFormScoreProcessor, kNone, &NewProcessor<TCalculateFormScoreProcessor>},
+      {classes::TCategoryAnswersProcessor, kNone, &NewProcessor<TCategoryAnswersProcessor>},
       {classes::TGetSubUnitsProcessor, kNone, &NewProcessor<TGetSubUnitsProcessor>},
-      {classes::TPortalSettingsProcessor, kNone, nullptr},
+      {classes::TPortalSettingsProcessor, kNone, &NewProcessor<TPortalSettingsProcessor>},
       {classes::TGetVersionProcessor, kNone, &NewProcessor<TGetVersionProcessor>},
       {classes::TAbsItemsProcessor, kNone, &NewProcessor<TAbsItemsProcessor>},
       {classes::TAbsSumsProcessor, kNone, &NewProcessor<TAbsSumsProcessor>},
-      {classes::TPerformanceSettingsProcessor, kNone, nullptr},
-      {classes::TSavePortalEventProcessor, kNone, nullptr},
-      {classes::TGetEventManagerProcessor, kNone, nullptr},
-      {classes::TGetAbsencesProcessor, kNone, nullptr},
+      {classes::TPerformanceSettingsProcessor, kNone, &NewProcessor<TPerformanceSettingsProcessor>},
+      {classes::TSavePortalEventProcessor, kNone, &NewProcessor<TSavePortalEventProcessor>},
+      {classes::TGetEventManagerProcessor, kNone, &NewProcessor<TGetEventManagerProcessor>},
+      {classes::TGetAbsencesProcessor, kNone, &NewProcessor<TGetAbsencesProcessor>},
       {classes::TIsAbsentProcessor, kNone, nullptr},
       {classes::TAddFieldsProcessor, kNone, &NewProcessor<TAddFieldsProcessor>},
       {classes::TAddFieldItemsProcessor, kNone, &NewProcessor<TAddFieldItemsProcessor>},
       {classes::TGetSalaryDateProcessor, kNone, &NewProcessor<TGetSalaryDateProcessor>},
       {classes::TGetEmployeeCurrentAbsStatusProcessor, kNone, nullptr},
-      {classes::TGetIsGDPRCategoryEnabledProcessor, kNone, nullptr},
+      {classes::TGetIsGDPRCategoryEnabledProcessor, kNone,
+       &NewProcessor<TGetIsGDPRCategoryEnabledProcessor>},
       {classes::TPrintEmpAbsProcessor, kNone, nullptr},
-      {classes::TCheckElementProcessor, kNone, nullptr},
+      {classes::TCheckElementProcessor, kNone, &NewProcessor<TCheckElementProcessor>},
       {classes::TGetEmployeeApprovalPendingRequestsProcessor, kNone, nullptr},
-      {classes::TGetUserFlagsProcessor, kNone, nullptr},
+      {classes::TGetUserFlagsProcessor, kNone, &NewProcessor<TGetUserFlagsProcessor>},
       {classes::TPostSerialProcessor, kNone, &NewProcessor<TPostSerialProcessor>},
-      {classes::TEddosierDocumentProcessor, kNone, nullptr},
-      {classes::TEddosierLogProcessor, kNone, nullptr},
+      {classes::TEddosierDocumentProcessor, kNone, &NewProcessor<TEddosierDocumentProcessor>},
+      {classes::TEddosierLogProcessor, kNone, &NewProcessor<TEddosierLogProcessor>},
       {classes::TGetUsersByRolesProcessor, kNone, nullptr},
-      {classes::TGetEDocsToSignProcessor, kNone, nullptr},
+      {classes::TGetEDocsToSignProcessor, kNone, &NewProcessor<TGetEDocsToSignProcessor>},
       {classes::TGetEmployeesAndManagersProcessor, kNone, nullptr},
       {classes::TGetEmployeeForm76Processor, kNone, nullptr},
       {classes::TPostPrintPresentForm76Processor, kNone, nullptr},
-      {classes::TEdossierCloudSigningProcessor, kNone, nullptr},
+      {classes::TEdossierCloudSigningProcessor, kNone,
+       &NewProcessor<TEdossierCloudSigningProcessor>},
       {classes::TGetCompanyInfoProcessor, kNone, &NewProcessor<TGetCompanyInfoProcessor>},
       {classes::TDeletedUsersProcessor, kNone, &NewProcessor<TDeletedUsersProcessor>},
-      {classes::TGetPutEddosierDocumentByRequestProcessor, kNone, nullptr},
-      {classes::TEmployeeDocumentProcessor, kNone, nullptr},
-      {classes::TKavetWebInfoProcessor, kNone, nullptr},
-      {classes::TGetUserHasEDossierProcessor, kNone, nullptr},
-      {classes::TPostFormsStatusUpdateProcessor, kNone, nullptr},
-      {classes::TPerformanceReviewLogProcessor, kNone, nullptr},
-      {classes::TElementExistProcessor, kNone, nullptr},
-      {classes::TPerformanceHomeScreenProcessor, kNone, nullptr},
-      {classes::TGetEmpHRRequestsProcessor, kNone, nullptr},
-      {classes::TEmpHRRequestProcessor, kNone, nullptr},
+      {classes::TGetPutEddosierDocumentByRequestProcessor, kNone,
+       &NewProcessor<TGetPutEddosierDocumentByRequestProcessor>},
+      {classes::TEmployeeDocumentProcessor, kNone, &NewProcessor<TEmployeeDocumentProcessor>},
+      {classes::TKavetWebInfoProcessor, kNone, &NewProcessor<TKavetWebInfoProcessor>},
+      {classes::TGetUserHasEDossierProcessor, kNone, &NewProcessor<TGetUserHasEDossierProcessor>},
+      {classes::TPostFormsStatusUpdateProcessor, kNone,
+       &NewProcessor<TPostFormsStatusUpdateProcessor>},
+      {classes::TPerformanceReviewLogProcessor, kNone,
+       &NewProcessor<TPerformanceReviewLogProcessor>},
+      {classes::TElementExistProcessor, kNone, &NewProcessor<TElementExistProcessor>},
+      {classes::TPerformanceHomeScreenProcessor, kNone,
+       &NewProcessor<TPerformanceHomeScreenProcessor>},
+      {classes::TGetEmpHRRequestsProcessor, kNone, &NewProcessor<TGetEmpHRRequestsProcessor>},
+      {classes::TEmpHRRequestProcessor, kNone, &NewProcessor<TEmpHRRequestProcessor>},
   };
   return registrations;
 }

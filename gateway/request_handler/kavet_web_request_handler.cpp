@@ -13,6 +13,7 @@
 #include "gateway/log/web_log_manager.h"
 #include "platform/json/json_parser.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/spinning_mutex.h"
 #include "platform/rtl/unicode.h"
 #include "platform/web/web_module.h"
 #include "web_model/envelope/json_result_object.h"
@@ -24,8 +25,10 @@ namespace kavet {
 namespace {
 
 // Serialises input building, parsing, processing and rendering across the
-// whole process. Constant-initialised, so it exists before any request.
-std::mutex g_request_lock;
+// whole process. Constant-initialised, so it exists before any request. Its
+// waiters spin briefly first: the workers hand it on among themselves
+// without waking each other for every request.
+rtl::TSpinningMutex g_request_lock;
 
 // Every piece between the "/", empty ones included (also after a closing "/").
 std::vector<std::string_view> SplitPath(std::string_view path) {

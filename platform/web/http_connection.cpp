@@ -3,6 +3,8 @@
 // on with the next request on the connection or close it. All of a
 // connection's steps run on its own strand, one at a time.
 
+#include <sys/socket.h>
+
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/error.hpp>
@@ -10,6 +12,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -37,6 +40,18 @@ constexpr size_t kReadChunk = 8 * 1024;
 // that an answer sent before the close is not lost to a reset.
 constexpr auto kLingerTime = std::chrono::seconds(1);
 constexpr size_t kLingerBytes = 256 * 1024;
+// How long a worker that has just answered a keep-alive connection watches
+// it for the next request before handing it back to the I/O threads. A
+// client that sends its next request as soon as it has the answer (most do,
+// on a busy connection) is served by the same worker without waking any
+// thread; the watch ends at once when other requests wait for a worker.
+constexpr auto kWatchTime = std::chrono::microseconds(50);
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 template <class Stream>
 class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
@@ -96,31 +111,40 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
   // header deadline of the connection's start, a later one within the
   // keep-alive time.
   void NextRequest() {
+    ResetForNextRequest();
+    ReadBuffered();
+  }
+
+  void ResetForNextRequest() {
     reader_.Reset();
     continue_sent_ = false;
     if (served_ > 0)
       deadline_ = Clock::now() + Seconds(core_.Settings.KeepAliveTimeoutSec);
     else
       deadline_ = Clock::now() + Seconds(core_.Settings.HeaderTimeoutSec);
-    ReadBuffered();
+  }
+
+  // Hands the buffered bytes to the reader; the deadline moves when a
+  // request starts and when its header is complete.
+  void FeedBuffered() {
+    if (buffer_.size() == 0) return;
+    const bool started = reader_.Started();
+    const bool header_done = reader_.HeaderDone();
+    auto data = buffer_.data();
+    size_t used =
+        reader_.Read(std::string_view(static_cast<const char*>(data.data()), data.size()));
+    buffer_.consume(used);
+    if (!started && reader_.Started()) {
+      deadline_ = Clock::now() + Seconds(core_.Settings.HeaderTimeoutSec);
+    }
+    if (!header_done && reader_.HeaderDone()) {
+      deadline_ = Clock::now() + Seconds(core_.Settings.BodyTimeoutSec);
+    }
   }
 
   // Reads what is already buffered (a pipelined request), then the socket.
   void ReadBuffered() {
-    if (buffer_.size() > 0) {
-      const bool started = reader_.Started();
-      const bool header_done = reader_.HeaderDone();
-      auto data = buffer_.data();
-      size_t used =
-          reader_.Read(std::string_view(static_cast<const char*>(data.data()), data.size()));
-      buffer_.consume(used);
-      if (!started && reader_.Started()) {
-        deadline_ = Clock::now() + Seconds(core_.Settings.HeaderTimeoutSec);
-      }
-      if (!header_done && reader_.HeaderDone()) {
-        deadline_ = Clock::now() + Seconds(core_.Settings.BodyTimeoutSec);
-      }
-    }
+    FeedBuffered();
     switch (reader_.State()) {
       case THttpRequestReader::TState::Complete:
         Dispatch();
@@ -161,33 +185,89 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
     ReadBuffered();
   }
 
-  void Dispatch() {
+  // The complete request, counted; no deadline runs while it is served.
+  TParsedRequest TakeRequest(bool& keep_alive_allowed) {
     Tcp().expires_never();
     ++served_;
-    const bool keep_alive_allowed = served_ < core_.Settings.KeepAliveMaxCount;
-    auto job = [self = this->shared_from_this(), request = reader_.TakeRequest(),
+    keep_alive_allowed = served_ < core_.Settings.KeepAliveMaxCount;
+    return reader_.TakeRequest();
+  }
+
+  void Dispatch() {
+    bool keep_alive_allowed = true;
+    auto job = [self = this->shared_from_this(), request = TakeRequest(keep_alive_allowed),
                 keep_alive_allowed]() mutable {
-      self->Deliver(ServeHttpRequest(*self->core_.Module, std::move(request), self->remote_addr_,
-                                     keep_alive_allowed));
+      self->Serve(std::move(request), keep_alive_allowed);
     };
     if (!core_.Workers.Post(std::move(job))) Close();  // the server is stopping
   }
 
+  // On a worker: serves the request, and over plain TCP goes on with the
+  // connection's next requests for as long as they come while it watches.
+  void Serve(TParsedRequest request, bool keep_alive_allowed) {
+    for (;;) {
+      if (!Deliver(ServeHttpRequest(*core_.Module, std::move(request), remote_addr_,
+                                    keep_alive_allowed))) {
+        return;
+      }
+      if (!WatchForNextRequest(request, keep_alive_allowed)) return;
+    }
+  }
+
+  // Plain TCP only, on the worker that has just written a whole keep-alive
+  // answer: reads the socket without waiting, for a short while and only
+  // while no other request waits for a worker. True with the next complete
+  // request taken; otherwise the connection goes on as usual (read from
+  // the I/O threads, or queued for a worker behind the others).
+  bool WatchForNextRequest(TParsedRequest& request, bool& keep_alive_allowed) {
+    ResetForNextRequest();
+    TWatchTicket ticket(core_.Watchers);
+    if (!ticket) {
+      ReadBuffered();
+      return false;
+    }
+    const auto until = Clock::now() + kWatchTime;
+    for (;;) {
+      FeedBuffered();
+      const bool others_wait = !core_.Workers.Idle();
+      if (reader_.State() == THttpRequestReader::TState::Complete && !others_wait) {
+        request = TakeRequest(keep_alive_allowed);
+        return true;
+      }
+      if (reader_.State() != THttpRequestReader::TState::NeedMore || reader_.ExpectsContinue() ||
+          others_wait || Clock::now() >= until) {
+        ReadBuffered();
+        return false;
+      }
+      auto space = buffer_.prepare(kReadChunk);
+      const ssize_t got =
+          ::recv(Tcp().socket().native_handle(), space.data(), space.size(), MSG_DONTWAIT);
+      if (got > 0) {
+        buffer_.commit(static_cast<size_t>(got));
+      } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        // The client closed or the connection broke: the I/O threads' read
+        // finds out which and ends it.
+        ReadBuffered();
+        return false;
+      } else {
+        for (int i = 0; i < 16; ++i) CpuRelax();
+      }
+    }
+  }
+
   // On the worker that made the answer. Over plain TCP the answer is written
   // right here as far as the socket takes it without waiting (the whole of
-  // it, mostly), and when it went out whole the wait for the next request
-  // starts here too, so neither waits for the connection's own thread to
-  // wake. Nothing else touches the connection meanwhile: it reads no further
-  // until this answer is out, and its steps, wherever they start, follow one
-  // another. What is left of a long answer is written from the strand.
-  void Deliver(THttpAnswer answer) {
+  // it, mostly), and when it went out whole on a keep-alive connection this
+  // returns true: the worker goes on with the next request itself, so
+  // nothing waits for the connection's own thread to wake. Nothing else
+  // touches the connection meanwhile: it reads no further until this answer
+  // is out, and its steps, wherever they start, follow one another. What is
+  // left of a long answer is written from the strand.
+  bool Deliver(THttpAnswer answer) {
     if constexpr (std::is_same_v<Stream, PlainStream>) {
       error_code ec;
       const size_t written = Tcp().socket().write_some(asio::buffer(answer.Bytes), ec);
-      if (!ec && written == answer.Bytes.size() && answer.KeepAlive) {
-        NextRequest();
-        return;
-      }
+      if (!ec && written == answer.Bytes.size() && answer.KeepAlive) return true;
       if (!ec) answer.Bytes.erase(0, written);
       // Would block (or broken: the strand finds out which).
     }
@@ -199,6 +279,7 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
                    self->WriteAnswer(std::move(answer));
                  }
                });
+    return false;
   }
 
   void WriteAnswer(THttpAnswer answer) {

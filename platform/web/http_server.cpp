@@ -13,6 +13,7 @@
 #include <csignal>
 #include <fstream>
 #include <future>
+#include <thread>
 
 #include "platform/rtl/format.h"
 #include "platform/web/http_server_core.h"
@@ -48,7 +49,8 @@ TServerCore::TServerCore(std::shared_ptr<const TWebModule> module,
     : Module(std::move(module)),
       Settings(WithoutPassword(settings)),
       Limits(LimitsOf(settings)),
-      Workers(settings.WorkerCount) {
+      Workers(settings.WorkerCount),
+      Watchers(static_cast<int>(std::thread::hardware_concurrency() / 4)) {
   if (!settings.UseSSL) return;
   Tls.emplace(asio::ssl::context::tls_server);
   std::string error;

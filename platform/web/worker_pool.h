@@ -32,6 +32,8 @@ class TWorkerPool {
   void Shutdown();
 
   size_t Size() const { return threads_.size(); }
+  // No job waits for a worker (a hint: it may change at once).
+  bool Idle() const { return queued_.load(std::memory_order_relaxed) == 0; }
 
  private:
   void Run();

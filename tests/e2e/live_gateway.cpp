@@ -25,7 +25,8 @@ TLiveGateway::TLiveGateway(TLiveGatewayOptions Options) {
   const auto config = folder_.Path / "RestServerConfig.xml";
   WriteConfiguration(config, {.CommandPort = simulator_.Port(),
                               .AuthMode = Options.AuthMode,
-                              .Databases = Options.Databases});
+                              .Databases = Options.Databases,
+                              .SysLogFile = Options.SysLogFile});
   gateway_ = std::make_unique<TGatewayProcess>(
       std::vector<std::string>{"run", "--config", config.string()}, std::move(Options.Env));
   port_ = StartedPort(*gateway_, "HTTP");

@@ -26,6 +26,8 @@ struct TLiveGatewayOptions {
   int AuthMode = 2;
   // Extra environment of the gateway ("NAME=value").
   std::vector<std::string> Env;
+  // The gateway's log file; none when empty.
+  std::string SysLogFile;
 };
 
 using THeaderList = std::vector<std::pair<std::string, std::string>>;

@@ -51,19 +51,13 @@ void InitGlobals(TSimContext& Context, dbx::TServerCall& Call) {
 
 // --- calendar ---
 
-// A stored "server_date" (days as text) fixes the date for tests; else today.
-double ServerDate(TSimStore& Store) {
-  const std::string fixed = Store.Setting("server_date", "");
-  return fixed.empty() ? rtl::Date() : std::stod(fixed);
-}
-
 void GetKavetServerDate(TSimContext& Context, dbx::TServerCall& Call) {
-  Call.Out(0).SetDateTime(ServerDate(Context.Store));
+  Call.Out(0).SetDateTime(SimServerDate(Context.Store));
 }
 
 void GetKavetSalaryDate(TSimContext& Context, dbx::TServerCall& Call) {
   // The last day of the month before the server date's month.
-  const rtl::DateParts today = rtl::DecodeDateTime(ServerDate(Context.Store));
+  const rtl::DateParts today = rtl::DecodeDateTime(SimServerDate(Context.Store));
   Call.Out(0).SetDateTime(rtl::EncodeDate(today.year, today.month, 1) - 1);
 }
 
@@ -231,75 +225,12 @@ json::Value IntegerArray(const std::string& Csv) {
 }
 
 // The login input at 0 ("WebPortal.MethodsIO.TPortalLoginInputData"); the
-// answer at 1. A refused login has no employee and says why.
+// answer at 1.
 void LoginWebUser(TSimContext& Context, dbx::TServerCall& Call) {
-  EnsureDemoData(Context.Store);
   const json::Value& input = MarshalledObject(Call, 0, "WebPortal.MethodsIO.TPortalLoginInputData");
-  const std::string user_name = FieldText(input, "FUserName");
-  const std::string password = FieldText(input, "FPassword");
-  const std::int64_t db_id = FieldInteger(input, "FDbId");
-  auto users = Context.Store.Query(
-      "SELECT salt, password_hash, portal_user_id, emp_id, flags, roles, sub_unit_limit "
-      "FROM portal_users WHERE user_name = ?",
-      {TSimValue::Of(user_name)});
-  const bool accepted =
-      !users.empty() && TSimStore::HashPassword(users[0][0].Text, password) == users[0][1].Text;
-  const std::int64_t emp_id = accepted ? Integer(users[0][3]) : 0;
-  std::string name, name2, email, company, company2;
-  if (accepted) {
-    auto employee = Context.Store.Query("SELECT name, name2, email FROM employees WHERE id = ?",
-                                        {TSimValue::Of(emp_id)});
-    if (!employee.empty()) {
-      name = employee[0][0].Text;
-      name2 = employee[0][1].Text;
-      email = employee[0][2].Text;
-    }
-    auto database = Context.Store.Query("SELECT name, name2 FROM databases WHERE id = ?",
-                                        {TSimValue::Of(db_id)});
-    if (!database.empty()) {
-      company = database[0][0].Text;
-      company2 = database[0][1].Text;
-    }
-  }
-  json::Value roles = json::Parse(
-      R"({"type":"WebPortal.MethodsIO.TWebUserRoles","id":2,"fields":{"FPortalRoles":[],)"
-      R"("FPossessionRoles":[],"FPerformanceReviewRoles":[]}})");
-  if (accepted) {
-    // Role ids 3-5 are the possessions application's; 6-10, 17 and 18 the
-    // performance review's; the others the portal's.
-    json::Value all = IntegerArray(users[0][5].Text);
-    for (const json::Value& role : all.Elements()) {
-      const long long id = role.AsInt64();
-      const char* list = (id >= 3 && id <= 5) ? "FPossessionRoles"
-                         : ((id >= 6 && id <= 10) || id == 17 || id == 18)
-                             ? "FPerformanceReviewRoles"
-                             : "FPortalRoles";
-      roles.GetValue("fields")->GetValue(list)->Elements().push_back(role);
-    }
-  }
-  json::Value answer =
-      json::Parse(R"({"type":"WebPortal.MethodsIO.TWebLoginReturnData","id":1,"fields":{}})");
-  auto field = [&](const char* Name, json::Value Value) {
-    SetField(answer, Name, std::move(Value));
-  };
-  field("FDisplayName", json::Value(name));
-  field("FEmail", json::Value(email));
-  field("FEmpId", json::Value(static_cast<long long>(emp_id)));
-  field("FFlags", json::Value(accepted ? Integer(users[0][4]) : 0LL));
-  field("FRoles", std::move(roles));
-  field("FErrorCode", json::Value(accepted ? 0LL : 1LL));
-  field("FErrorMessage", json::Value(accepted ? "" : "Грешно потребителско име или парола!"));
-  field("FCompanyName", json::Value(company));
-  field("FCompanyName2", json::Value(company2));
-  field("FDbId", json::Value(static_cast<long long>(db_id)));
-  field("FAltDbId", json::Value(0LL));
-  field("FPortalUserId", json::Value(accepted ? Integer(users[0][2]) : 0LL));
-  field("FSubUnitLimit", json::Value(accepted ? Integer(users[0][6]) : 0LL));
-  field("FDefaultAuthType", json::Value(0LL));
-  field("FAltDbAlias", json::Value(0LL));
-  field("FEmployeeName", json::Value(name));
-  field("FEmployeeName2", json::Value(name2));
-  Call.Out(1).SetJSONValue(std::move(answer));
+  Call.Out(1).SetJSONValue(PortalLoginAnswer(Context.Store, FieldText(input, "FUserName"),
+                                             FieldText(input, "FPassword"),
+                                             FieldInteger(input, "FDbId")));
 }
 
 void AddUnits(TSimStore& Store, std::int64_t ParentId, int Level, int MaxLevels,
@@ -353,7 +284,7 @@ void GetCompanyInfo(TSimContext& Context, dbx::TServerCall& Call) {
     Call.Out(0).SetString("");
     return;
   }
-  const rtl::DateParts today = rtl::DecodeDateTime(ServerDate(Context.Store));
+  const rtl::DateParts today = rtl::DecodeDateTime(SimServerDate(Context.Store));
   const double salary_month = rtl::EncodeDate(today.year, today.month, 1) - 1;
   Call.Out(0).SetString(rtl::Format(
       R"({"name":"%s","name2":"%s","salaryMonth":"%s","dbId":%d,"customerId":%d,"portalUrl":"%s"})",
@@ -362,6 +293,73 @@ void GetCompanyInfo(TSimContext& Context, dbx::TServerCall& Call) {
 }
 
 }  // namespace
+
+json::Value PortalLoginAnswer(TSimStore& Store, const std::string& UserName,
+                              const std::string& Password, std::int64_t DbId) {
+  EnsureDemoData(Store);
+  auto users = Store.Query(
+      "SELECT salt, password_hash, portal_user_id, emp_id, flags, roles, sub_unit_limit "
+      "FROM portal_users WHERE user_name = ?",
+      {TSimValue::Of(UserName)});
+  const bool accepted =
+      !users.empty() && TSimStore::HashPassword(users[0][0].Text, Password) == users[0][1].Text;
+  const std::int64_t emp_id = accepted ? Integer(users[0][3]) : 0;
+  std::string name, name2, email, company, company2;
+  if (accepted) {
+    auto employee = Store.Query("SELECT name, name2, email FROM employees WHERE id = ?",
+                                {TSimValue::Of(emp_id)});
+    if (!employee.empty()) {
+      name = employee[0][0].Text;
+      name2 = employee[0][1].Text;
+      email = employee[0][2].Text;
+    }
+    auto database =
+        Store.Query("SELECT name, name2 FROM databases WHERE id = ?", {TSimValue::Of(DbId)});
+    if (!database.empty()) {
+      company = database[0][0].Text;
+      company2 = database[0][1].Text;
+    }
+  }
+  json::Value roles = json::Parse(
+      R"({"type":"WebPortal.MethodsIO.TWebUserRoles","id":2,"fields":{"FPortalRoles":[],)"
+      R"("FPossessionRoles":[],"FPerformanceReviewRoles":[]}})");
+  if (accepted) {
+    // Role ids 3-5 are the possessions application's; 6-10, 17 and 18 the
+    // performance review's; the others the portal's.
+    json::Value all = IntegerArray(users[0][5].Text);
+    for (const json::Value& role : all.Elements()) {
+      const long long id = role.AsInt64();
+      const char* list = (id >= 3 && id <= 5) ? "FPossessionRoles"
+                         : ((id >= 6 && id <= 10) || id == 17 || id == 18)
+                             ? "FPerformanceReviewRoles"
+                             : "FPortalRoles";
+      roles.GetValue("fields")->GetValue(list)->Elements().push_back(role);
+    }
+  }
+  json::Value answer =
+      json::Parse(R"({"type":"WebPortal.MethodsIO.TWebLoginReturnData","id":1,"fields":{}})");
+  auto field = [&](const char* Name, json::Value Value) {
+    SetField(answer, Name, std::move(Value));
+  };
+  field("FDisplayName", json::Value(name));
+  field("FEmail", json::Value(email));
+  field("FEmpId", json::Value(static_cast<long long>(emp_id)));
+  field("FFlags", json::Value(accepted ? Integer(users[0][4]) : 0LL));
+  field("FRoles", std::move(roles));
+  field("FErrorCode", json::Value(accepted ? 0LL : 1LL));
+  field("FErrorMessage", json::Value(accepted ? "" : "Грешно потребителско име или парола!"));
+  field("FCompanyName", json::Value(company));
+  field("FCompanyName2", json::Value(company2));
+  field("FDbId", json::Value(static_cast<long long>(DbId)));
+  field("FAltDbId", json::Value(0LL));
+  field("FPortalUserId", json::Value(accepted ? Integer(users[0][2]) : 0LL));
+  field("FSubUnitLimit", json::Value(accepted ? Integer(users[0][6]) : 0LL));
+  field("FDefaultAuthType", json::Value(0LL));
+  field("FAltDbAlias", json::Value(0LL));
+  field("FEmployeeName", json::Value(name));
+  field("FEmployeeName2", json::Value(name2));
+  return answer;
+}
 
 std::vector<TSimMethod> AdministratorMethods() {
   return {{"TKavetServerMethods.OpenDatabase", &OpenDatabase}};

@@ -131,6 +131,11 @@ void EnsureDemoData(TSimStore& Store) {
   Seed(Store);
 }
 
+double SimServerDate(TSimStore& Store) {
+  const std::string fixed = Store.Setting("server_date", "");
+  return fixed.empty() ? rtl::Date() : std::stod(fixed);
+}
+
 std::string IsoDateTime(double Value) {
   const rtl::DateParts parts = rtl::DecodeDateTime(Value);
   return rtl::Format("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3dZ", parts.year, parts.month, parts.day,

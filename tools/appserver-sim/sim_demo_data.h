@@ -11,6 +11,10 @@ namespace appserver_sim {
 
 void EnsureDemoData(TSimStore& Store);
 
+// The server's date: a stored "server_date" (days as text) fixes it for
+// tests; otherwise today.
+double SimServerDate(TSimStore& Store);
+
 // A TDateTime as the ISO 8601 text of the JSON texts the server returns
 // ("2026-11-30T00:00:00.000Z").
 std::string IsoDateTime(double Value);

@@ -24,6 +24,10 @@ std::optional<TSimFault> TSimFaults::TakeLocked(const std::string& Key) {
   if (found == faults_.end()) {
     return std::nullopt;
   }
+  if (found->second.After > 0) {
+    --found->second.After;
+    return std::nullopt;
+  }
   TSimFault fault = found->second;
   if (found->second.Times > 0 && --found->second.Times == 0) {
     faults_.erase(found);

@@ -23,6 +23,9 @@ struct TSimFault {
   bool CloseConnection = false;
   // How many calls it applies to; 0 or less for every call.
   int Times = 0;
+  // How many calls pass untouched before it applies (to fail the n-th
+  // call of a series).
+  int After = 0;
 };
 
 class TSimFaults {

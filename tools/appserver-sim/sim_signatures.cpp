@@ -421,6 +421,13 @@ const std::vector<TSimSignature>& SimSignatures() {
       {"TKavetServerMethods.GetPersonalManagedEmployees", "i", "s"},
       {"TKavetServerMethods.GetCompanyInfo", "", "s"},
       {"TKavetServerMethods.GetUserHasEDossier", "o", "B"},
+      // performance reviews
+      {"TKavetServerMethods.SetFormsStatusUpdate", "o", "o"},
+      {"TKavetServerMethods.GetPerformanceReviewSettings", "i", "s"},
+      {"TKavetServerMethods.GetPerformanceReviewLog", "o", "S"},
+      {"TKavetServerMethods.SavePerformanceReviewLog", "o", "B"},
+      {"TKavetServerMethods.ElementExist", "o", "i"},
+      {"TKavetServerMethods.GetPerformanceHomeScreen", "i B", "s"},
   };
   return signatures;
 }

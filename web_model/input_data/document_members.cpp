@@ -16,8 +16,10 @@ bool ReadInteger(const TJsonMemberReader& members, std::string_view name, int32_
 
 bool ReadDocumentMembers(const TJsonMemberReader& members, web::TMethodType method, int32_t& id,
                          int32_t& emp_id, int32_t& document_type, std::string& document) {
+  // A PUT may leave "empId" out, but one it sends is read: the save checks
+  // the document's employee against the path's.
   return ReadInteger(members, "id", id) &&
-         (method == web::TMethodType::mtPut || ReadInteger(members, "empId", emp_id)) &&
+         (ReadInteger(members, "empId", emp_id) || method == web::TMethodType::mtPut) &&
          ReadInteger(members, "documentType", document_type) &&
          members.ReadText("document", document);
 }

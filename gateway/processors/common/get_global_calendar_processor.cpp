@@ -8,7 +8,8 @@
 namespace kavet {
 
 bool TGetGlobalCalendarProcessor::ProcessGetRequest(TGetGlobalCalendarInputData* InputData) {
-  std::unique_ptr<TDayCalendarArrayWrapper> days;
+  // The server fills the empty holder it is sent.
+  auto days = std::make_unique<TDayCalendarArrayWrapper>();
   GetServerMethodsClient(*InputData, true)
       ->GetCalendarDataSnap()
       ->GetCalendar(-1, static_cast<uint16_t>(InputData->FMonth),

@@ -58,7 +58,11 @@ bool TGetSelectionsProcessor::ProcessGetRequest(TWebMethodInputData* InputData) 
       FWebEntityCollectionFactory->CreateCollection("TEmployeeEntity");
   // A long selection gives the other threads their turn between records.
   collection->LoadFromDataSet(rows, [](TRecordCollectionBase&, int) { std::this_thread::yield(); });
-  FJsonResultObject = TJsonResultObject::Create(collection->ToJson(kEmployeeJsonOptions), true);
+  // An empty collection writes no text at all; a selection of nobody is an
+  // empty list, not an empty string.
+  std::string text = collection->ToJson(kEmployeeJsonOptions);
+  EmptyToJsonArray(text);
+  FJsonResultObject = TJsonResultObject::Create(std::move(text), true);
   return true;
 }
 

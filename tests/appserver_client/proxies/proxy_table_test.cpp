@@ -1962,6 +1962,41 @@ const std::vector<TOperationRow>& OperationRows() {
        auto p0 = InObject<TGetUserHasEDossierInputData>(0);
        auto r = c.Hub->GetWebPortalDataSnap()->GetUserHasEDossier(p0.get());
        out.Bool(1, r);
+     }},
+    {"TKavetServerMethods.SetFormsStatusUpdate", false, "o", "o",
+     "KavetWebIO.TPostFormsStatusUpdateReturnData",
+     [](TClients& c, TReadBack& out) {
+       auto p0 = InObject<TPostFormsStatusUpdateInputData>(0);
+       auto r = c.Hub->GetPerformanceReview()->SetFormsStatusUpdate(p0.get());
+       out.Object(1, r.get());
+     }},
+    {"TKavetServerMethods.GetPerformanceReviewSettings", false, "i", "s", "",
+     [](TClients& c, TReadBack& out) {
+       auto r = c.Hub->GetPerformanceReview()->GetPerformanceReviewSettings(InInt32(0));
+       out.String(1, r);
+     }},
+    {"TKavetServerMethods.GetPerformanceReviewLog", false, "o", "S", "",
+     [](TClients& c, TReadBack& out) {
+       auto p0 = InObject<TWebMethodEmpIdInputData>(0);
+       auto r = c.Hub->GetPerformanceReview()->GetPerformanceReviewLog(p0.get());
+       out.Stream(1, r.get());
+     }},
+    {"TKavetServerMethods.SavePerformanceReviewLog", false, "o", "B", "",
+     [](TClients& c, TReadBack& out) {
+       auto p0 = InObject<TPostPerformanceReviewLogInputData>(0);
+       auto r = c.Hub->GetPerformanceReview()->SavePerformanceReviewLog(p0.get());
+       out.Bool(1, r);
+     }},
+    {"TKavetServerMethods.ElementExist", false, "o", "i", "",
+     [](TClients& c, TReadBack& out) {
+       auto p0 = InObject<TElementExistInputData>(0);
+       auto r = c.Hub->GetPerformanceReview()->ElementExist(p0.get());
+       out.Int32(1, r);
+     }},
+    {"TKavetServerMethods.GetPerformanceHomeScreen", false, "i B", "s", "",
+     [](TClients& c, TReadBack& out) {
+       auto r = c.Hub->GetPerformanceReview()->GetPerformanceHomeScreen(InInt32(0), InBool(1));
+       out.String(2, r);
      }},  };
   return rows;
 }

@@ -86,6 +86,23 @@ class HostileClientTest : public ::testing::Test {
     return slowest;
   }
 
+  // A byte every 200 ms from each connection: never finishing, never quite
+  // idle; until the server has closed every one of them (5 s at most).
+  static void TrickleUntilClosed(std::vector<std::unique_ptr<TTestConnection>>& slow) {
+    const auto give_up = Clock::now() + std::chrono::seconds(5);
+    size_t open = slow.size();
+    while (open > 0 && Clock::now() < give_up) {
+      open = 0;
+      for (auto& connection : slow) {
+        if (connection && !connection->TrySend("x")) connection.reset();
+        if (connection && connection->ClosedByServer(0)) connection.reset();
+        if (connection) ++open;
+      }
+      std::this_thread::sleep_for(milliseconds(200));
+    }
+    EXPECT_EQ(open, 0u) << "slow clients still connected";
+  }
+
   void ExpectMemoryBackNear(long before_kib, const char* what) {
     if (kSanitized) return;  // sanitizers keep freed memory on purpose
     EXPECT_LT(ResidentKiB() - before_kib, 16 * 1024) << what;
@@ -107,25 +124,31 @@ TEST_F(HostileClientTest, SlowHeadersAndSlowBodiesAreCutOffWhileOthersAreServed)
     slow.push_back(Connect());
     slow.back()->Send("POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n{");
   }
-  milliseconds slowest = SlowestAnswerDuring([&] {
-    // A byte every 200 ms from each: never finishing, never quite idle.
-    const auto give_up = Clock::now() + std::chrono::seconds(5);
-    size_t open = slow.size();
-    while (open > 0 && Clock::now() < give_up) {
-      open = 0;
-      for (auto& connection : slow) {
-        if (connection && !connection->TrySend("x")) connection.reset();
-        if (connection && connection->ClosedByServer(0)) connection.reset();
-        if (connection) ++open;
-      }
-      std::this_thread::sleep_for(milliseconds(200));
-    }
-    EXPECT_EQ(open, 0u) << "slow clients still connected";
-  });
+  milliseconds slowest = SlowestAnswerDuring([&] { TrickleUntilClosed(slow); });
   EXPECT_LT(slowest, milliseconds(kSanitized ? 2000 : 500));
   EXPECT_TRUE(site_.Requests().size() >= 3);
   for (const auto& request : site_.Requests()) EXPECT_EQ(request.Query(), "legit=1");
   ExpectMemoryBackNear(before, "after slow clients");
+}
+
+// A worker that has just answered watches its connection for the next
+// request for a moment: a client that then trickles its next request must
+// not keep the worker, and is cut off like any slow client.
+TEST_F(HostileClientTest, ATrickledNextRequestOnAKeepAliveConnectionHoldsNoWorker) {
+  THttpServerSettings settings = Settings();
+  settings.WorkerCount = 2;
+  StartServer(settings);
+  std::vector<std::unique_ptr<TTestConnection>> slow;
+  for (int i = 0; i < 32; ++i) {
+    slow.push_back(Connect());
+    slow.back()->Send("GET /echo?first=1 HTTP/1.1\r\nHost: x\r\n\r\nGET /echo HTTP/1.1\r\nHo");
+    EXPECT_EQ(slow.back()->ReadResponse().Status, 200);
+  }
+  milliseconds slowest = SlowestAnswerDuring([&] { TrickleUntilClosed(slow); });
+  EXPECT_LT(slowest, milliseconds(kSanitized ? 2000 : 500));
+  for (const auto& request : site_.Requests()) {
+    EXPECT_TRUE(request.Query() == "first=1" || request.Query() == "legit=1") << request.Query();
+  }
 }
 
 TEST_F(HostileClientTest, IdleConnectionsHoldNoWorkerAndAreClosedAfterTheirDeadline) {

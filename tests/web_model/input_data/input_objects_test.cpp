@@ -73,6 +73,11 @@ TEST(EmployeeDocumentReaderTest, RequiredMembersDependOnTheMethod) {
   EXPECT_EQ(document.FDocumentType, exdContract);  // portal type 13 is a contract
   EXPECT_EQ(document.FDocument, "QUJD");
   EXPECT_EQ(document.FNotes, "x");
+  // A PUT that names the employee keeps it, for the save's employee check.
+  TEmployeeDocument with_emp_id;
+  ASSERT_TRUE(with_emp_id.Parse(
+      json::Parse(R"({"id":5,"empId":3,"documentType":13,"document":""})"), TMethodType::mtPut));
+  EXPECT_EQ(with_emp_id.FEmpId, 3);
 
   try {
     document.Parse(json::Parse(R"({"id":5,"documentType":8,"document":""})"), TMethodType::mtPut);

@@ -72,10 +72,9 @@ TEST(CompoundParsersTest, MultiSignDocuments) {
   ASSERT_EQ(input.FDocuments.size(), 2u);
   const TEddosierDocumentPutInputData& second = *input.FDocuments[1];
   EXPECT_EQ(second.FEddosierDocumentId, 6);
-  // A PUT document carries no employee id of its own (the reader leaves it
-  // out for PUT), and the item takes the document's.
-  EXPECT_EQ(second.FEddosierDocument->FEmpId, 0);
-  EXPECT_EQ(second.FEmpId, 0);
+  // The item takes the document's employee id, which a PUT reads when sent.
+  EXPECT_EQ(second.FEddosierDocument->FEmpId, 4);
+  EXPECT_EQ(second.FEmpId, 4);
   EXPECT_TRUE(second.FIncludeDocument);
   EXPECT_EQ(second.FAppId, "A");
   EXPECT_EQ(second.FDbConfigId, 1);

@@ -1,0 +1,368 @@
+// The document methods. Every one takes the gateway's input object at
+// position 0 and answers at position 1. JSON texts are the server's REST
+// form of its objects; a list of documents is {"collection":[...]}, as the
+// server's object-to-JSON conversion writes its collection class. The texts
+// the portal sends (file names, notes, request ids) are stored and compared
+// as plain values, never spliced into SQL.
+
+#include "tools/appserver-sim/sim_document_methods.h"
+
+#include <string>
+
+#include "platform/json/json_parser.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "tools/appserver-sim/sim_document_data.h"
+#include "tools/appserver-sim/sim_marshalled.h"
+
+namespace appserver_sim {
+
+namespace {
+
+constexpr const char* kEddosierUnit = "EddosierDocumentInputDataClasses.";
+constexpr const char* kEmployeeDocumentUnit = "EmployeeDocumentInputDataClasses.";
+constexpr const char* kLogUnit = "EddosierLogInputDataClasses.";
+
+// The date fields of the stored objects (TSigningRec's included).
+const std::initializer_list<std::string_view> kEddosierDates = {"FSignDate", "FCTS", "FMTS",
+                                                                "FStatusTime", "FLockTime"};
+const std::initializer_list<std::string_view> kEmployeeDocumentDates = {
+    "FDocDate", "FForMonth", "FOriginalFileDateTime", "FFromDate", "FToDate"};
+
+TSimValue Int(std::int64_t Value) { return TSimValue::Of(Value); }
+
+const json::Value& Input(dbx::TServerCall& Call, const std::string& WireId) {
+  return MarshalledObject(Call, 0, WireId);
+}
+
+const json::Value& Fields(const json::Value& Object) { return *Object.GetValue("fields"); }
+
+// A nested marshalled object of the input; raises when it is nil.
+const json::Value& Nested(const json::Value& Object, std::string_view Name) {
+  const json::Value* nested = Fields(Object).GetValue(Name);
+  if (nested == nullptr || !nested->IsObject() || nested->GetValue("fields") == nullptr) {
+    throw rtl::Exception(rtl::Format("Cannot unmarshal: field %s must be an object", Name));
+  }
+  return *nested;
+}
+
+bool FieldBool(const json::Value& Object, std::string_view Name) {
+  const json::Value* value = Fields(Object).GetValue(Name);
+  return value != nullptr && value->IsTrue();
+}
+
+void CheckEmployee(TSimStore& Store, std::int64_t EmpId) {
+  if (Store.Query("SELECT 1 FROM employees WHERE id = ?", {Int(EmpId)}).empty()) {
+    throw rtl::Exception(rtl::Format("Служител с номер %d не е намерен", EmpId));
+  }
+}
+
+// A stored document in the REST form; its content only when asked for.
+json::Value EddosierDocument(const std::string& Fields, bool IncludeDocument) {
+  json::Value document = RestFormOf(json::Parse(Fields), kEddosierDates);
+  if (!IncludeDocument) {
+    if (json::Value* content = document.GetValue("document")) *content = json::Value("");
+  }
+  return document;
+}
+
+std::vector<TSimRow> DocumentRow(TSimStore& Store, const char* Table, std::int64_t Id,
+                                 std::int64_t EmpId) {
+  auto rows = Store.Query(rtl::Format("SELECT fields FROM %s WHERE id = ? AND emp_id = ?", Table),
+                          {Int(Id), Int(EmpId)});
+  if (rows.empty()) throw rtl::Exception(rtl::Format("Документ с номер %d не е намерен", Id));
+  return rows;
+}
+
+bool DeleteRow(TSimStore& Store, const char* Table, std::int64_t Id, std::int64_t EmpId) {
+  return !Store
+              .Query(rtl::Format("DELETE FROM %s WHERE id = ? AND emp_id = ? RETURNING id", Table),
+                     {Int(Id), Int(EmpId)})
+              .empty();
+}
+
+// Inserts a document with id 0 under a new id, or replaces the stored one;
+// the id it is kept under.
+std::int64_t SaveRow(TSimStore& Store, const char* Table, json::Value Fields,
+                     const std::string& RequestId = {}) {
+  const std::int64_t emp_id = Fields.At("FEmpId").AsInt64();
+  CheckEmployee(Store, emp_id);
+  std::int64_t id = Fields.At("FId").AsInt64();
+  if (id == 0) {
+    id = Store.Query(rtl::Format("SELECT COALESCE(MAX(id), 0) + 1 FROM %s", Table))[0][0].Integer;
+    *Fields.GetValue("FId") = json::Value(static_cast<long long>(id));
+  } else if (Store.Query(rtl::Format("SELECT 1 FROM %s WHERE id = ?", Table), {Int(id)}).empty()) {
+    throw rtl::Exception(rtl::Format("Документ с номер %d не е намерен", id));
+  }
+  const bool with_request = std::string_view(Table) == "edossier_documents";
+  Store.Query(rtl::Format("INSERT OR REPLACE INTO %s (id, emp_id, %sfields) VALUES (?, ?, %s?)",
+                          Table, with_request ? "request_id, " : "", with_request ? "?, " : ""),
+              with_request
+                  ? std::vector<TSimValue>{Int(id), Int(emp_id), TSimValue::Of(RequestId),
+                                           TSimValue::Of(Fields.ToString())}
+                  : std::vector<TSimValue>{Int(id), Int(emp_id), TSimValue::Of(Fields.ToString())});
+  return id;
+}
+
+// --- e-file documents ---
+
+void GetEddosierDocument(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input =
+      Input(Call, std::string(kEddosierUnit) + "TEddosierDocumentGetDeleteInputData");
+  auto rows =
+      DocumentRow(Context.Store, "edossier_documents", FieldInteger(input, "FEddosierDocumentId"),
+                  FieldInteger(input, "FEmpId"));
+  Call.Out(1).SetString(
+      EddosierDocument(rows[0][0].Text, FieldBool(input, "FIncludeDocument")).ToString());
+}
+
+bool TypeListed(const json::Value& Types, std::int64_t Type) {
+  if (!Types.IsArray() || Types.Count() == 0) return true;
+  for (const json::Value& listed : Types.Elements()) {
+    if (listed.IsNumber() && listed.AsInt64() == Type) return true;
+  }
+  return false;
+}
+
+// The employee's documents of a table in id order, in their REST form, with
+// the listed types only (every type when none is listed) and those Keep
+// accepts.
+template <class TRender, class TKeep>
+json::Value EmployeeDocuments(TSimStore& Store, const char* Table, const json::Value& Input,
+                              TRender Render, TKeep Keep) {
+  const json::Value* types = Fields(Input).GetValue("FDocTypes");
+  json::Value documents = json::Value::NewArray();
+  for (const TSimRow& row :
+       Store.Query(rtl::Format("SELECT fields FROM %s WHERE emp_id = ? ORDER BY id", Table),
+                   {Int(FieldInteger(Input, "FEmpId"))})) {
+    json::Value document = Render(row[0].Text);
+    if ((types == nullptr || TypeListed(*types, document.At("documentType").AsInt64())) &&
+        Keep(document)) {
+      documents.Add(std::move(document));
+    }
+  }
+  return documents;
+}
+
+// The server's collection object round a list.
+std::string Collection(json::Value Documents) {
+  json::Value list = json::Value::NewObject();
+  list.AddPair("collection", std::move(Documents));
+  return list.ToString();
+}
+
+bool Any(const json::Value&) { return true; }
+
+void GetEddosierDocumentsList(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input =
+      Input(Call, std::string(kEddosierUnit) + "TEddosierDocumentGetListInputData");
+  const bool include = FieldBool(input, "FIncludeDocument");
+  Call.Out(1).SetString(Collection(EmployeeDocuments(
+      Context.Store, "edossier_documents", input,
+      [include](const std::string& Fields) { return EddosierDocument(Fields, include); }, &Any)));
+}
+
+void DeleteEddosierDocument(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input =
+      Input(Call, std::string(kEddosierUnit) + "TEddosierDocumentGetDeleteInputData");
+  Call.Out(1).SetBoolean(DeleteRow(Context.Store, "edossier_documents",
+                                   FieldInteger(input, "FEddosierDocumentId"),
+                                   FieldInteger(input, "FEmpId")));
+}
+
+void SaveEddosierDocument(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input =
+      Input(Call, std::string(kEddosierUnit) + "TEddosierDocumentPutInputData");
+  const json::Value& document = Nested(input, "FEddosierDocument");
+  Call.Out(1).SetInt32(static_cast<std::int32_t>(SaveRow(
+      Context.Store, "edossier_documents", Fields(document), FieldText(document, "FRequestId"))));
+}
+
+// The signing service's report: the document of the request takes the new
+// state (and the signed content, when it came with one).
+void UpdateCloudSigning(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input =
+      Input(Call, std::string(kEddosierUnit) + "TEDossierCloudSigningPutInputData");
+  const json::Value& signing = Nested(input, "FCloudSigningRec");
+  const std::string request_id = FieldText(signing, "FRequestId");
+  auto rows = Context.Store.Query("SELECT id, fields FROM edossier_documents WHERE request_id = ?",
+                                  {TSimValue::Of(request_id)});
+  if (rows.empty()) {
+    throw rtl::Exception(rtl::Format("Заявка за подписване \"%s\" не е намерена", request_id));
+  }
+  json::Value fields = json::Parse(rows[0][1].Text);
+  auto set = [&](const char* Name, json::Value Value) {
+    if (json::Value* member = fields.GetValue(Name)) {
+      *member = std::move(Value);
+    } else {
+      fields.AddPair(Name, std::move(Value));
+    }
+  };
+  set("FSignStatus", json::Value(static_cast<long long>(FieldInteger(signing, "FSignStatus"))));
+  set("FStatusTime", Fields(signing).At("FStatusTime"));
+  if (const std::string content = FieldText(signing, "FDocument"); !content.empty()) {
+    set("FDocument", json::Value(content));
+  }
+  Context.Store.Query("UPDATE edossier_documents SET fields = ? WHERE id = ?",
+                      {TSimValue::Of(fields.ToString()), rows[0][0]});
+}
+
+void GetEddosierDocumentByRequestId(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input =
+      Input(Call, "GetEddosierDocumentByRequestInputData.TGetEddosierDocumentByRequestInputData");
+  const std::string request_id = FieldText(input, "FRequestId");
+  auto rows = Context.Store.Query("SELECT fields FROM edossier_documents WHERE request_id = ?",
+                                  {TSimValue::Of(request_id)});
+  if (rows.empty()) {
+    throw rtl::Exception(rtl::Format("Заявка за подписване \"%s\" не е намерена", request_id));
+  }
+  Call.Out(1).SetString(EddosierDocument(rows[0][0].Text, true).ToString());
+}
+
+// The employee's documents that can be signed and are not signed yet, as a
+// JSON array.
+void GetEDocsToSign(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input = Input(Call, "EDocsToSignInputDataClasses.TEDocsToSignInputData");
+  const json::Value documents = EmployeeDocuments(
+      Context.Store, "edossier_documents", input,
+      [](const std::string& Fields) { return EddosierDocument(Fields, false); },
+      [](const json::Value& Document) {
+        const json::Value* signable = Document.GetValue("isSignable");
+        const json::Value* status = Document.GetValue("signStatus");
+        return signable != nullptr && signable->IsTrue() && status != nullptr &&
+               status->AsInt64() == 0;
+      });
+  Call.Out(1).SetString(documents.ToString());
+}
+
+void GetUserHasEDossier(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input =
+      Input(Call, "GetUserHasEDossierInputData.TGetUserHasEDossierInputData");
+  Call.Out(1).SetBoolean(!Context.Store
+                              .Query("SELECT 1 FROM edossier_documents WHERE emp_id = ?",
+                                     {Int(FieldInteger(input, "FEmpId"))})
+                              .empty());
+}
+
+// --- the e-file's audit log ---
+
+// The entries as "TObjectList<EddosierLogClasses.TEddosierLog>", the
+// objects numbered in the order they are written.
+void GetEddosierLog(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input = Input(Call, std::string(kLogUnit) + "TGetEddosierLogInputData");
+  const std::int64_t event_type = FieldInteger(input, "FEventType");
+  json::Value items = json::Value::NewArray();
+  long long next_id = 2;
+  for (const TSimRow& row :
+       Context.Store.Query("SELECT fields FROM edossier_log WHERE emp_id = ? ORDER BY id",
+                           {Int(FieldInteger(input, "FEmpId"))})) {
+    json::Value fields = json::Parse(row[0].Text);
+    if (event_type != 0 && fields.At("FEventType").AsInt64() != event_type) continue;
+    json::Value entry = json::Value::NewObject();
+    entry.AddPair("type", json::Value("EddosierLogClasses.TEddosierLog"));
+    entry.AddPair("id", json::Value(next_id++));
+    if (json::Value* data = fields.GetValue("FData"); data != nullptr && data->IsObject()) {
+      *data->GetValue("id") = json::Value(next_id++);
+    }
+    entry.AddPair("fields", std::move(fields));
+    items.Add(std::move(entry));
+  }
+  json::Value list = json::Parse(
+      R"({"type":"System.Generics.Collections.TObjectList<EddosierLogClasses.TEddosierLog>",)"
+      R"("id":1,"fields":{}})");
+  SetField(list, "FItems", std::move(items));
+  Call.Out(1).SetJSONValue(std::move(list));
+}
+
+// False, with nothing saved, for an employee the server does not know.
+void SaveEddosierLog(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input = Input(Call, std::string(kLogUnit) + "TEddosierLogPostInputData");
+  json::Value fields = Fields(Nested(input, "FEddosierLog"));
+  const std::int64_t emp_id = fields.At("FEmpId").AsInt64();
+  if (Context.Store.Query("SELECT 1 FROM employees WHERE id = ?", {Int(emp_id)}).empty()) {
+    Call.Out(1).SetBoolean(false);
+    return;
+  }
+  const std::int64_t id =
+      Context.Store.Query("SELECT COALESCE(MAX(id), 0) + 1 FROM edossier_log")[0][0].Integer;
+  *fields.GetValue("FId") = json::Value(static_cast<long long>(id));
+  Context.Store.Query("INSERT INTO edossier_log (id, emp_id, fields) VALUES (?, ?, ?)",
+                      {Int(id), Int(emp_id), TSimValue::Of(fields.ToString())});
+  Call.Out(1).SetBoolean(true);
+}
+
+// --- employee documents ---
+
+void GetEmployeeDocument(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input =
+      Input(Call, std::string(kEmployeeDocumentUnit) + "TEmployeeDocumentGetDeleteInputData");
+  auto rows =
+      DocumentRow(Context.Store, "employee_documents", FieldInteger(input, "FEmployeeDocumentId"),
+                  FieldInteger(input, "FEmpId"));
+  Call.Out(1).SetString(
+      RestFormOf(json::Parse(rows[0][0].Text), kEmployeeDocumentDates).ToString());
+}
+
+void GetEmployeeDocumentsList(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input =
+      Input(Call, std::string(kEmployeeDocumentUnit) + "TEmployeeDocumentGetListInputData");
+  Call.Out(1).SetString(Collection(EmployeeDocuments(
+      Context.Store, "employee_documents", input,
+      [](const std::string& Fields) {
+        return RestFormOf(json::Parse(Fields), kEmployeeDocumentDates);
+      },
+      &Any)));
+}
+
+void DeleteEmployeeDocument(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input =
+      Input(Call, std::string(kEmployeeDocumentUnit) + "TEmployeeDocumentGetDeleteInputData");
+  Call.Out(1).SetBoolean(DeleteRow(Context.Store, "employee_documents",
+                                   FieldInteger(input, "FEmployeeDocumentId"),
+                                   FieldInteger(input, "FEmpId")));
+}
+
+void SaveEmployeeDocument(TSimContext& Context, dbx::TServerCall& Call) {
+  EnsureDocumentData(Context.Store);
+  const json::Value& input =
+      Input(Call, std::string(kEmployeeDocumentUnit) + "TEmployeeDocumentPutInputData");
+  Call.Out(1).SetInt32(static_cast<std::int32_t>(
+      SaveRow(Context.Store, "employee_documents", Fields(Nested(input, "FEmployeeDocument")))));
+}
+
+}  // namespace
+
+std::vector<TSimMethod> DocumentMethods() {
+  return {
+      {"TKavetServerWebModuleMethods.GetEddosierDocument", &GetEddosierDocument},
+      {"TKavetServerWebModuleMethods.GetEddosierDocumentsList", &GetEddosierDocumentsList},
+      {"TKavetServerWebModuleMethods.DeleteEddosierDocument", &DeleteEddosierDocument},
+      {"TKavetServerWebModuleMethods.SaveEddosierDocument", &SaveEddosierDocument},
+      {"TKavetServerWebModuleMethods.GetEddosierLog", &GetEddosierLog},
+      {"TKavetServerWebModuleMethods.SaveEddosierLog", &SaveEddosierLog},
+      {"TKavetServerWebModuleMethods.UpdateCloudSigning", &UpdateCloudSigning},
+      {"TKavetServerWebModuleMethods.GetEddosierDocumentByRequestId",
+       &GetEddosierDocumentByRequestId},
+      {"TKavetServerWebModuleMethods.GetEmployeeDocument", &GetEmployeeDocument},
+      {"TKavetServerWebModuleMethods.GetEmployeeDocumentsList", &GetEmployeeDocumentsList},
+      {"TKavetServerWebModuleMethods.DeleteEmployeeDocument", &DeleteEmployeeDocument},
+      {"TKavetServerWebModuleMethods.SaveEmployeeDocument", &SaveEmployeeDocument},
+      {"TKavetServerWebModuleMethods.GetEDocsToSign", &GetEDocsToSign},
+      {"TKavetServerMethods.GetUserHasEDossier", &GetUserHasEDossier},
+  };
+}
+
+}  // namespace appserver_sim

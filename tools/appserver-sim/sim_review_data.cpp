@@ -1,0 +1,193 @@
+#include "tools/appserver-sim/sim_review_data.h"
+
+#include <zlib.h>
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <cctype>
+
+#include "platform/json/json_parser.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/unicode.h"
+
+namespace appserver_sim {
+
+namespace {
+
+const char* const kReviewSchemaSql = R"sql(
+CREATE TABLE IF NOT EXISTS review_entities (
+  id          INTEGER PRIMARY KEY,
+  entity_type TEXT NOT NULL,
+  parent_id   INTEGER NOT NULL DEFAULT 0,
+  data        TEXT NOT NULL
+);
+INSERT OR IGNORE INTO review_entities (id, entity_type, parent_id, data) VALUES
+  (1, 'TAnswerScaleEntity', 0,
+   '{"id":1,"name":"Петстепенна скала","name2":"Five-point scale","maxScore":5}'),
+  (2, 'TAnswerScaleElementEntity', 1,
+   '{"id":2,"answerScaleId":1,"text":"Отлично","score":5,"text2":"Excellent","position":1,"isDefault":false}'),
+  (3, 'TCategoryEntity', 0,
+   '{"id":3,"name":"Професионални умения","name2":"Professional skills","isRequired":true}'),
+  (4, 'TCategoryElementEntity', 3,
+   '{"id":4,"text":"Качество на работата","text2":"Quality of work","answerScaleId":1,"perfCategoryId":3,"position":1}'),
+  (5, 'TFormsEntity', 0, '{"id":5,"name":"Годишна оценка","name2":"Annual review","ownerHREmpId":19}'),
+  (6, 'TFormCategoryEntity', 5, '{"id":6,"formId":5,"categoryId":3,"position":1}'),
+  (7, 'TCampaignEntity', 0, '{"id":7,"name":"Оценка 2026","name2":"Review 2026"}'),
+  (8, 'TCampaignFormsEntity', 7, '{"id":8,"campaignId":7,"formId":5,"unitId":1}'),
+  (9, 'TEmpCampaignFormsEntity', 8,
+   '{"id":9,"campaignFormId":8,"empId":17,"targetEmpId":17,"score":0,"status":1}');
+
+CREATE TABLE IF NOT EXISTS review_log (
+  id               INTEGER PRIMARY KEY,
+  event_type       INTEGER NOT NULL,
+  emp_id           INTEGER NOT NULL,
+  campaign_form_id INTEGER NOT NULL,
+  data             TEXT,
+  cts              REAL NOT NULL,
+  mts              REAL NOT NULL,
+  preservets       INTEGER NOT NULL DEFAULT 0,
+  cu               INTEGER NOT NULL,
+  mu               INTEGER NOT NULL
+);
+INSERT OR IGNORE INTO review_log VALUES
+  (1, 2, 17, 8, '{"msgBg":"Формата е изпратена","msgEn":"The form was sent"}',
+   46000.5, 46000.5, 0, 19, 19);
+
+CREATE TABLE IF NOT EXISTS review_settings (
+  db_id INTEGER PRIMARY KEY,
+  data  TEXT NOT NULL
+);
+INSERT OR IGNORE INTO review_settings (db_id, data) VALUES
+  (1, '{"dbId":1,"smtpSettingsId":2,"senderMail":"hr@example.org","senderType":1,"allowEditAfterFormCompletion":true,"sendBilingualNotifications":false}'),
+  (2, '{"dbId":2,"smtpSettingsId":0,"senderMail":"","senderType":2,"allowEditAfterFormCompletion":false,"sendBilingualNotifications":true}');
+)sql";
+
+// The member of a stored type's JSON that names its parent.
+struct TParentMember {
+  const char* EntityType;
+  const char* Member;
+};
+constexpr std::array<TParentMember, 9> kParentMembers = {{
+    {"TAnswerScaleElementEntity", "answerScaleId"},
+    {"TCategoryElementEntity", "perfCategoryId"},
+    {"TFormCategoryEntity", "formId"},
+    {"TCampaignFormsEntity", "campaignId"},
+    {"TEmpCampaignFormsEntity", "campaignFormId"},
+    {"TEmpFormAnswersEntity", "empCampaignFormId"},
+    {"TEmpCampaignCategoriesEntity", "empCampaignFormId"},
+    {"TCampaignFormsSubscriptionsEntity", "campaignFormId"},
+    {"TCampaignFormsControlManagersEntity", "campaignFormId"},
+}};
+
+TSimEntity EntityOf(const TSimRow& Row) { return {Row[0].Integer, Row[1].Integer, Row[2].Text}; }
+
+}  // namespace
+
+void EnsureReviewDemoData(TSimStore& Store) { Store.Execute(kReviewSchemaSql); }
+
+std::string BaseEntityType(std::string_view EntityType) {
+  const std::size_t ext = EntityType.rfind("Ext");
+  if (ext != std::string_view::npos && ext + 3 < EntityType.size()) {
+    bool digits = true;
+    for (char c : EntityType.substr(ext + 3)) digits = digits && std::isdigit(c) != 0;
+    if (digits) return std::string(EntityType.substr(0, ext));
+  }
+  return std::string(EntityType);
+}
+
+std::vector<TSimEntity> ReviewEntities(TSimStore& Store, std::string_view EntityType,
+                                       std::optional<std::int64_t> ParentId) {
+  EnsureReviewDemoData(Store);
+  std::vector<TSimValue> params = {TSimValue::Of(BaseEntityType(EntityType))};
+  std::string sql = "SELECT id, parent_id, data FROM review_entities WHERE entity_type = ?";
+  if (ParentId) {
+    sql += " AND parent_id = ?";
+    params.push_back(TSimValue::Of(*ParentId));
+  }
+  std::vector<TSimEntity> entities;
+  for (const TSimRow& row : Store.Query(sql + " ORDER BY id", params)) {
+    entities.push_back(EntityOf(row));
+  }
+  return entities;
+}
+
+std::optional<TSimEntity> ReviewEntity(TSimStore& Store, std::string_view EntityType,
+                                       std::int64_t Id) {
+  EnsureReviewDemoData(Store);
+  const auto rows = Store.Query(
+      "SELECT id, parent_id, data FROM review_entities WHERE entity_type = ? AND id = ?",
+      {TSimValue::Of(BaseEntityType(EntityType)), TSimValue::Of(Id)});
+  if (rows.empty()) return std::nullopt;
+  return EntityOf(rows.front());
+}
+
+std::int64_t EntityInteger(const json::Value& Entity, std::string_view Name) {
+  for (const json::Member& member : Entity.GetMembers()) {
+    if (rtl::SameTextAscii(member.name, Name) && member.value.IsNumber()) {
+      return member.value.AsInt64();
+    }
+  }
+  return 0;
+}
+
+TSimEntity SaveReviewEntity(TSimStore& Store, std::string_view EntityType,
+                            const std::string& EntityJson) {
+  EnsureReviewDemoData(Store);
+  std::optional<json::Value> entity = json::TryParse(EntityJson);
+  if (!entity || !entity->IsObject()) {
+    throw rtl::Exception(rtl::Format("Невалидни данни за %s", std::string(EntityType)));
+  }
+  const std::string type = BaseEntityType(EntityType);
+  std::int64_t parent = 0;
+  for (const TParentMember& row : kParentMembers) {
+    if (type == row.EntityType) parent = EntityInteger(*entity, row.Member);
+  }
+  std::int64_t id = EntityInteger(*entity, "id");
+  if (id <= 0 || !ReviewEntity(Store, type, id)) {
+    id = Store.Query("SELECT COALESCE(MAX(id), 0) + 1 FROM review_entities").front()[0].Integer;
+  }
+  entity->RemovePair("id");
+  entity->GetMembers().insert(entity->GetMembers().begin(),
+                              json::Member{"id", json::Value(static_cast<long long>(id))});
+  TSimEntity saved{id, parent, entity->ToString()};
+  Store.Query(
+      "INSERT OR REPLACE INTO review_entities (id, entity_type, parent_id, data) VALUES (?, ?, ?, "
+      "?)",
+      {TSimValue::Of(id), TSimValue::Of(type), TSimValue::Of(parent), TSimValue::Of(saved.Json)});
+  return saved;
+}
+
+bool DeleteReviewEntity(TSimStore& Store, std::string_view EntityType, std::int64_t Id) {
+  if (!ReviewEntity(Store, EntityType, Id)) return false;
+  Store.Query("DELETE FROM review_entities WHERE id = ?", {TSimValue::Of(Id)});
+  return true;
+}
+
+bool ReviewFault(TSimStore& Store, std::string_view Fault) {
+  return Store.Setting("review_fault", "") == Fault;
+}
+
+std::string ZlibCompressed(std::string_view Bytes) {
+  uLongf size = compressBound(static_cast<uLong>(Bytes.size()));
+  std::string out(size, '\0');
+  if (compress(reinterpret_cast<Bytef*>(out.data()), &size,
+               reinterpret_cast<const Bytef*>(Bytes.data()),
+               static_cast<uLong>(Bytes.size())) != Z_OK) {
+    throw rtl::Exception("compression failed");
+  }
+  out.resize(size);
+  return out;
+}
+
+std::string Base64Text(std::string_view Bytes) {
+  std::string out(4 * ((Bytes.size() + 2) / 3) + 1, '\0');
+  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                      reinterpret_cast<const unsigned char*>(Bytes.data()),
+                                      static_cast<int>(Bytes.size()));
+  out.resize(static_cast<std::size_t>(written));
+  return out;
+}
+
+}  // namespace appserver_sim
