@@ -24,7 +24,8 @@
 //              double, std::string), TDateTimeResult, TStreamResult (a
 //              memory stream the caller owns), TObjectResult<T> (the caller
 //              owns it), TFreeOnExecuteResult<T> (the command frees it at
-//              its next execution).
+//              its next execution), TCopiedObjectResult<T, Where> (a copy
+//              the caller owns; see there).
 
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,7 @@
 #include "platform/dbx/dbx_value.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
 
 namespace kavet {
 
@@ -58,6 +60,12 @@ template <class T>
 struct TObjectResult {};
 template <class T>
 struct TFreeOnExecuteResult {};
+// The answer's object copied into a new T with T::CopyFrom; the received
+// object is freed. Reading or copying it, a null answer included, fails with
+// rtl::EInvalidOperation "Exception in <Where::Name>:\r<reason>"; the call's
+// own errors come before and pass unchanged.
+template <class T, class Where>
+struct TCopiedObjectResult {};
 
 namespace proxy {
 
@@ -317,6 +325,28 @@ struct TResultTraits<TFreeOnExecuteResult<T>> {
   }
   static Type Read(IDbxCommandEx& command, dbx::TDBXParameterList&, std::size_t index) {
     return command.template GetObjectParameterFreeOnExecuteAs<T>(index);
+  }
+};
+
+template <class T, class Where>
+struct TResultTraits<TCopiedObjectResult<T, Where>> {
+  using Type = std::unique_ptr<T>;
+  static void WriteNeutral(dbx::TDBXParameterList& list, std::size_t index) {
+    list[index].Value().SetNull();
+  }
+  static Type Read(IDbxCommandEx& command, dbx::TDBXParameterList&, std::size_t index) {
+    try {
+      const std::unique_ptr<T> received = command.GetObjectParameterAs<T>(index);
+      if (!received) {
+        throw rtl::Exception(
+            rtl::Format("the answer holds no %s", T::StaticClassInfo().ClassName()));
+      }
+      auto copy = std::make_unique<T>();
+      copy->CopyFrom(*received);
+      return copy;
+    } catch (const std::exception& e) {
+      throw rtl::EInvalidOperation(rtl::Format("Exception in %s:\r%s", Where::Name, e.what()));
+    }
   }
 };
 

@@ -21,6 +21,7 @@
 #include "appserver_client/proxies/others_client_intf.h"
 #include "appserver_client/proxies/performance_review_client_intf.h"
 #include "appserver_client/proxies/recapitulations_client_intf.h"
+#include "appserver_client/proxies/reports_client_intf.h"
 #include "appserver_client/proxies/selections_client_intf.h"
 #include "appserver_client/proxies/sql_services_client_intf.h"
 #include "appserver_client/proxies/tax_years_client_intf.h"
@@ -54,7 +55,8 @@ namespace kavet {
   X(CalculationsDataSnap, ICalculationsDataSnap, NewCalculationsDataSnap)          \
   X(CalendarDataSnap, ICalendarDataSnap, NewCalendarDataSnap)                      \
   X(SelectionsDataSnap, ISelectionsDataSnap, NewSelectionsDataSnap)                \
-  X(LockManagerDataSnap, ILockManagerDataSnap, NewLockManagerDataSnap)
+  X(LockManagerDataSnap, ILockManagerDataSnap, NewLockManagerDataSnap)             \
+  X(ReportsDataSnap, IReportsDataSnap, NewReportsDataSnap)
 
 // The clients the web hub adds on the same server-methods client.
 #define KAVET_HUB_WEB_CLIENTS(X)                                 \

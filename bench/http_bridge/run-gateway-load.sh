@@ -8,7 +8,7 @@ set -euo pipefail
 
 build_dir=${1:?build directory}
 seconds=${2:-10}
-workers=${3:-8}
+workers=${3:-4}
 log_file=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/start-server.sh"

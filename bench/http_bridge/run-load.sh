@@ -6,7 +6,7 @@ set -euo pipefail
 build_dir=${1:?build directory}
 seconds=${2:-10}
 connections=${3:-16}
-workers=${4:-8}
+workers=${4:-4}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/start-server.sh"
 

@@ -14,7 +14,7 @@ set -euo pipefail
 build_dir=${1:?build directory}
 seconds=${2:-10}
 io_threads=${3:-2}
-workers=${4:-8}
+workers=${4:-4}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/start-server.sh"
 command -v nginx >/dev/null || { echo "nginx is not installed (scripts/install-deps.sh)" >&2; exit 1; }

@@ -21,6 +21,14 @@
 #include "gateway/processors/documents/edossier_cloud_signing_processor.h"
 #include "gateway/processors/documents/edossier_query_processors.h"
 #include "gateway/processors/documents/employee_document_processor.h"
+#include "gateway/processors/employee/employee_abs_status_processor.h"
+#include "gateway/processors/employee/employee_add_fields_processor.h"
+#include "gateway/processors/employee/employee_data_processors.h"
+#include "gateway/processors/employee/employee_managers_processors.h"
+#include "gateway/processors/employee/leave_request_processors.h"
+#include "gateway/processors/employee/managed_processors.h"
+#include "gateway/processors/employee/print_processors.h"
+#include "gateway/processors/employee/unit_user_processors.h"
 #include "gateway/processors/portal/change_password_processor.h"
 #include "gateway/processors/portal/get_absences_processor.h"
 #include "gateway/processors/portal/hr_request_processors.h"
@@ -64,21 +72,24 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TListProcessor, kNone, &NewProcessor<TListProcessor>},
       {classes::TGetTemplatesListProcessor, kNone, &NewProcessor<TGetTemplatesListProcessor>},
       {classes::TGetTemplateFileProcessor, kNone, &NewProcessor<TGetTemplateFileProcessor>},
-      {classes::TLeaveRequestProcessor, kNone, nullptr},
-      {classes::TLeaveRequestValidationProcessor, kNone, nullptr},
+      {classes::TLeaveRequestProcessor, kNone, &NewProcessor<TLeaveRequestProcessor>},
+      {classes::TLeaveRequestValidationProcessor, kNone,
+       &NewProcessor<TLeaveRequestValidationProcessor>},
       {classes::TSetLeaveRequestStatusProcessor, kNone,
        &NewProcessor<TSetLeaveRequestStatusProcessor>},
-      {classes::TEmployeeAddFieldsProcessor, kNone, nullptr},
-      {classes::TGetEmployeeManagersProcessor, kNone, nullptr},
-      {classes::TGetManagedUnitsProcessor, kNone, nullptr},
-      {classes::TGetEmployeeSubstitutesProcessor, kNone, nullptr},
-      {classes::TGetEmployeeAbsStatusProcessor, kNone, nullptr},
-      {classes::TGetEmployeeCalendarProcessor, kNone, nullptr},
+      {classes::TEmployeeAddFieldsProcessor, kNone, &NewProcessor<TEmployeeAddFieldsProcessor>},
+      {classes::TGetEmployeeManagersProcessor, kNone, &NewProcessor<TGetEmployeeManagersProcessor>},
+      {classes::TGetManagedUnitsProcessor, kNone, &NewProcessor<TGetManagedUnitsProcessor>},
+      {classes::TGetEmployeeSubstitutesProcessor, kNone,
+       &NewProcessor<TGetEmployeeSubstitutesProcessor>},
+      {classes::TGetEmployeeAbsStatusProcessor, kNone,
+       &NewProcessor<TGetEmployeeAbsStatusProcessor>},
+      {classes::TGetEmployeeCalendarProcessor, kNone, &NewProcessor<TGetEmployeeCalendarProcessor>},
       {classes::TGetGlobalCalendarProcessor, kNone, &NewProcessor<TGetGlobalCalendarProcessor>},
-      {classes::TGetEmployeeBaseDataProcessor, kNone, nullptr},
+      {classes::TGetEmployeeBaseDataProcessor, kNone, &NewProcessor<TGetEmployeeBaseDataProcessor>},
       {classes::TCRUDMethodsProcessor, kEntity, &NewProcessor<TCRUDMethodsProcessor>},
       {classes::TChangePasswordProcessor, kNone, &NewProcessor<TChangePasswordProcessor>},
-      {classes::TGetManagedEmployeesProcessor, kNone, nullptr},
+      {classes::TGetManagedEmployeesProcessor, kNone, &NewProcessor<TGetManagedEmployeesProcessor>},
       {classes::TGetSelectionsProcessor, kCollection, &NewProcessor<TGetSelectionsProcessor>},
       {classes::TRolesProcessor, kNone, &NewProcessor<TRolesProcessor>},
       {classes::TGetUnitManagersProcessor, kNone, &NewProcessor<TGetUnitManagersProcessor>},
@@ -93,25 +104,29 @@ const std::vector<TProcessorRegistration>& ProcessorRegistrations() {
       {classes::TSavePortalEventProcessor, kNone, &NewProcessor<TSavePortalEventProcessor>},
       {classes::TGetEventManagerProcessor, kNone, &NewProcessor<TGetEventManagerProcessor>},
       {classes::TGetAbsencesProcessor, kNone, &NewProcessor<TGetAbsencesProcessor>},
-      {classes::TIsAbsentProcessor, kNone, nullptr},
+      {classes::TIsAbsentProcessor, kNone, &NewProcessor<TIsAbsentProcessor>},
       {classes::TAddFieldsProcessor, kNone, &NewProcessor<TAddFieldsProcessor>},
       {classes::TAddFieldItemsProcessor, kNone, &NewProcessor<TAddFieldItemsProcessor>},
       {classes::TGetSalaryDateProcessor, kNone, &NewProcessor<TGetSalaryDateProcessor>},
-      {classes::TGetEmployeeCurrentAbsStatusProcessor, kNone, nullptr},
+      {classes::TGetEmployeeCurrentAbsStatusProcessor, kNone,
+       &NewProcessor<TGetEmployeeCurrentAbsStatusProcessor>},
       {classes::TGetIsGDPRCategoryEnabledProcessor, kNone,
        &NewProcessor<TGetIsGDPRCategoryEnabledProcessor>},
-      {classes::TPrintEmpAbsProcessor, kNone, nullptr},
+      {classes::TPrintEmpAbsProcessor, kNone, &NewProcessor<TPrintEmpAbsProcessor>},
       {classes::TCheckElementProcessor, kNone, &NewProcessor<TCheckElementProcessor>},
-      {classes::TGetEmployeeApprovalPendingRequestsProcessor, kNone, nullptr},
+      {classes::TGetEmployeeApprovalPendingRequestsProcessor, kNone,
+       &NewProcessor<TGetEmployeeApprovalPendingRequestsProcessor>},
       {classes::TGetUserFlagsProcessor, kNone, &NewProcessor<TGetUserFlagsProcessor>},
       {classes::TPostSerialProcessor, kNone, &NewProcessor<TPostSerialProcessor>},
       {classes::TEddosierDocumentProcessor, kNone, &NewProcessor<TEddosierDocumentProcessor>},
       {classes::TEddosierLogProcessor, kNone, &NewProcessor<TEddosierLogProcessor>},
-      {classes::TGetUsersByRolesProcessor, kNone, nullptr},
+      {classes::TGetUsersByRolesProcessor, kNone, &NewProcessor<TGetUsersByRolesProcessor>},
       {classes::TGetEDocsToSignProcessor, kNone, &NewProcessor<TGetEDocsToSignProcessor>},
-      {classes::TGetEmployeesAndManagersProcessor, kNone, nullptr},
-      {classes::TGetEmployeeForm76Processor, kNone, nullptr},
-      {classes::TPostPrintPresentForm76Processor, kNone, nullptr},
+      {classes::TGetEmployeesAndManagersProcessor, kNone,
+       &NewProcessor<TGetEmployeesAndManagersProcessor>},
+      {classes::TGetEmployeeForm76Processor, kNone, &NewProcessor<TGetEmployeeForm76Processor>},
+      {classes::TPostPrintPresentForm76Processor, kNone,
+       &NewProcessor<TPostPrintPresentForm76Processor>},
       {classes::TEdossierCloudSigningProcessor, kNone,
        &NewProcessor<TEdossierCloudSigningProcessor>},
       {classes::TGetCompanyInfoProcessor, kNone, &NewProcessor<TGetCompanyInfoProcessor>},

@@ -30,8 +30,10 @@ struct THttpServerSettings {
   int Port = 80;
   // Threads that accept, read and write connections.
   size_t IoThreadCount = 2;
-  // Threads that run the web module: requests served at the same time.
-  size_t WorkerCount = 8;
+  // Threads that run the web module: requests served at the same time. The
+  // gateway serialises its requests under one lock, so a few are enough;
+  // more only add thread wake-ups (docs/performance.md).
+  size_t WorkerCount = 4;
 
   // Request bodies past this many bytes (after chunked framing and any
   // Content-Encoding are undone, counted while they are undone) get 413.

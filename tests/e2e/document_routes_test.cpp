@@ -362,6 +362,25 @@ TEST_F(DocumentRoutesTest, ADocumentsLife) {
                    {Object("GetEddosierDocumentsList", {R"("FEmpId":18)"})}});
 }
 
+// The signing service's report names a database, but the state always goes
+// to the first one: the second database is neither connected nor logged in
+// to for it. The input still carries the named database's server id.
+TEST_F(DocumentRoutesTest, SigningStatusGoesToTheFirstDatabaseWhateverTheRequestNames) {
+  gateway_.MarkCalls();
+  const web::test::TRawResponse answer =
+      gateway_.Send("PUT", "/signingstatus/sig-req-2",
+                    R"({"status":2,"contentBytesB64":"U0lHTkVE"})", {{"dbAlias", "2"}});
+  EXPECT_EQ(answer.Status, 200);
+  EXPECT_EQ(answer.Body, R"({"result":"success","data":true})");
+  const std::vector<std::string> calls = gateway_.CallsSinceMark();
+  ASSERT_EQ(calls.size(), 1u) << ::testing::PrintToString(calls);
+  EXPECT_TRUE(calls[0].starts_with(std::string(kWebModule) + "UpdateCloudSigning(json \""))
+      << calls[0];
+  for (const char* field : {R"("FDbId":2)", R"("FDbConfigId":2)", R"("FRequestId":"sig-req-2")"}) {
+    EXPECT_NE(calls[0].find(field), std::string::npos) << field << " in " << calls[0];
+  }
+}
+
 // The refusals and failures of the routes: statuses, error codes and what
 // reached the server.
 TEST_F(DocumentRoutesTest, FailuresAnswerClearlyAndSaveNothing) {

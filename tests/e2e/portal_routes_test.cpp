@@ -633,6 +633,64 @@ TEST_F(PortalRoutesTest, HRRequestLife) {
       });
 }
 
+// The routes that reach the server through the portal's or the other
+// operations' client initialise a portal-mode database that nobody has
+// initialised yet, just before their own calls. Each row starts from a
+// gateway that has not touched the database.
+TEST(PortalInitialisationTest, FirstCallOnAPortalDatabaseInitialisesItBeforeItsOwnCalls) {
+  const struct {
+    std::string Method, Target, Body;
+    std::vector<std::string> Calls;  // the route's own server methods
+  } rows[] = {
+      {"GET", "/portalsettings", "", {"GetPortalSettings"}},
+      {"PUT",
+       "/leaverequests",
+       R"({"entityData":[{"id":302,"absStatus":1}]})",
+       {"SetLeaveRequestStatus"}},
+      {"POST",
+       "/portalevents",
+       R"({"eventType":1,"absenceId":302,"employeeId":18,"managerId":19,)"
+       R"("replEmpId":17,"msgKind":2,"messageId":"m"})",
+       {"SavePortalEvent"}},
+      {"GET", "/portalevents?absid=302&altmanager=false", "", {"GetEventManager"}},
+      {"GET",
+       "/absences?empId=0&unitId=0&unitsFilter=0&isManager=false&subUnitLimit=0&"
+       "includeStatuses=0&fromDate=2026-12-01&toDate=2026-12-07",
+       "",
+       {"GetNotAvailEmps"}},
+      {"POST",
+       "/passwordchange",
+       R"({"userId":502,"empId":18,"currentPassword":"x",)"
+       R"("newPassword":"y","pwdMode":0})",
+       {"ChangeEmplPwd"}},
+      {"GET", "/Isgdprcategoryenabled?gdprCategory=2", "", {"IsGDPRCategoryEnabled"}},
+      {"GET", "/users/18", "", {"GetUserFlags"}},
+      {"GET", "/userHasEDossier?empId=17", "", {"GetUserHasEDossier"}},
+      // A document without a number takes one from the employee's unit.
+      {"POST",
+       "/employees/17/edocs",
+       R"({"id":0,"empId":17,"documentType":2,"document":"QQ=="})",
+       {"GetUnit", "GetSerial", "SaveEddosierDocument"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Method + " " + row.Target);
+    TLiveGateway fresh;
+    ASSERT_GT(fresh.Port(), 0);
+    const auto answer = fresh.Send(row.Method, row.Target, row.Body, {{"dbAlias", "2"}});
+    EXPECT_NE(answer.Status, 500) << answer.Body;
+    std::vector<std::string> methods;
+    for (const std::string& call : fresh.CallsSinceMark()) {
+      const std::string name = call.substr(0, call.find('('));
+      methods.push_back(name.substr(name.find('.') + 1));
+    }
+    std::vector<std::string> expected = {"OpenDatabase", "GetKavetServerDate", "InitGlobals"};
+    expected.insert(expected.end(), row.Calls.begin(), row.Calls.end());
+    ASSERT_GE(methods.size(), expected.size()) << ::testing::PrintToString(methods);
+    EXPECT_EQ(std::vector<std::string>(methods.end() - expected.size(), methods.end()), expected)
+        << ::testing::PrintToString(methods);
+  }
+}
+
 TEST(PortalPasswordLogTest, PasswordsNeverReachTheLog) {
   TTempFolder folder;
   const auto log_file = folder.Path / "gateway.log";

@@ -57,11 +57,6 @@ TEST(ServiceHostProcessTest, HttpStartsServesAndStopsOnSigtermWithTheSummary) {
   web::test::TRawResponse root = connection->ReadResponse();
   EXPECT_EQ(root.Status, 400);
   EXPECT_EQ(root.Body, kBadRequest);
-  // A route whose processor is not written yet: 500 without a body.
-  connection->Send("GET /users HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: x\r\n\r\n");
-  web::test::TRawResponse users = connection->ReadResponse();
-  EXPECT_EQ(users.Status, 500);
-  EXPECT_EQ(users.Body, "");
 
   gateway.Signal(SIGTERM);
   EXPECT_EQ(gateway.Wait(), 0) << gateway.Stderr();

@@ -421,6 +421,14 @@ const std::vector<TSimSignature>& SimSignatures() {
       {"TKavetServerMethods.GetPersonalManagedEmployees", "i", "s"},
       {"TKavetServerMethods.GetCompanyInfo", "", "s"},
       {"TKavetServerMethods.GetUserHasEDossier", "o", "B"},
+      // Reports
+      {"TKavetServerMethods.CalcOneMacroForForm76", "d i B", "f"},
+      {"TKavetServerMethods.GenerateForm76", "i d", "o"},
+      {"TKavetServerMethods.GenerateAccProt", "i S d d d d i", "S"},
+      {"TKavetServerMethods.GeneratePaymentDoc", "i i i i i s i i d d &o &f &s", ""},
+      {"TKavetServerMethods.GenerateTableDocument", "i i d d i i B i i i", "S"},
+      {"TKavetServerMethods.ProcessTemplateDocument", "s B i i i i i d d s s i B s B B d i B >i",
+       "S"},
       // performance reviews
       {"TKavetServerMethods.SetFormsStatusUpdate", "o", "o"},
       {"TKavetServerMethods.GetPerformanceReviewSettings", "i", "s"},

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -194,6 +195,26 @@ dbx::TDBXValue Sent(const TSimPosition& Position, int p) {
       break;
   }
   return value;
+}
+
+// Positions whose text or number the operation builds from other values
+// (an id list joined by commas, a set as its integer): what they carry.
+std::optional<dbx::TDBXValue> BuiltSent(const std::string& CommandText, std::size_t p) {
+  if (CommandText != "TKavetServerMethods.ProcessTemplateDocument") return std::nullopt;
+  dbx::TDBXValue value;
+  switch (p) {
+    case 0:
+      value.SetString("1,2,3");
+      return value;
+    case 4:
+      value.SetInt32(3);  // dpoConv2PDF and dpoSkipReportIF
+      return value;
+    case 10:
+      value.SetString("");
+      return value;
+    default:
+      return std::nullopt;
+  }
 }
 
 bool SameValue(const dbx::TDBXValue& Got, const dbx::TDBXValue& Expected) {
@@ -1963,6 +1984,65 @@ const std::vector<TOperationRow>& OperationRows() {
        auto r = c.Hub->GetWebPortalDataSnap()->GetUserHasEDossier(p0.get());
        out.Bool(1, r);
      }},
+    {"TKavetServerMethods.CalcOneMacroForForm76", true, "d i B", "f", "",
+     [](TClients& c, TReadBack& out) {
+       auto r = c.Hub->GetReportsDataSnap()->CalcOneMacroForForm76(InDateTime(0), InInt32(1), InBool(2));
+       out.Double(3, r);
+     }},
+    {"TKavetServerMethods.GenerateForm76", true, "i d", "o", "Reports.KavetServer.Form76Classes.TForm76",
+     [](TClients& c, TReadBack& out) {
+       auto r = c.Hub->GetReportsDataSnap()->GenerateForm76(InInt32(0), InDateTime(1));
+       out.Object(2, r.get());
+     }},
+    {"TKavetServerMethods.GenerateAccProt", true, "i S d d d d i", "S", "",
+     [](TClients& c, TReadBack& out) {
+       auto p1 = InStream(1);
+       auto r = c.Hub->GetReportsDataSnap()->GenerateAccProt(InInt32(0), p1.get(), InDateTime(2), InDateTime(3), InDateTime(4), InDateTime(5), InInt32(6));
+       out.Stream(7, r.get());
+     }},
+    {"TKavetServerMethods.GeneratePaymentDoc", true, "i i i i i s i i d d &o &f &s", "", "KavetDSCommon.TArrayWrapper<System.Integer>",
+     [](TClients& c, TReadBack& out) {
+       std::unique_ptr<dbx::TMarshalObject> p10 = InObject<TIntegerArrayWrapper>(10);
+       double p11 = InDouble(11);
+       std::string p12 = InString(12);
+       c.Hub->GetReportsDataSnap()->GeneratePaymentDoc(InInt32(0), InInt32(1), InInt32(2), InInt32(3), InInt32(4), InString(5), InInt32(6), InInt32(7), InDateTime(8), InDateTime(9), p10, p11, p12);
+       out.Object(10, p10.get());
+       out.Double(11, p11);
+       out.String(12, p12);
+     }},
+    {"TKavetServerMethods.GenerateTableDocument", true, "i i d d i i B i i i", "S", "",
+     [](TClients& c, TReadBack& out) {
+       TGenerateTableDocumentParams p{InInt32(0), InInt32(1), InDateTime(2), InDateTime(3), InInt32(4), InInt32(5), InBool(6), InInt32(7), InInt32(8), InInt32(9)};
+       auto r = c.Hub->GetReportsDataSnap()->GenerateTableDocument(p);
+       out.Stream(10, r.get());
+     }},
+    // Positions 0, 4 and 10 are built from the record (kBuiltPositions).
+    {"TKavetServerMethods.ProcessTemplateDocument", true, "s B i i i i i d d s s i B s B B d i B >i", "S", "",
+     [](TClients& c, TReadBack& out) {
+       TProcessTemplateDocumentParams p;
+       p.Ids1 = {1, 2, 3};
+       p.A2 = InBool(1);
+       p.A3 = InInt32(2);
+       p.A4 = InInt32(3);
+       p.Options = TDocProcessOptions{dpoConv2PDF, dpoSkipReportIF};
+       p.A6 = InInt32(5);
+       p.A7 = InInt32(6);
+       p.A8 = InDateTime(7);
+       p.A9 = InDateTime(8);
+       p.A10 = InString(9);
+       p.A12 = InInt32(11);
+       p.A13 = InBool(12);
+       p.A14 = InString(13);
+       p.A15 = InBool(14);
+       p.A16 = InBool(15);
+       p.A17 = InDateTime(16);
+       p.A18 = InInt32(17);
+       p.A19 = InBool(18);
+       int32_t p19 = InInt32(19);
+       auto r = c.Hub->GetReportsDataSnap()->ProcessTemplateDocument(p, p19);
+       out.Int32(19, p19);
+       out.Stream(20, r.get());
+     }},
     {"TKavetServerMethods.SetFormsStatusUpdate", false, "o", "o",
      "KavetWebIO.TPostFormsStatusUpdateReturnData",
      [](TClients& c, TReadBack& out) {
@@ -2076,7 +2156,8 @@ TEST_F(ProxyTableTest, EveryOperationTravelsAsItsRowSays) {
     EXPECT_EQ(calls[0].CommandText, row.CommandText);
     ASSERT_EQ(calls[0].Params.size(), positions.size() + (result_sent ? 1 : 0));
     for (std::size_t p = 0; p < positions.size(); ++p) {
-      const dbx::TDBXValue expected = Sent(positions[p], static_cast<int>(p));
+      const dbx::TDBXValue expected =
+          BuiltSent(row.CommandText, p).value_or(Sent(positions[p], static_cast<int>(p)));
       EXPECT_TRUE(SameValue(calls[0].Params[p], expected))
           << "position " << p << " sent " << Show(calls[0].Params[p]) << ", expected "
           << Show(expected);

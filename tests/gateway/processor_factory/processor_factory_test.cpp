@@ -150,10 +150,14 @@ TEST(ProcessorFactoryTest, NilUnknownDescendantAndUnwrittenClassesAreRefused) {
        "TWebRequestProcessorFactory: cannot create object of type \"TProbeProcessor\""},
       {TWebRequestProcessorClass::Declared(descendant),
        "TWebRequestProcessorFactory: cannot create object of type \"TMyVersionProcessor\""},
-      // Registered, its processor not written yet: the route answers 500.
+      // Registered without its processor (below): the route answers 500.
       {processor_classes::TGetUsersByRolesProcessor(),
        "TWebRequestProcessorFactory: cannot create object of type \"TGetUsersByRolesProcessor\""},
   };
+  // Every class of the table has its processor now; a registration without
+  // one stands for a class whose processor is not written.
+  factory.RegisterProcessor(processor_classes::TGetUsersByRolesProcessor(), TEntityFactoryUse::None,
+                            nullptr);
   for (const TCase& c : cases) {
     EXPECT_EQ(RaisedMessage([&] { factory.CreateProcessor(c.Class, {}); }), c.Message);
   }

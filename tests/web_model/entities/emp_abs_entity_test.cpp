@@ -68,6 +68,26 @@ TEST(EmpAbsEntity, DaysAreThoseOfItsEmployeeAndAbsenceAndTheDaysFilterIsBack) {
   EXPECT_EQ(days->FieldByName("IDX").AsInteger(), 4);  // still on the last row
 }
 
+// An absence with null keys, or one without day rows, loads no days and
+// raises nothing; days with null keys belong to no absence.
+TEST(EmpAbsEntity, NullKeysAndMissingDaysLoadNoDays) {
+  auto absences = Absences();
+  absences->AppendRecord({dataset::Variant(), dataset::Variant(), rtl::EncodeDate(2024, 9, 1), 0});
+  absences->AppendRecord({12, 5, rtl::EncodeDate(2024, 10, 1), 0});
+  auto days = Days();
+  days->AppendRecord({5, dataset::Variant(), dataset::Variant(), 103, 1.0, 1.0});
+  for (int row : {3, 4}) {
+    SCOPED_TRACE(row);
+    absences->SetRecNo(row);
+    TEmpAbsDbEntity absence;
+    ASSERT_NO_THROW(absence.LoadFromDataSet(*absences, days.get(), true));
+    EXPECT_EQ(absence.Idx()->HasValue(), row == 4);
+    ASSERT_NE(absence.AbsDaysColl(), nullptr);
+    EXPECT_EQ(DayIds(absence), std::vector<int>{});
+    EXPECT_FALSE(absence.IsManualPostpone());
+  }
+}
+
 TEST(EmpAbsEntity, WithoutDaysThereIsNoManualPostponement) {
   auto absences = Absences();
   absences->First();

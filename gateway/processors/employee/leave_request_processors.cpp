@@ -1,0 +1,121 @@
+#include "gateway/processors/employee/leave_request_processors.h"
+
+#include "appserver_client/server_methods/server_methods_hub.h"
+#include "core/helpers/generics.h"
+#include "gateway/processors/employee/server_answers.h"
+#include "platform/dbx/rest_json.h"
+#include "web_model/entities/emp_abs_entity.h"
+#include "web_model/return_data/web_method_return_data.h"
+
+namespace kavet {
+
+namespace {
+
+// The list's filter bits: the server's "bare array" form of a collection.
+constexpr TRecordJsonOptions kBareArray = 64;
+
+}  // namespace
+
+bool TLeaveRequestProcessor::ProcessGetRequest(TWebMethodEmpIdInputData* InputData) {
+  if (auto* one = dynamic_cast<TLeaveRequestGetDeleteInputData*>(InputData)) {
+    ReadLeaveRequest(*one);
+    return true;
+  }
+  auto* list = InputAs<TLeaveRequestInputData>(InputData);
+  if (!ValidateMaxLevel(list->FMaxLevels)) return false;
+  ListLeaveRequests(*list);
+  return true;
+}
+
+void TLeaveRequestProcessor::ReadLeaveRequest(TLeaveRequestGetDeleteInputData& InputData) {
+  const TGetLeaveRequestInputData request(InputData.FLeaveRequestId, InputData.FDbId);
+  const std::string text =
+      GetServerMethodsClient(InputData, true)->GetWebPortalDataSnap()->GetEmpAbsRequest(&request);
+  TPortalEmpAbsEntity absence;
+  absence.LoadFromJson(text, 0);
+  FJsonResultObject = ObjectToJsonResult(TLeaveRequest(absence));
+}
+
+void TLeaveRequestProcessor::ListLeaveRequests(TLeaveRequestInputData& InputData) {
+  const TEmployeesLeaveRequestInputData request(
+      InputData.FEmpId, InputData.FEmpAbsListOptions, InputData.FMaxLevels, InputData.FPageNo,
+      InputData.FPageSize,
+      std::make_unique<TAbsFilters>(InputData.FPeriodFilter, InputData.FManagerFilter,
+                                    InputData.FStatusFilter, InputData.FTypeFilter,
+                                    InputData.FPaidStatusFilter));
+  const std::string text = GetServerMethodsClient(InputData, true)
+                               ->GetWebPortalDataSnap()
+                               ->GetEmpAbsList(&request, false);
+  const std::unique_ptr<TEmpAbsListOutputData> page =
+      RequireRestObject<TEmpAbsListOutputData>(text, "GetEmpAbsList");
+  TPortalEmpAbsCollection absences;
+  absences.LoadFromJson(page->FEmpAbsCollection, kBareArray);
+  std::vector<std::unique_ptr<TLeaveRequest>> requests;
+  for (int i = 0; i < absences.Count(); ++i) {
+    requests.push_back(std::make_unique<TLeaveRequest>(*absences.GetEmpAbsRec(i)));
+  }
+  json::Value result = json::Value::NewObject();
+  result.AddPair("totalRows", json::Value(page->FTotalRows));
+  result.AddPair("pageNo", json::Value(page->FPageNo));
+  result.AddPair("empAbsCollection", dbx::TRestJson::ObjectListToJsonArray(requests));
+  FJsonResultObject = TJsonResultObject::Create(std::move(result));
+}
+
+void TLeaveRequestProcessor::SaveLeaveRequest(TLeaveRequestPutInputData& InputData, bool IsNew) {
+  const TLeaveRequest* request = InputData.FLeaveRequest.get();
+  if (request == nullptr) throw rtl::Exception("Невалиден идентификатор на заявление за отпуск!");
+  if (!IsNew && request->FId != InputData.FLeaveRequestId) {
+    throw rtl::Exception("Невалиден идентификатор на заявление за отпуск!");
+  }
+  if (request->FEmployeeId != InputData.FEmpId) {
+    throw rtl::Exception("Невалиден идентификатор на служител!");
+  }
+  TPortalEmpAbsEntity absence;
+  InputData.CopyToEntity(absence);
+  const int32_t id = GetServerMethodsClient(InputData, true)
+                         ->GetWebPortalDataSnap()
+                         ->SaveEmpAbsRequest(absence.ToJson(0));
+  FJsonResultObject = TJsonResultObject::Create(json::Value(id));
+}
+
+bool TLeaveRequestProcessor::ProcessPutRequest(TWebMethodEmpIdInputData* InputData) {
+  CheckInputDataType(InputData, InputClass<TLeaveRequestPutInputData>());
+  SaveLeaveRequest(*static_cast<TLeaveRequestPutInputData*>(InputData), false);
+  return true;
+}
+
+bool TLeaveRequestProcessor::ProcessPostRequest(TWebMethodEmpIdInputData* InputData) {
+  CheckInputDataType(InputData, InputClass<TLeaveRequestPutInputData>());
+  SaveLeaveRequest(*static_cast<TLeaveRequestPutInputData*>(InputData), true);
+  FResponseCode = 201;
+  return true;
+}
+
+bool TLeaveRequestProcessor::ProcessDeleteRequest(TWebMethodEmpIdInputData* InputData) {
+  CheckInputDataType(InputData, InputClass<TLeaveRequestGetDeleteInputData>());
+  const auto& input = *static_cast<TLeaveRequestGetDeleteInputData*>(InputData);
+  const TDeleteLeaveRequestInputData request(input.FLeaveRequestId, input.FDbId);
+  const bool deleted =
+      GetServerMethodsClient(input, true)->GetWebPortalDataSnap()->DeleteEmpAbsRequest(&request);
+  FJsonResultObject = TJsonResultObject::Create(json::Value(deleted));
+  return true;
+}
+
+bool TLeaveRequestValidationProcessor::ProcessPostRequest(
+    TLeaveRequestValidateInputData* InputData) {
+  double work_days = 0;
+  const int32_t errors =
+      GetServerMethodsClient(*InputData, true)
+          ->GetWebPortalDataSnap()
+          ->ValidateAbsenceRequest(InputData->FEmpId, InputData->FAbsDosVerNo, InputData->FAbsIdx,
+                                   InputData->FSubstEmpId, InputData->FFromDate, InputData->FToDate,
+                                   TSetConvertor::FromSet(InputData->FValidateOptions), work_days);
+  TLeaveRequestValidateReturnData result;
+  result.FWorkDays = work_days;
+  result.SetAbsRequestValidateErrors(TSetConvertor::ToSet<TAbsRequestValidateErrors>(errors));
+  FResponseCode = 201;
+  FJsonResultObject = ObjectToJsonResult(result);
+  return true;
+}
+
+}  // namespace kavet
