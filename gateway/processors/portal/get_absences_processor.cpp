@@ -36,8 +36,7 @@ bool TGetAbsencesProcessor::ProcessGetRequest(TGetAbsencesInputData* InputData) 
     if (!stream) throw EKavetWebMethodException("GetNotAvailEmps returned null");
     dataset::TMemTable absences;
     LoadDataSetFromBinaryStream(absences, *stream);
-    FJsonResultObject =
-        TJsonResultObject::Create(TJsonDatasetTools::DatasetToJson(FieldMappings(), &absences));
+    FJsonResultObject = DatasetToJsonResult(FieldMappings(), absences);
     return true;
   } catch (...) {
     // The base answers with the exception's text under this error type.
