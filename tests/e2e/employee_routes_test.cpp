@@ -419,6 +419,9 @@ TEST_F(EmployeeRoutesTest, LeaveBalancesCalendarAbsenceAndPendingRequests) {
 // and for the manager, read, changed, absent on a day of it once approved,
 // printed, and deleted.
 TEST_F(EmployeeRoutesTest, ALeaveRequestFromCheckToDeletion) {
+  // Maria's own demo absence would share her lists with this request; the
+  // demo absences take ids up to 303, so the new request is 304.
+  gateway_.Simulator().Store().Query("DELETE FROM emp_absences WHERE emp_id = 18");
   const std::string request =
       R"({"dbAlias":2,"id":%d,"itemId":1,"employeeId":18,"fromDate":"2026-03-02T00:00:00.000Z",)"
       R"("toDate":"2026-03-04T00:00:00.000Z","paidTo":"2026-03-04T00:00:00.000Z",)"
@@ -429,7 +432,7 @@ TEST_F(EmployeeRoutesTest, ALeaveRequestFromCheckToDeletion) {
       R"("pAYEDTO":"2026-03-04T00:00:00.000Z","aBSDAYSCOUNT":3,"rEPLEMPIDX":17,"aBSREASIDX":0,)"
       R"("aBSSTATUS":%d,"nOTES":"rest","rEQUESTNO":""}"))";
   const std::string one =
-      R"({"id":1,"itemId":1,"employeeId":18,"fromDate":"2026-03-02T00:00:00.000Z",)"
+      R"({"id":304,"itemId":1,"employeeId":18,"fromDate":"2026-03-02T00:00:00.000Z",)"
       R"("toDate":"2026-03-04T00:00:00.000Z","paidTo":"1899-12-30T00:00:00.000Z",)"
       R"("absDaysCount":3,"documentDate":"1899-12-30T00:00:00.000Z","replEmployeeId":17,)"
       R"("absReasonId":0,"absStatus":%d,"notes":"rest","requestDate":"1899-12-30T00:00:00.000Z",)"
@@ -446,7 +449,7 @@ TEST_F(EmployeeRoutesTest, ALeaveRequestFromCheckToDeletion) {
       "TKavetServerMethods.ValidateAbsenceRequest(int32 18, int32 1, int32 0, int32 0, "
       "datetime 46083, datetime 46085, int32 0, double 0)";
   const std::string read_call =
-      R"(TKavetServerMethods.GetEmpAbsRequest(json "{"type":"WebPortal.MethodsIO.TGetLeaveRequestInputData","id":1,"fields":{"FLeaveRequestId":1,"FDbId":2}}"))";
+      R"(TKavetServerMethods.GetEmpAbsRequest(json "{"type":"WebPortal.MethodsIO.TGetLeaveRequestInputData","id":1,"fields":{"FLeaveRequestId":304,"FDbId":2}}"))";
   RunRows(
       gateway_,
       {
@@ -462,7 +465,7 @@ TEST_F(EmployeeRoutesTest, ALeaveRequestFromCheckToDeletion) {
            "/employees/18/leaverequests",
            rtl::Format(request, 0, 7),
            201,
-           Success("1"),
+           Success("304"),
            {rtl::Format(saved, 0, 7)}},
           {"file for another employee",
            "POST",
@@ -512,7 +515,7 @@ TEST_F(EmployeeRoutesTest, ALeaveRequestFromCheckToDeletion) {
            {"TKavetServerMethods.PendingRequests(int32 17)"}},
           {"read",
            "GET",
-           "/employees/18/leaverequests/1?dbAlias=2",
+           "/employees/18/leaverequests/304?dbAlias=2",
            "",
            200,
            Success(rtl::Format(one, 7)),
@@ -527,11 +530,11 @@ TEST_F(EmployeeRoutesTest, ALeaveRequestFromCheckToDeletion) {
            {}},
           {"approve",
            "PUT",
-           "/employees/18/leaverequests/1",
-           rtl::Format(request, 1, 0),
+           "/employees/18/leaverequests/304",
+           rtl::Format(request, 304, 0),
            200,
-           Success("1"),
-           {rtl::Format(saved, 1, 0)}},
+           Success("304"),
+           {rtl::Format(saved, 304, 0)}},
           {"absent on a day of it",
            "GET",
            "/employees/18/isabsent?dbAlias=2&atDate=2026-03-03",
@@ -542,11 +545,11 @@ TEST_F(EmployeeRoutesTest, ALeaveRequestFromCheckToDeletion) {
           {"print",
            "POST",
            "/printemployeeabsence",
-           R"({"dbAlias":2,"absId":1,"templateId":4})",
+           R"({"dbAlias":2,"absId":304,"templateId":4})",
            200,
-           // "%PDF-1.4\n% absence 1, template 4\n%%EOF\n"
-           Success(R"("JVBERi0xLjQKJSBhYnNlbmNlIDEsIHRlbXBsYXRlIDQKJSVFT0YK")"),
-           {R"(TKavetServerMethods.PrintEmpAbs(json "{"type":"WebPortal.InputData.PrintEmployeeAbsense.TPrintEmpAbsInputData","id":1,"fields":{"FAbsId":1,"FTemplateId":4}}", boolean false))"}},
+           // "%PDF-1.4\n% absence 304, template 4\n%%EOF\n"
+           Success(R"("JVBERi0xLjQKJSBhYnNlbmNlIDMwNCwgdGVtcGxhdGUgNAolJUVPRgo=")"),
+           {R"(TKavetServerMethods.PrintEmpAbs(json "{"type":"WebPortal.InputData.PrintEmployeeAbsense.TPrintEmpAbsInputData","id":1,"fields":{"FAbsId":304,"FTemplateId":4}}", boolean false))"}},
           {"print without a template",
            "POST",
            "/printemployeeabsence",
@@ -556,18 +559,18 @@ TEST_F(EmployeeRoutesTest, ALeaveRequestFromCheckToDeletion) {
            {}},
           {"delete",
            "DELETE",
-           "/employees/18/leaverequests/1?dbAlias=2",
+           "/employees/18/leaverequests/304?dbAlias=2",
            "",
            200,
            Success("true"),
-           {R"(TKavetServerMethods.DeleteEmpAbsRequest(json "{"type":"WebPortal.MethodsIO.TDeleteLeaveRequestInputData","id":1,"fields":{"FLeaveRequestId":1,"FDbId":2}}"))"}},
+           {R"(TKavetServerMethods.DeleteEmpAbsRequest(json "{"type":"WebPortal.MethodsIO.TDeleteLeaveRequestInputData","id":1,"fields":{"FLeaveRequestId":304,"FDbId":2}}"))"}},
           {"print what is gone",
            "POST",
            "/printemployeeabsence",
-           R"({"dbAlias":2,"absId":1,"templateId":4})",
+           R"({"dbAlias":2,"absId":304,"templateId":4})",
            400,
            Error("Не е получен генериран pdf", 0),
-           {R"(TKavetServerMethods.PrintEmpAbs(json "{"type":"WebPortal.InputData.PrintEmployeeAbsense.TPrintEmpAbsInputData","id":1,"fields":{"FAbsId":1,"FTemplateId":4}}", boolean false))"}},
+           {R"(TKavetServerMethods.PrintEmpAbs(json "{"type":"WebPortal.InputData.PrintEmployeeAbsense.TPrintEmpAbsInputData","id":1,"fields":{"FAbsId":304,"FTemplateId":4}}", boolean false))"}},
           {"the list is empty again",
            "GET",
            "/employees/18/leaverequests?dbAlias=2&options=0&maxLevel=0&pageNo=1&pageSize=10",

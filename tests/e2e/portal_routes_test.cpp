@@ -154,11 +154,12 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        {R"(TKavetServerMethods.SavePortalEvent(int32 302, int32 18, int32 19, int32 17, )"
         R"(string "msg-77", int32 2))"}},
       {"GET",
+       // Maria's manager is Ivan (17); the one above him is Georgi (19).
        "/portalevents?absid=302&altmanager=true",
        "",
        "2",
        200,
-       Ok("17"),
+       Ok("19"),
        {"TKavetServerMethods.GetEventManager(int32 302, boolean true)"}},
       // Absence 301 was rejected above: status 2.
       {"GET",

@@ -16,7 +16,9 @@ namespace appserver_sim {
 namespace {
 
 // Ivan Petrov (17) manages Maria Ivanova (18) through her workshop (unit 4)
-// and Georgi Dimitrov (19) personally; Georgi manages Ivan.
+// and Georgi Dimitrov (19) personally; Georgi manages Ivan. The absences
+// are the one store of leave requests: the employee's own routes and the
+// portal's status changes and calendar all read and write emp_absences.
 const char* const kEmployeeSchemaSql = R"sql(
 CREATE TABLE IF NOT EXISTS emp_employee_details (
   emp_id       INTEGER PRIMARY KEY,
@@ -94,8 +96,18 @@ CREATE TABLE IF NOT EXISTS emp_absences (
   reason_id    INTEGER,
   notes        TEXT NOT NULL DEFAULT '',
   request_no   TEXT NOT NULL DEFAULT '',
-  request_date REAL
+  request_date REAL,
+  -- What the manager's status change leaves: its document date and text.
+  doc_date     REAL,
+  status_note  TEXT NOT NULL DEFAULT ''
 );
+-- Statuses in the order of the server's leave-status enumeration: 0
+-- approved, 2 rejected, 7 requested. 46357 is 2026-12-01.
+INSERT OR IGNORE INTO emp_absences (id, emp_id, item_id, from_date, to_date, days, status,
+                                    repl_emp_id) VALUES
+  (301, 17, 1, 46357, 46361, 5, 0, 18),
+  (302, 18, 2, 46359, 46359, 1, 0, 17),
+  (303, 19, 1, 46370, 46374, 5, 0, 0);
 
 CREATE TABLE IF NOT EXISTS emp_abs_sums (
   emp_id    INTEGER NOT NULL,

@@ -1,6 +1,7 @@
 // Leave requests (stored as absences), their checks and the answers built
 // from them: absence on a date, the balances, pending requests, form 76
-// and the printouts. Answers in their wire form, written by hand.
+// and the printouts. Answers in their wire form, written by hand. The
+// portal's status changes write the same rows (sim_portal_methods.cpp).
 
 #include <cstring>
 #include <sstream>
@@ -29,7 +30,7 @@ constexpr int kForManager = 1;  // bit 0 of the leave-list options
 
 const char* const kAbsenceColumns =
     "id, emp_id, item_id, from_date, to_date, days, status, repl_emp_id, reason_id, notes, "
-    "request_no, request_date";
+    "request_no, request_date, doc_date";
 
 // One absence as the record JSON of the portal's absence entity.
 json::Value AbsenceRecord(const TSimRow& Row) {
@@ -40,6 +41,9 @@ json::Value AbsenceRecord(const TSimRow& Row) {
   record.AddPair("fROMDATE", json::Value(IsoDateTime(Row[3].Real)));
   record.AddPair("tODATE", json::Value(IsoDateTime(Row[4].Real)));
   record.AddPair("aBSDAYSCOUNT", json::Value(Row[5].Real));
+  if (Row[12].Kind != TSimValue::TKind::Null) {
+    record.AddPair("dOCDATE", json::Value(IsoDateTime(Row[12].Real)));
+  }
   record.AddPair("rEPLEMPIDX", json::Value(static_cast<long long>(Row[7].Integer)));
   if (Row[8].Kind != TSimValue::TKind::Null) {
     record.AddPair("aBSREASIDX", json::Value(static_cast<long long>(Row[8].Integer)));

@@ -2,13 +2,13 @@
 
 #include <mutex>
 
-#include "tools/appserver-sim/sim_demo_data.h"
+#include "tools/appserver-sim/sim_employee_data.h"
 
 namespace appserver_sim {
 
 namespace {
 
-// Dates are TDateTime days: 46357 is 2026-12-01, 46363 is 2026-12-07.
+// Dates are TDateTime days: 46356 is 2026-11-30.
 const char* const kPortalSchemaSql = R"sql(
 CREATE TABLE IF NOT EXISTS portal_settings (
   db_id    INTEGER PRIMARY KEY,
@@ -18,19 +18,6 @@ CREATE TABLE IF NOT EXISTS portal_settings (
   stored_form TEXT
 );
 
-CREATE TABLE IF NOT EXISTS portal_absences (
-  id         INTEGER PRIMARY KEY,
-  emp_id     INTEGER NOT NULL,
-  item_id    INTEGER NOT NULL,
-  from_date  REAL NOT NULL,
-  to_date    REAL NOT NULL,
-  status     INTEGER NOT NULL,   -- 0 pending, 1 approved, 2 rejected, ...
-  days       INTEGER NOT NULL,
-  manager_id INTEGER NOT NULL,
-  alt_manager_id INTEGER NOT NULL,
-  doc_date   REAL NOT NULL DEFAULT 0,
-  note       TEXT NOT NULL DEFAULT ''
-);
 
 CREATE TABLE IF NOT EXISTS portal_events (
   id           INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -98,11 +85,6 @@ INSERT INTO portal_settings (db_id, settings) VALUES
   (1, '{"language":"bg","title":"Портал на служителите","leaveRequests":{"enabled":true,"maxDays":30}}'),
   (2, '{"language":"en","title":"Employee portal","leaveRequests":{"enabled":false}}');
 
-INSERT INTO portal_absences
-  (id, emp_id, item_id, from_date, to_date, status, days, manager_id, alt_manager_id) VALUES
-  (301, 17, 1, 46357, 46361, 1, 5, 19, 18),
-  (302, 18, 2, 46359, 46359, 0, 1, 19, 17),
-  (303, 19, 1, 46370, 46374, 0, 5, 0, 0);
 
 INSERT INTO gdpr_categories (id, enabled) VALUES (1, 1), (2, 0), (3, 1);
 
@@ -127,8 +109,8 @@ INSERT INTO hr_requests (id, emp_id, hr_emp_id, sender_emp_id, request_type, req
 }  // namespace
 
 void EnsurePortalData(TSimStore& Store) {
-  // The employees and units these rows refer to.
-  EnsureDemoData(Store);
+  // The employees, units and absences these rows refer to.
+  EnsureEmployeeDemoData(Store);
   // Sessions call in from many threads: the rows go in once.
   static std::mutex seeding;
   std::lock_guard lock(seeding);

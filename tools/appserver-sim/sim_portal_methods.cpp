@@ -214,11 +214,11 @@ void SetLeaveRequestStatus(TSimContext& Context, dbx::TServerCall& Call) {
       throw rtl::Exception("Cannot unmarshal: a leave status entry expected");
     }
     const std::int64_t id = FieldInteger(entry, "FId");
-    if (Context.Store.Query("SELECT 1 FROM portal_absences WHERE id = ?", {Int(id)}).empty()) {
+    if (Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Int(id)}).empty()) {
       continue;
     }
     Context.Store.Query(
-        "UPDATE portal_absences SET status = ?, doc_date = ?, note = ? WHERE id = ?",
+        "UPDATE emp_absences SET status = ?, doc_date = ?, status_note = ? WHERE id = ?",
         {Int(AbsStatusOrdinal(FieldText(entry, "FAbsStatus"))),
          TSimValue::Of(FieldNumber(entry, "FDocDate")), TSimValue::Of(FieldText(entry, "FParam4")),
          Int(id)});
@@ -228,7 +228,7 @@ void SetLeaveRequestStatus(TSimContext& Context, dbx::TServerCall& Call) {
 }
 
 void RequireAbsence(TSimStore& Store, std::int64_t AbsenceId) {
-  if (Store.Query("SELECT 1 FROM portal_absences WHERE id = ?", {Int(AbsenceId)}).empty()) {
+  if (Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Int(AbsenceId)}).empty()) {
     throw rtl::Exception(rtl::Format("Отсъствие с номер %d не е намерено", AbsenceId));
   }
 }
@@ -247,14 +247,30 @@ void SavePortalEvent(TSimContext& Context, dbx::TServerCall& Call) {
   Call.Out(6).SetInt32(static_cast<std::int32_t>(rows.at(0).at(0).Integer));
 }
 
-// Absence at 0, the alternative manager's flag at 1; the manager at 2.
+// The employee's first manager other than himself, or 0.
+std::int64_t FirstManager(TSimStore& Store, std::int64_t EmpId) {
+  auto rows = Store.Query(
+      "SELECT manager_id FROM emp_managers WHERE emp_id = ? AND manager_id <> emp_id "
+      "ORDER BY priority, manager_id LIMIT 1",
+      {Int(EmpId)});
+  return rows.empty() ? 0 : rows[0][0].Integer;
+}
+
+// Absence at 0, the alternative manager's flag at 1; the manager at 2: the
+// absent employee's manager, or with the flag the manager one level up
+// (0 where there is none).
 void GetEventManager(TSimContext& Context, dbx::TServerCall& Call) {
   Begin(Context, Call);
   const std::int64_t absence_id = Call.In(0).GetInt32();
   RequireAbsence(Context.Store, absence_id);
-  auto rows = Context.Store.Query(
-      "SELECT manager_id, alt_manager_id FROM portal_absences WHERE id = ?", {Int(absence_id)});
-  Call.Out(2).SetInt32(static_cast<std::int32_t>(rows[0][Call.In(1).GetBoolean() ? 1 : 0].Integer));
+  const std::int64_t emp_id =
+      Context.Store.Query("SELECT emp_id FROM emp_absences WHERE id = ?", {Int(absence_id)})
+          .at(0)
+          .at(0)
+          .Integer;
+  std::int64_t manager = FirstManager(Context.Store, emp_id);
+  if (Call.In(1).GetBoolean() && manager != 0) manager = FirstManager(Context.Store, manager);
+  Call.Out(2).SetInt32(static_cast<std::int32_t>(manager));
 }
 
 // Employee, unit (0: all), from, to, units filter, manager flag, sub-unit
@@ -266,8 +282,9 @@ void GetNotAvailEmps(TSimContext& Context, dbx::TServerCall& Call) {
   const std::int64_t unit_id = Call.In(1).GetInt32();
   const std::int64_t statuses = Call.In(7).GetInt32();
   auto rows = Context.Store.Query(
-      "SELECT a.id, e.name, e.name2, e.id, a.from_date, a.to_date, a.status, a.item_id, a.days, "
-      "u.name, u.name2 FROM portal_absences a JOIN employees e ON e.id = a.emp_id "
+      "SELECT a.id, e.name, e.name2, e.id, a.from_date, a.to_date, a.status, a.item_id, "
+      "CAST(a.days AS INTEGER), u.name, u.name2 FROM emp_absences a "
+      "JOIN employees e ON e.id = a.emp_id "
       "JOIN units u ON u.id = e.unit_id WHERE a.from_date <= ? AND a.to_date >= ? "
       "AND (? = 0 OR e.unit_id = ?) ORDER BY a.from_date, a.id",
       {TSimValue::Of(Call.In(3).GetDateTime()), TSimValue::Of(Call.In(2).GetDateTime()),
