@@ -1,9 +1,10 @@
 // A dataset of 10,000 rows by 20 mixed columns as the application server
 // returns it: read from its binary stream, turned into a JSON array by
-// DatasetToJson and written in the envelope; beside it the same rows written
-// straight from the dataset with RapidJSON's Writer (ASCII output, the
-// envelope's escaping of non-ASCII text). Start-up checks that both give the
-// same bytes.
+// DatasetToJson (a tree of values) and written in the envelope, or written
+// straight as text by DatasetToJsonText and spliced into the envelope (what
+// the processors do); beside them the same rows written straight from the
+// dataset with RapidJSON's Writer (ASCII output, the envelope's escaping of
+// non-ASCII text). Start-up checks that all three give the same bytes.
 
 #include <benchmark/benchmark.h>
 #include <nettle/base64.h>
@@ -101,6 +102,14 @@ std::string ViaDatasetToJson(dataset::TMemTable& ds) {
   return envelope.GetJsonString();
 }
 
+std::string ViaDatasetToJsonText(dataset::TMemTable& ds) {
+  static const auto mappings = Mappings();
+  ds.First();
+  kavet::TJsonResultObject envelope(*kavet::TJsonDatasetTools::DatasetToJsonText(mappings, &ds),
+                                    true);
+  return envelope.GetJsonString();
+}
+
 // The same rows written straight from the fields.
 std::string ViaRapidJson(dataset::TMemTable& ds) {
   static const auto mappings = Mappings();
@@ -195,6 +204,8 @@ dataset::TMemTable& Loaded() {
     kavet::LoadDataSetFromBinaryStream(ds, StreamBytes());
     std::string ours = ViaDatasetToJson(ds);
     std::string theirs = ViaRapidJson(ds);
+    const bool text_same = ViaDatasetToJsonText(ds) == ours;
+    std::fprintf(stderr, "DatasetToJsonText's envelope %s\n", text_same ? "identical" : "DIFFERS");
     size_t at = 0;
     while (at < ours.size() && at < theirs.size() && ours[at] == theirs[at]) ++at;
     std::fprintf(stderr, "stream %zu bytes, JSON %zu bytes, outputs %s\n", Stream().size(),
@@ -230,6 +241,13 @@ void BM_DatasetToJsonEnvelope(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * JsonSize());
 }
 
+void BM_DatasetToJsonTextEnvelope(benchmark::State& state) {
+  dataset::TMemTable& ds = Loaded();
+  for (auto _ : state) benchmark::DoNotOptimize(ViaDatasetToJsonText(ds));
+  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetBytesProcessed(state.iterations() * JsonSize());
+}
+
 void BM_RapidJsonWriterDirect(benchmark::State& state) {
   dataset::TMemTable& ds = Loaded();
   for (auto _ : state) benchmark::DoNotOptimize(ViaRapidJson(ds));
@@ -242,7 +260,7 @@ void BM_StreamToEnvelope(benchmark::State& state) {
   for (auto _ : state) {
     dataset::TMemTable ds;
     kavet::LoadDataSetFromBinaryStream(ds, StreamBytes());
-    benchmark::DoNotOptimize(ViaDatasetToJson(ds));
+    benchmark::DoNotOptimize(ViaDatasetToJsonText(ds));
   }
   state.SetItemsProcessed(state.iterations() * kRows);
   state.SetBytesProcessed(state.iterations() * JsonSize());
@@ -250,6 +268,7 @@ void BM_StreamToEnvelope(benchmark::State& state) {
 
 BENCHMARK(BM_LoadDataSetFromBinaryStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DatasetToJsonEnvelope)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DatasetToJsonTextEnvelope)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RapidJsonWriterDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamToEnvelope)->Unit(benchmark::kMillisecond);
 

@@ -23,22 +23,57 @@ std::mutex& LogWriteLock() {
   return lock;
 }
 
-class TFileHandle {
+// The log file stays open between entries. Before each entry its name is
+// looked up again: when the name no longer leads to the open file (it was
+// renamed aside, removed or replaced, by us or by someone else) the file is
+// opened anew, so every entry still goes to the file the name shows. The open
+// file keeps its inode in use, so a new file can never look like the old one.
+// Used only under the log lock.
+class TOpenLogFile {
  public:
-  explicit TFileHandle(int fd) : FFd(fd) {}
-  TFileHandle(const TFileHandle&) = delete;
-  TFileHandle& operator=(const TFileHandle&) = delete;
-  ~TFileHandle() { Close(); }
-  int Fd() const { return FFd; }
-  bool IsOpen() const { return FFd >= 0; }
+  TOpenLogFile() = default;
+  TOpenLogFile(const TOpenLogFile&) = delete;
+  TOpenLogFile& operator=(const TOpenLogFile&) = delete;
+  ~TOpenLogFile() { Close(); }
+
+  // The open file for `file_name` when `named` (the name's stat) is the file
+  // already open, else the file opened anew; -1 when it cannot be opened.
+  int For(const std::string& file_name, const struct stat& named) {
+    if (FFd >= 0 && FName == file_name && FDevice == named.st_dev && FInode == named.st_ino) {
+      return FFd;
+    }
+    Close();
+    const int fd = ::open(file_name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    struct stat opened;
+    if (fd < 0) return -1;
+    if (::fstat(fd, &opened) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    FFd = fd;
+    FName = file_name;
+    FDevice = opened.st_dev;
+    FInode = opened.st_ino;
+    return FFd;
+  }
+
   void Close() {
     if (FFd >= 0) ::close(FFd);
     FFd = -1;
+    FName.clear();
   }
 
  private:
-  int FFd;
+  int FFd = -1;
+  std::string FName;
+  dev_t FDevice = 0;
+  ino_t FInode = 0;
 };
+
+TOpenLogFile& OpenLogFile() {
+  static TOpenLogFile file;
+  return file;
+}
 
 bool FolderExists(const std::string& file_name) {
   std::error_code error;
@@ -105,10 +140,6 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-int OpenForAppend(const std::string& file_name) {
-  return ::open(file_name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-}
-
 }  // namespace
 
 bool TLogFileManager::CreateLogFile(const std::string& LogFileName) noexcept {
@@ -130,23 +161,22 @@ bool TLogFileManager::WriteToLog(const std::string& LogFileName, const std::stri
     const std::string bytes = rtl::Utf8ToCp1251(EntryText(Msg, ReplaceCRLF));
 
     std::lock_guard lock(LogWriteLock());
+    TOpenLogFile& file = OpenLogFile();
     struct stat st;
     if (::stat(LogFileName.c_str(), &st) != 0) {
       if (errno != ENOENT || !FolderExists(LogFileName)) return false;
-      if (!CreateLogFile(LogFileName)) return false;
+      if (!CreateLogFile(LogFileName) || ::stat(LogFileName.c_str(), &st) != 0) return false;
     }
-    TFileHandle file(OpenForAppend(LogFileName));
-    if (!file.IsOpen() || ::fstat(file.Fd(), &st) != 0) return false;
 
     if (MaxFileSize > 0 && MaxFileSize <= st.st_size) {
       file.Close();
       // When the rename fails the full file stays as it is and takes the
       // entry; it is never emptied.
       if (RotateLogFile(LogFileName) && !CreateLogFile(LogFileName)) return false;
-      TFileHandle reopened(OpenForAppend(LogFileName));
-      return reopened.IsOpen() && WriteAll(reopened.Fd(), bytes);
+      if (::stat(LogFileName.c_str(), &st) != 0) return false;
     }
-    return WriteAll(file.Fd(), bytes);
+    const int fd = file.For(LogFileName, st);
+    return fd >= 0 && WriteAll(fd, bytes);
   } catch (...) {
     return false;
   }

@@ -1,7 +1,8 @@
 #pragma once
-// The log file: Windows-1251 text, one entry per line ended by CR LF, opened
-// and closed for every entry, renamed aside once it has reached its size
-// limit. Nothing here raises; a failure is a false result.
+// The log file: Windows-1251 text, one entry per line ended by CR LF, kept
+// open between entries (and opened anew whenever its name leads to another
+// file), renamed aside once it has reached its size limit. Nothing here
+// raises; a failure is a false result.
 
 #include <cstdint>
 #include <string>

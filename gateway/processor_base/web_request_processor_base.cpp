@@ -142,6 +142,14 @@ void TWebRequestProcessorBase::EmptyToJsonArray(std::string& Value) {
   if (Value.empty()) Value = "[]";
 }
 
+std::unique_ptr<TJsonResultObject> TWebRequestProcessorBase::DatasetToJsonResult(
+    const std::vector<TDatasetToJsonMapper>& FieldMappings, dataset::TDataSet& DataSet) {
+  std::optional<std::string> rows = TJsonDatasetTools::DatasetToJsonText(FieldMappings, &DataSet);
+  if (!rows) return TJsonResultObject::Create(std::nullopt);
+  // Spliced into the envelope as it is: the text is already the envelope's JSON.
+  return TJsonResultObject::Create(std::move(*rows), true);
+}
+
 bool TWebRequestProcessorBase::DoProcessGetDataRequest(
     TWebMethodBaseInputData* InputData, const std::vector<TDatasetToJsonMapper>& FieldMappings,
     int DbConfigId) {
@@ -160,8 +168,7 @@ bool TWebRequestProcessorBase::DoProcessGetDataRequest(
   try {
     dataset::TMemTable data_set;
     LoadDataSetFromBinaryStream(data_set, *stream);
-    FJsonResultObject =
-        TJsonResultObject::Create(TJsonDatasetTools::DatasetToJson(FieldMappings, &data_set));
+    FJsonResultObject = DatasetToJsonResult(FieldMappings, data_set);
     return true;
   } catch (const std::exception& e) {
     LogMessage(rtl::Format("%s.DoProcessGetDataRequest exception: %s", ClassName(), e.what()));

@@ -117,6 +117,11 @@ class TWebRequestProcessorBase {
   static std::unique_ptr<TJsonResultObject> ObjectToJsonResult(const dbx::TMarshalObject& Object);
   // An empty text becomes "[]".
   static void EmptyToJsonArray(std::string& Value);
+  // A success envelope with the dataset's rows, from its current row on, as
+  // a JSON array through the mappings (written straight as text, no tree of
+  // values); no "data" member when the dataset is not open.
+  static std::unique_ptr<TJsonResultObject> DatasetToJsonResult(
+      const std::vector<TDatasetToJsonMapper>& FieldMappings, dataset::TDataSet& DataSet);
 
   // GetData of the web-methods client with the input, its dataset as a JSON
   // array through the mappings in a success envelope. A dataset that cannot

@@ -186,6 +186,16 @@ std::string TDBXValue::GetString() const {
   return std::get<std::string>(data_);
 }
 
+const std::string* TDBXValue::GetStringText() const {
+  if (IsNull()) {
+    return nullptr;
+  }
+  if (type_ != TDBXDataType::String) {
+    Mismatch("string");
+  }
+  return &std::get<std::string>(data_);
+}
+
 TDBXStream* TDBXValue::GetStream() {
   if (IsNull()) {
     return nullptr;

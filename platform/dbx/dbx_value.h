@@ -92,6 +92,9 @@ class TDBXValue {
   double GetDouble() const;
   rtl::TDateTime GetDateTime() const;
   std::string GetString() const;
+  // The value's own text, not copied (valid until the value changes);
+  // nullptr when null.
+  const std::string* GetStringText() const;
   // The value's own stream (it keeps ownership; the pointer is valid until
   // the value changes). Each call rewinds it to position 0. nullptr when null.
   TDBXStream* GetStream();

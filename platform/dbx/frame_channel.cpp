@@ -128,9 +128,15 @@ bool TFrameChannel::WaitFor(short events, TDeadline deadline, const char* what) 
 
 void TFrameChannel::WriteAll(const std::uint8_t* data, std::size_t size, TDeadline deadline) {
   std::size_t sent = 0;
+  // The socket almost always has room: send first, and wait only when it
+  // has none (a system call saved on every frame).
+  bool wait = false;
   while (sent < size) {
-    WaitFor(POLLOUT, deadline, "sending");
+    if (wait) {
+      WaitFor(POLLOUT, deadline, "sending");
+    }
     ssize_t n = ::send(fd_, data + sent, size - sent, MSG_NOSIGNAL);
+    wait = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {

@@ -7,6 +7,7 @@
 
 #include "platform/dbx/dbx_errors.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/unicode.h"
 
 namespace dbx {
 
@@ -48,9 +49,24 @@ std::int64_t DecodeInteger(const json::Value& item, std::int64_t low, std::int64
   return value;
 }
 
+void AddTailRange(json::Value& item, TBytes& tail, const std::uint8_t* data, std::size_t size) {
+  item.AddPair("offset", json::Value(static_cast<unsigned long long>(tail.size())));
+  item.AddPair("length", json::Value(static_cast<unsigned long long>(size)));
+  tail.insert(tail.end(), data, data + size);
+}
+
+std::pair<std::int64_t, std::int64_t> TailRangeOf(const json::Value& item, const char* tag) {
+  std::int64_t offset = -1;
+  std::int64_t length = -1;
+  if (!item.TryGetValue("offset", offset) || !item.TryGetValue("length", length)) {
+    Bad(rtl::Format("%s offset and length must lie within the frame's tail", tag));
+  }
+  return {offset, length};
+}
+
 }  // namespace
 
-TBytes TTailReader::Take(std::int64_t offset, std::int64_t length) {
+std::span<const std::uint8_t> TTailReader::Range(std::int64_t offset, std::int64_t length) {
   if (offset < 0 || length < 0 || static_cast<std::uint64_t>(offset) > tail_.size() ||
       static_cast<std::uint64_t>(length) > tail_.size() - static_cast<std::uint64_t>(offset)) {
     Bad("stream offset and length must lie within the frame's tail");
@@ -59,7 +75,23 @@ TBytes TTailReader::Take(std::int64_t offset, std::int64_t length) {
     Bad("stream ranges must follow each other in the tail without overlapping");
   }
   next_ = static_cast<std::uint64_t>(offset) + static_cast<std::uint64_t>(length);
-  return TBytes(tail_.begin() + offset, tail_.begin() + offset + length);
+  return {tail_.data() + offset, static_cast<std::size_t>(length)};
+}
+
+TBytes TTailReader::Take(std::int64_t offset, std::int64_t length) {
+  const auto range = Range(offset, length);
+  return TBytes(range.begin(), range.end());
+}
+
+std::string TTailReader::TakeText(std::int64_t offset, std::int64_t length) {
+  const auto range = Range(offset, length);
+  std::string text(reinterpret_cast<const char*>(range.data()), range.size());
+  // Text in the header is UTF-8 by the header's own rules; text in the tail
+  // is held to the same.
+  if (!rtl::IsValidUtf8(text)) {
+    Bad("string value must be UTF-8 text");
+  }
+  return text;
 }
 
 json::Value EncodeValue(const TDBXValue& value, TBytes& tail) {
@@ -81,14 +113,16 @@ json::Value EncodeValue(const TDBXValue& value, TBytes& tail) {
     case TDBXDataType::DateTime:
       item.AddPair("value", EncodeDouble(value.GetDouble()));
       break;
-    case TDBXDataType::String:
-      item.AddPair("value", json::Value(value.GetString()));
+    // Text and streams travel in the tail as they are, so that their cost
+    // does not grow with escaping and parsing them in the header.
+    case TDBXDataType::String: {
+      const std::string& text = *value.GetStringText();
+      AddTailRange(item, tail, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
       break;
+    }
     case TDBXDataType::Stream: {
       const TBytes& bytes = *value.GetStreamBytes();
-      item.AddPair("offset", json::Value(static_cast<unsigned long long>(tail.size())));
-      item.AddPair("length", json::Value(static_cast<unsigned long long>(bytes.size())));
-      tail.insert(tail.end(), bytes.begin(), bytes.end());
+      AddTailRange(item, tail, bytes.data(), bytes.size());
       break;
     }
     case TDBXDataType::JSONValue:
@@ -146,17 +180,19 @@ void DecodeValue(const json::Value& item, TTailReader& tail, TDBXValue& out) {
       out.SetDateTime(DecodeDouble(require()));
       break;
     case TDBXDataType::String:
+      // In the tail, or (as older senders write it) as text in the header.
+      if (value == nullptr && item.GetValue("offset") != nullptr) {
+        const auto [offset, length] = TailRangeOf(item, "string");
+        out.SetString(tail.TakeText(offset, length));
+        break;
+      }
       if (!require().IsString()) {
         Bad("string value must be text");
       }
       out.SetString(value->AsString());
       break;
     case TDBXDataType::Stream: {
-      std::int64_t offset = -1;
-      std::int64_t length = -1;
-      if (!item.TryGetValue("offset", offset) || !item.TryGetValue("length", length)) {
-        Bad("stream offset and length must lie within the frame's tail");
-      }
+      const auto [offset, length] = TailRangeOf(item, "stream");
       out.SetStream(tail.Take(offset, length));
       break;
     }

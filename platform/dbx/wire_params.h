@@ -1,9 +1,12 @@
 #pragma once
-// Parameter values in frame headers: {"type": tag, "value": ...}, stream
-// bytes in the frame's tail ({"type":"stream","offset":o,"length":n}).
+// Parameter values in frame headers: {"type": tag, "value": ...}; the bytes
+// of strings and streams in the frame's tail
+// ({"type":"string"|"stream","offset":o,"length":n}).
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,13 +29,18 @@ class TTailReader {
   // Raises EDBXProtocolError for a range outside the tail, overlapping an
   // earlier one or before it.
   TBytes Take(std::int64_t offset, std::int64_t length);
+  // The same for a string's bytes; raises EDBXProtocolError too when they
+  // are not UTF-8.
+  std::string TakeText(std::int64_t offset, std::int64_t length);
 
  private:
+  std::span<const std::uint8_t> Range(std::int64_t offset, std::int64_t length);
+
   const TBytes& tail_;
   std::uint64_t next_ = 0;
 };
 
-// Appends a stream's bytes to `tail`.
+// Appends a string's or a stream's bytes to `tail`.
 json::Value EncodeValue(const TDBXValue& value, TBytes& tail);
 // Raises EDBXProtocolError for an unknown tag, a value of the wrong kind or
 // out of range, or a stream range the reader refuses.

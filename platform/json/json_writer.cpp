@@ -8,54 +8,7 @@
 
 namespace json {
 
-namespace {
-
-// What a byte below 128 becomes inside a string: 0 = itself, 'u' = \u00XX,
-// any other letter = a backslash and that letter.
-using EscapeTable = std::array<char, 128>;
-
-constexpr EscapeTable MakeEscapeTable(bool escape_slash) {
-  EscapeTable table{};
-  for (int c = 0; c < 32; ++c) {
-    table[c] = 'u';
-  }
-  table['\b'] = 'b';
-  table['\t'] = 't';
-  table['\n'] = 'n';
-  table['\f'] = 'f';
-  table['\r'] = 'r';
-  table['"'] = '"';
-  table['\\'] = '\\';
-  if (escape_slash) {
-    table['/'] = '/';
-  }
-  return table;
-}
-
-constexpr EscapeTable kAsciiEscapes = MakeEscapeTable(true);
-constexpr EscapeTable kTextEscapes = MakeEscapeTable(false);
-
-// Two upper-case hex digits per byte value.
-constexpr std::array<std::array<char, 2>, 256> MakeHexPairs() {
-  constexpr char digits[] = "0123456789ABCDEF";
-  std::array<std::array<char, 2>, 256> pairs{};
-  for (int i = 0; i < 256; ++i) {
-    pairs[i] = {digits[i >> 4], digits[i & 15]};
-  }
-  return pairs;
-}
-
-constexpr auto kHexPairs = MakeHexPairs();
-
-// The worst growth of a string: one byte becomes six ("\u001F", or an invalid
-// byte as "\uFFFD").
-constexpr size_t kMaxGrowth = 6;
-// Strings are escaped in pieces of this many input bytes, so that the room
-// asked for ahead stays small whatever the length of the string.
-constexpr size_t kPiece = 512;
-// A sequence that starts in a piece may end up to three bytes after it and
-// write two escapes (12 bytes) for its four.
-constexpr size_t kSequenceSlack = 16;
+namespace detail {
 
 // Writes through a raw pointer into a list of blocks: a small one inside the
 // object first, then blocks on the heap that double up to 1 MiB. Nothing is
@@ -144,6 +97,59 @@ class Buffer {
   char* end_ = first_ + sizeof first_;
   size_t next_size_ = kFirstHeapBlock;
 };
+
+}  // namespace detail
+
+namespace {
+
+using detail::Buffer;
+
+// What a byte below 128 becomes inside a string: 0 = itself, 'u' = \u00XX,
+// any other letter = a backslash and that letter.
+using EscapeTable = std::array<char, 128>;
+
+constexpr EscapeTable MakeEscapeTable(bool escape_slash) {
+  EscapeTable table{};
+  for (int c = 0; c < 32; ++c) {
+    table[c] = 'u';
+  }
+  table['\b'] = 'b';
+  table['\t'] = 't';
+  table['\n'] = 'n';
+  table['\f'] = 'f';
+  table['\r'] = 'r';
+  table['"'] = '"';
+  table['\\'] = '\\';
+  if (escape_slash) {
+    table['/'] = '/';
+  }
+  return table;
+}
+
+constexpr EscapeTable kAsciiEscapes = MakeEscapeTable(true);
+constexpr EscapeTable kTextEscapes = MakeEscapeTable(false);
+
+// Two upper-case hex digits per byte value.
+constexpr std::array<std::array<char, 2>, 256> MakeHexPairs() {
+  constexpr char digits[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int i = 0; i < 256; ++i) {
+    pairs[i] = {digits[i >> 4], digits[i & 15]};
+  }
+  return pairs;
+}
+
+constexpr auto kHexPairs = MakeHexPairs();
+
+// The worst growth of a string: one byte becomes six ("\u001F", or an invalid
+// byte as "\uFFFD").
+constexpr size_t kMaxGrowth = 6;
+// Strings are escaped in pieces of this many input bytes, so that the room
+// asked for ahead stays small whatever the length of the string.
+constexpr size_t kPiece = 512;
+// A sequence that starts in a piece may end up to three bytes after it and
+// write two escapes (12 bytes) for its four.
+constexpr size_t kSequenceSlack = 16;
 
 bool IsContinuation(unsigned char c) noexcept { return (c & 0xC0) == 0x80; }
 
@@ -358,5 +364,19 @@ void WriteTextString(std::string_view text, std::string& out) {
   PutTextString(text, buffer);
   buffer.Finish();
 }
+
+AsciiStreamWriter::AsciiStreamWriter(std::string& out) : buffer_(std::make_unique<Buffer>(out)) {}
+
+AsciiStreamWriter::~AsciiStreamWriter() = default;
+
+void AsciiStreamWriter::Raw(std::string_view text) { buffer_->Put(text); }
+
+void AsciiStreamWriter::Raw(char c) { buffer_->Put(c); }
+
+void AsciiStreamWriter::String(std::string_view text) { PutAsciiString(text, *buffer_); }
+
+void AsciiStreamWriter::Put(const Value& value) { PutValue(value, *buffer_, PutAsciiString); }
+
+void AsciiStreamWriter::Finish() { buffer_->Finish(); }
 
 }  // namespace json

@@ -11,6 +11,7 @@
 //  - The text writer (log lines): characters outside ASCII as they are
 //    (UTF-8); " and \ escaped, control characters as above; "/" unescaped.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,34 @@ std::string ToText(const Value& value);
 // Append one string with its quotes, escaped as by the writer of that name.
 void WriteJSONString(std::string_view text, std::string& out);
 void WriteTextString(std::string_view text, std::string& out);
+
+namespace detail {
+class Buffer;
+}
+
+// One JSON text written piece by piece in the envelope's form (as WriteJSON
+// writes it), for large answers written straight from where their data lies,
+// with no tree of values in between. The caller writes the punctuation as
+// raw pieces. Finish appends the whole text to `out` at once (with the same
+// memory bound as WriteJSON); until then `out` is untouched.
+class AsciiStreamWriter {
+ public:
+  explicit AsciiStreamWriter(std::string& out);
+  AsciiStreamWriter(const AsciiStreamWriter&) = delete;
+  AsciiStreamWriter& operator=(const AsciiStreamWriter&) = delete;
+  ~AsciiStreamWriter();
+
+  // As it is: punctuation, numbers' texts, literals.
+  void Raw(std::string_view text);
+  void Raw(char c);
+  // Quoted and escaped.
+  void String(std::string_view text);
+  // The value as WriteJSON writes it.
+  void Put(const Value& value);
+  void Finish();
+
+ private:
+  std::unique_ptr<detail::Buffer> buffer_;
+};
 
 }  // namespace json

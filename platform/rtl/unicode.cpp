@@ -1,5 +1,8 @@
 #include "platform/rtl/unicode.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace rtl {
 
 namespace {
@@ -145,6 +148,18 @@ size_t Utf16Length(std::string_view text) {
 bool IsValidUtf8(std::string_view text) {
   size_t pos = 0;
   while (pos < text.size()) {
+    // Runs of ASCII, the bulk of most texts, eight bytes at a time.
+    while (pos + 8 <= text.size()) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + pos, 8);
+      if ((word & 0x8080808080808080ULL) != 0) break;
+      pos += 8;
+    }
+    if (pos >= text.size()) break;
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      ++pos;
+      continue;
+    }
     size_t start = pos;
     if (NextCodePoint(text, pos) == kReplacement) {
       // U+FFFD itself is valid when it was really encoded (EF BF BD).

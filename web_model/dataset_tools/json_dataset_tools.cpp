@@ -1,8 +1,12 @@
 #include "web_model/dataset_tools/json_dataset_tools.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "core/helpers/base64.h"
+#include "platform/json/json_number.h"
+#include "platform/json/json_writer.h"
 
 namespace kavet {
 
@@ -74,30 +78,177 @@ rtl::TDateTime ReadDateTime(const json::Value& member, TFieldType type) {
   throw rtl::EJSONException(rtl::Format("'%s' is not a valid ISO 8601 date-time", text));
 }
 
+// The JSON form of a field's value, by its type, handed to `cell` (a tree
+// value or text written straight: both give the same JSON). Raises for a
+// type without a JSON form.
+template <class TCell>
+void PutFieldValue(TField& Field, TCell& cell) {
+  if (Field.IsNull()) return cell.Null();
+  switch (Field.DataType()) {
+    case dataset::ftString:
+    case dataset::ftWideString:
+      return cell.Text(Field.AsString());
+    case dataset::ftSmallint:
+    case dataset::ftInteger:
+    case dataset::ftAutoInc:
+    case dataset::ftShortint:
+    case dataset::ftByte:
+      return cell.Integer(Field.AsInteger());
+    case dataset::ftWord:
+    case dataset::ftLongWord:
+      return cell.Integer(static_cast<unsigned>(Field.AsLongWord()));
+    case dataset::ftLargeint:
+      return cell.Integer(static_cast<long long>(Field.AsLargeInt()));
+    case dataset::ftFloat:
+      return cell.Float(Field.AsFloat());
+    case dataset::ftSingle:
+      return cell.Float(static_cast<double>(Field.AsSingle()));
+    case dataset::ftBoolean:
+      return cell.Boolean(Field.AsBoolean());
+    case dataset::ftDate:
+    case dataset::ftTime:
+    case dataset::ftDateTime:
+    case dataset::ftTimeStamp:
+      return cell.Text(DateText(Field.AsDateTime(), Field.DataType()));
+    case dataset::ftBytes:
+    case dataset::ftBlob:
+    case dataset::ftMemo:
+    case dataset::ftGraphic:
+      return cell.Text(EncodeBase64(Field.AsBytes()));
+    case dataset::ftGuid:
+      return cell.Text(dataset::GuidToString(Field.AsGuid()));
+    default:
+      throw EJsonDatasetException(
+          rtl::Format("FieldToJsonValue(): unsupported field type %s",
+                      std::string(dataset::FieldTypeName(Field.DataType()))));
+  }
+}
+
+// A cell as a value of the tree.
+struct TTreeCell {
+  std::optional<json::Value> Value;
+  void Null() { Value.emplace(); }
+  void Text(std::string text) { Value.emplace(std::move(text)); }
+  void Integer(long long value) { Value.emplace(value); }
+  void Float(double value) { Value.emplace(value); }
+  void Boolean(bool value) { Value.emplace(value); }
+};
+
+// A cell written straight into the answer's text.
+struct TTextCell {
+  json::AsciiStreamWriter& Out;
+  void Null() { Out.Raw("null"); }
+  void Text(const std::string& text) { Out.String(text); }
+  void Integer(long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    Out.Raw(std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  // NaN and the infinities have no JSON form: null, as in the tree.
+  void Float(double value) {
+    if (std::isfinite(value)) {
+      Out.Raw(json::FormatDouble(value));
+    } else {
+      Out.Raw("null");
+    }
+  }
+  void Boolean(bool value) {
+    Out.Raw(value ? std::string_view("true") : std::string_view("false"));
+  }
+};
+
+// The fields of the mappings, looked up once (the fields stay the same while
+// the rows are walked).
+std::vector<TField*> MappedFields(const std::vector<TDatasetToJsonMapper>& FieldMappings,
+                                  dataset::TDataSet& DataSet) {
+  std::vector<TField*> fields;
+  fields.reserve(FieldMappings.size());
+  for (const auto& mapping : FieldMappings)
+    fields.push_back(DataSet.FindField(mapping.DbFieldName));
+  return fields;
+}
+
+void CheckMappedField(const TField* Field, const TDatasetToJsonMapper& Mapping) {
+  if (!Field) {
+    throw EJsonDatasetException(
+        rtl::Format("RecordToJsonObject(): invalid field name \"%s\"", Mapping.DbFieldName));
+  }
+}
+
+void CheckDatasetArguments(const std::vector<TDatasetToJsonMapper>& FieldMappings,
+                           const dataset::TDataSet* DataSet) {
+  if (FieldMappings.empty()) {
+    throw EJsonDatasetException("DatasetToJson(): invalid FieldMappings!");
+  }
+  if (!DataSet) throw EJsonDatasetException("DatasetToJson(): DataSet not assigned!");
+}
+
 }  // namespace
 
 std::optional<json::Value> TJsonDatasetTools::DatasetToJson(
     const std::vector<TDatasetToJsonMapper>& FieldMappings, dataset::TDataSet* DataSet,
     const TFieldToJsonEvent& OnConvertField) {
-  if (FieldMappings.empty()) {
-    throw EJsonDatasetException("DatasetToJson(): invalid FieldMappings!");
-  }
-  if (!DataSet) throw EJsonDatasetException("DatasetToJson(): DataSet not assigned!");
+  CheckDatasetArguments(FieldMappings, DataSet);
   if (!DataSet->Active()) return std::nullopt;
   json::Value result = json::Value::NewArray();
   if (!DataSet->Eof()) result.Elements().reserve(DataSet->RecordCount() - DataSet->RecNo() + 1);
-  // The fields stay the same while the rows are walked, so each name is
-  // looked up once, on the first row (an empty dataset raises nothing).
+  // Each name is looked up once, on the first row (an empty dataset raises
+  // nothing).
   std::vector<TField*> fields;
   while (!DataSet->Eof()) {
-    if (fields.empty()) {
-      for (const auto& mapping : FieldMappings)
-        fields.push_back(DataSet->FindField(mapping.DbFieldName));
-    }
+    if (fields.empty()) fields = MappedFields(FieldMappings, *DataSet);
     result.Add(RecordToJsonObject(FieldMappings, fields, OnConvertField));
     DataSet->Next();
   }
   return result;
+}
+
+std::optional<std::string> TJsonDatasetTools::DatasetToJsonText(
+    const std::vector<TDatasetToJsonMapper>& FieldMappings, dataset::TDataSet* DataSet,
+    const TFieldToJsonEvent& OnConvertField) {
+  CheckDatasetArguments(FieldMappings, DataSet);
+  if (!DataSet->Active()) return std::nullopt;
+  // The member names as written, each once for all rows.
+  std::vector<std::string> names;
+  names.reserve(FieldMappings.size());
+  for (const auto& mapping : FieldMappings) {
+    std::string name;
+    json::WriteJSONString(mapping.JsonName, name);
+    names.push_back(std::move(name) + ':');
+  }
+  std::string text;
+  json::AsciiStreamWriter out(text);
+  TTextCell cell{out};
+  std::vector<TField*> fields;
+  out.Raw('[');
+  while (!DataSet->Eof()) {
+    if (fields.empty()) {
+      fields = MappedFields(FieldMappings, *DataSet);
+    } else {
+      out.Raw(',');
+    }
+    out.Raw('{');
+    bool first = true;
+    for (size_t i = 0; i < FieldMappings.size(); ++i) {
+      CheckMappedField(fields[i], FieldMappings[i]);
+      std::optional<json::Value> converted;
+      const bool by_event = OnConvertField && OnConvertField(*fields[i], converted);
+      if (by_event && !converted) continue;  // the event dropped the member
+      if (!first) out.Raw(',');
+      first = false;
+      out.Raw(names[i]);
+      if (by_event) {
+        out.Put(*converted);
+      } else {
+        PutFieldValue(*fields[i], cell);
+      }
+    }
+    out.Raw('}');
+    DataSet->Next();
+  }
+  out.Raw(']');
+  out.Finish();
+  return text;
 }
 
 json::Value TJsonDatasetTools::RecordToJsonObject(
@@ -106,10 +257,7 @@ json::Value TJsonDatasetTools::RecordToJsonObject(
   json::Value object = json::Value::NewObject();
   object.GetMembers().reserve(FieldMappings.size());
   for (size_t i = 0; i < FieldMappings.size(); ++i) {
-    if (!Fields[i]) {
-      throw EJsonDatasetException(rtl::Format("RecordToJsonObject(): invalid field name \"%s\"",
-                                              FieldMappings[i].DbFieldName));
-    }
+    CheckMappedField(Fields[i], FieldMappings[i]);
     if (auto value = FieldToJsonValue(*Fields[i], OnConvertField)) {
       object.AddPair(FieldMappings[i].JsonName, std::move(*value));
     }
@@ -123,45 +271,9 @@ std::optional<json::Value> TJsonDatasetTools::FieldToJsonValue(
     std::optional<json::Value> value;
     if (OnConvertField(Field, value)) return value;
   }
-  if (Field.IsNull()) return json::Value();
-  switch (Field.DataType()) {
-    case dataset::ftString:
-    case dataset::ftWideString:
-      return json::Value(Field.AsString());
-    case dataset::ftSmallint:
-    case dataset::ftInteger:
-    case dataset::ftAutoInc:
-    case dataset::ftShortint:
-    case dataset::ftByte:
-      return json::Value(Field.AsInteger());
-    case dataset::ftWord:
-    case dataset::ftLongWord:
-      return json::Value(static_cast<unsigned>(Field.AsLongWord()));
-    case dataset::ftLargeint:
-      return json::Value(static_cast<long long>(Field.AsLargeInt()));
-    case dataset::ftFloat:
-      return json::Value(Field.AsFloat());
-    case dataset::ftSingle:
-      return json::Value(static_cast<double>(Field.AsSingle()));
-    case dataset::ftBoolean:
-      return json::Value(Field.AsBoolean());
-    case dataset::ftDate:
-    case dataset::ftTime:
-    case dataset::ftDateTime:
-    case dataset::ftTimeStamp:
-      return json::Value(DateText(Field.AsDateTime(), Field.DataType()));
-    case dataset::ftBytes:
-    case dataset::ftBlob:
-    case dataset::ftMemo:
-    case dataset::ftGraphic:
-      return json::Value(EncodeBase64(Field.AsBytes()));
-    case dataset::ftGuid:
-      return json::Value(dataset::GuidToString(Field.AsGuid()));
-    default:
-      throw EJsonDatasetException(
-          rtl::Format("FieldToJsonValue(): unsupported field type %s",
-                      std::string(dataset::FieldTypeName(Field.DataType()))));
-  }
+  TTreeCell cell;
+  PutFieldValue(Field, cell);
+  return std::move(cell.Value);
 }
 
 int TJsonDatasetTools::JsonToDataset(const json::Value* JsonArray, dataset::TDataSet* DataSet,

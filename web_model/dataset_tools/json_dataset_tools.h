@@ -40,6 +40,15 @@ struct TJsonDatasetTools {
       const std::vector<TDatasetToJsonMapper>& FieldMappings, dataset::TDataSet* DataSet,
       const TFieldToJsonEvent& OnConvertField = nullptr);
 
+  // The same rows written straight as the array's JSON text in the
+  // envelope's form (what json::WriteJSON gives for DatasetToJson's array),
+  // with no tree of values in between; for answers that go out as they are.
+  // The same errors as DatasetToJson, and nullopt when the dataset is not
+  // open.
+  static std::optional<std::string> DatasetToJsonText(
+      const std::vector<TDatasetToJsonMapper>& FieldMappings, dataset::TDataSet* DataSet,
+      const TFieldToJsonEvent& OnConvertField = nullptr);
+
   // Appends one row per element of the array and returns the number posted.
   // No array gives 0. A failure leaves the appended row being edited.
   static int JsonToDataset(const json::Value* JsonArray, dataset::TDataSet* DataSet,

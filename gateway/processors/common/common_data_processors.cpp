@@ -80,7 +80,7 @@ bool TDeletedUsersProcessor::ProcessGetRequest(TWebMethodInputData* InputData) {
   LoadDataSetFromBinaryStream(users, *stream);
   static const std::vector<TDatasetToJsonMapper> mappings = {
       {"X", "id"}, {"X1", "dbId"}, {"X2", "userId"}, {"X3", "appFlags"}};
-  FJsonResultObject = TJsonResultObject::Create(TJsonDatasetTools::DatasetToJson(mappings, &users));
+  FJsonResultObject = DatasetToJsonResult(mappings, users);
   return true;
 }
 

@@ -62,8 +62,7 @@ bool TGetUnitManagersProcessor::ProcessGetRequest(TGetUnitManagersInputData* Inp
   if (!stream) throw EKavetWebMethodException("GetUnitManagers returned null");
   dataset::TMemTable managers;
   LoadDataSetFromBinaryStream(managers, *stream);
-  FJsonResultObject =
-      TJsonResultObject::Create(TJsonDatasetTools::DatasetToJson(FieldMappings(), &managers));
+  FJsonResultObject = DatasetToJsonResult(FieldMappings(), managers);
   return true;
 }
 

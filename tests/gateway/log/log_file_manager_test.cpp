@@ -84,6 +84,39 @@ TEST(LogFileManagerTest, FailedRenameKeepsTheFullFileAndStillWrites) {
   EXPECT_TRUE(folder.OtherFiles(std::string(245, 'l')).empty());
 }
 
+// The file stays open between entries; whatever happens to its name in
+// between, the next entry goes to the file the name leads to.
+TEST(LogFileManagerTest, EntryFollowsTheNameWhenTheFileIsChangedBetweenEntries) {
+  struct TCase {
+    const char* what;
+    void (*change)(const std::string& log);
+    std::string expected;
+  };
+  const TCase cases[] = {
+      {"removed", [](const std::string& log) { std::filesystem::remove(log); }, "second\r\n"},
+      {"renamed aside", [](const std::string& log) { std::filesystem::rename(log, log + ".old"); },
+       "second\r\n"},
+      {"replaced by another file",
+       [](const std::string& log) {
+         WriteFile(log + ".new", "other\r\n");
+         std::filesystem::rename(log + ".new", log);
+       },
+       "other\r\nsecond\r\n"},
+      {"emptied in place", [](const std::string& log) { WriteFile(log, ""); }, "second\r\n"},
+  };
+  for (const TCase& c : cases) {
+    TTempFolder folder;
+    const std::string log = folder.File("gateway.log");
+    ASSERT_TRUE(TLogFileManager::WriteToLog(log, "first", kMaxLogFileSize, true)) << c.what;
+    c.change(log);
+    ASSERT_TRUE(TLogFileManager::WriteToLog(log, "second", kMaxLogFileSize, true)) << c.what;
+    EXPECT_EQ(ReadFile(log), c.expected) << c.what;
+    if (std::filesystem::exists(log + ".old")) {
+      EXPECT_EQ(ReadFile(log + ".old"), "first\r\n") << c.what;
+    }
+  }
+}
+
 TEST(LogFileManagerTest, NothingIsWrittenWithoutTheFolder) {
   TTempFolder folder;
   const std::string missing = folder.File("missing/sub/gateway.log");

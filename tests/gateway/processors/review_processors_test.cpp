@@ -93,10 +93,8 @@ TEST_F(ReviewProcessorsTest, RouteEntityTypesGoIntoTheInputAndAMissingOneFailsBe
   input.FId = 7;
   input.FEntityType2 = "kept";
   TAnswer answer = Run<TCRUDMethodsProcessor>(input, TMethodType::mtGet, {}, "TCampaignEntity");
-  EXPECT_EQ(
-      answer.Envelope,
-      R"({"result":"success","data":{"id":7,"name":"Оценка 2026",)"
-      R"("name2":"Review 2026"}})");
+  EXPECT_EQ(answer.Envelope, R"({"result":"success","data":{"id":7,"name":"Оценка 2026",)"
+                             R"("name2":"Review 2026"}})");
   json::Value sent = SentFields(kGetEntity);
   EXPECT_EQ(sent.At("FEntityType").AsString(), "TCampaignEntity");
   EXPECT_EQ(sent.At("FEntityType2").AsString(), "kept") << "an empty second name leaves it";

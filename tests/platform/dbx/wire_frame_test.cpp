@@ -221,6 +221,50 @@ TEST(WireParamsTest, ResultAndCallFramesCannotMultiplyTheirTail) {
   EXPECT_EQ(StreamText(call.At(2)), "bcd");
 }
 
+// Text travels in the tail like a stream's bytes; text in the header, as
+// older senders write it, is still read.
+TEST(WireParamsTest, StringsTravelInTheTail) {
+  dbx::TDBXValue text;
+  text.SetString("ab\"ц");
+  dbx::TDBXValue stream;
+  stream.SetStream(std::string("xy", 2));
+  dbx::TBytes tail;
+  EXPECT_EQ(dbx::EncodeValue(text, tail).ToString(), R"({"type":"string","offset":0,"length":5})");
+  EXPECT_EQ(dbx::EncodeValue(stream, tail).ToString(),
+            R"({"type":"stream","offset":5,"length":2})");
+  EXPECT_EQ(std::string(tail.begin(), tail.end()), "ab\"\xD1\x86xy");
+
+  dbx::TDBXParameterList call = dbx::DecodeCallParameters(FrameOf(dbx::TFrameKind::Call, R"({
+      "call":1,"params":[{"type":"string","offset":0,"length":2},{"type":"string","value":"hi"},
+                         {"type":"stream","offset":2,"length":1},
+                         {"type":"string","offset":3,"length":0}]})",
+                                                                  4));
+  ASSERT_EQ(call.Count(), 4u);
+  EXPECT_EQ(call.At(0).GetString(), "ab");
+  EXPECT_EQ(call.At(1).GetString(), "hi");
+  EXPECT_EQ(StreamText(call.At(2)), "c");
+  EXPECT_EQ(call.At(3).GetString(), "");
+
+  // Not UTF-8, outside the tail, overlapping a stream, or with no length.
+  const dbx::TBytes bad_tail = {'o', 'k', 0xFF, 0xC0, 0x80};
+  const char* refused[] = {
+      R"({"type":"string","offset":2,"length":1})",
+      R"({"type":"string","offset":3,"length":2})",
+      R"({"type":"string","offset":4,"length":2})",
+      R"({"type":"string","offset":0})",
+  };
+  for (const char* item : refused) {
+    dbx::TDBXValue value;
+    dbx::TTailReader reader(bad_tail);
+    EXPECT_THROW(dbx::DecodeValue(json::Parse(item), reader, value), dbx::EDBXProtocolError)
+        << item;
+  }
+  EXPECT_THROW(dbx::DecodeCallParameters(FrameOf(dbx::TFrameKind::Call, R"({"call":1,
+      "params":[{"type":"stream","offset":0,"length":3},{"type":"string","offset":2,"length":2}]})",
+                                                 4)),
+               dbx::EDBXProtocolError);
+}
+
 TEST(DBXValueTest, GettersConvertWhatFitsAndRefuseTheRest) {
   dbx::TDBXValue value;
   EXPECT_EQ(value.GetInt32(), 0);

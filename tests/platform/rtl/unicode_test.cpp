@@ -34,6 +34,25 @@ TEST(Unicode, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string{0xD800, u'x'}), "\xEF\xBF\xBDx");
 }
 
+// Long ASCII runs are checked a word at a time: a bad byte is found at any
+// place around a word's edges, and a sequence may start in one word and end
+// in the next.
+TEST(Unicode, ValidityIsFoundAtEveryPlaceOfALongText) {
+  const std::string ascii(19, 'a');
+  for (size_t at = 0; at <= ascii.size(); ++at) {
+    std::string text = ascii;
+    EXPECT_FALSE(IsValidUtf8(text.insert(at, "\xFF"))) << at;
+    text = ascii;
+    EXPECT_FALSE(IsValidUtf8(text.insert(at, "\xD1"))) << at;  // cut short
+    text = ascii;
+    EXPECT_TRUE(IsValidUtf8(text.insert(at, "\xD1\x86"))) << at;
+    text = ascii;
+    EXPECT_TRUE(IsValidUtf8(text.insert(at, "\xF0\x9F\x98\x80"))) << at;
+  }
+  EXPECT_TRUE(IsValidUtf8(ascii));
+  EXPECT_TRUE(IsValidUtf8(""));
+}
+
 TEST(Unicode, CaseMappingCoversLatinAndCyrillic) {
   EXPECT_EQ(UpperCase("abc жъ ёѝ"), "ABC ЖЪ ЁЍ");
   EXPECT_EQ(LowerCase("ABC ЖЪ"), "abc жъ");

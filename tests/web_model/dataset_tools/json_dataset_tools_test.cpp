@@ -91,6 +91,49 @@ TEST(JsonDatasetToolsTest, EveryMappedTypeAndNull) {
   EXPECT_EQ(array->Get(1).Count(), std::size(kJsonTypes));
 }
 
+// The text form is what goes out in the envelope: "/" and everything past
+// ASCII escaped.
+TEST(JsonDatasetToolsTest, TextFormWritesEveryMappedTypeAndNullInTheEnvelopeForm) {
+  dataset::TMemTable ds;
+  MakeTypes(ds);
+  FillTypes(ds);
+  ds.First();
+  const auto text = TJsonDatasetTools::DatasetToJsonText(AllMappings(), &ds);
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(ds.Eof());
+  EXPECT_EQ(*text,
+            "[{\"jString\":\"a\\\"b\\/\\u0446\",\"jWideString\":\"\",\"jSmallint\":-32768,"
+            "\"jInteger\":2147483647,\"jAutoInc\":5,\"jShortint\":-1,\"jByte\":255,"
+            "\"jWord\":65535,\"jLongWord\":4294967295,\"jLargeint\":-9007199254740993,"
+            "\"jFloat\":2.5,\"jSingle\":0.10000000149011612,\"jBoolean\":true,"
+            "\"jDate\":\"2024-02-29\",\"jTime\":\"13:05:07.123\","
+            "\"jDateTime\":\"2024-02-29T13:05:07.123Z\","
+            "\"jTimeStamp\":\"1999-12-31T00:00:00.000Z\",\"jBytes\":\"+\\/8=\","
+            "\"jBlob\":\"S2F2ZQ==\",\"jMemo\":\"SGk=\",\"jGraphic\":\"\","
+            "\"jGuid\":\"{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}\"},"
+            "{\"jString\":null,\"jWideString\":null,\"jSmallint\":null,\"jInteger\":null,"
+            "\"jAutoInc\":null,\"jShortint\":null,\"jByte\":null,\"jWord\":null,"
+            "\"jLongWord\":null,\"jLargeint\":null,\"jFloat\":null,\"jSingle\":null,"
+            "\"jBoolean\":null,\"jDate\":null,\"jTime\":null,\"jDateTime\":null,"
+            "\"jTimeStamp\":null,\"jBytes\":null,\"jBlob\":null,\"jMemo\":null,"
+            "\"jGraphic\":null,\"jGuid\":null}]");
+}
+
+TEST(JsonDatasetToolsTest, TextFormStartsAtTheCurrentRowAndHandlesClosedAndEmptyDatasets) {
+  dataset::TMemTable ds;
+  ds.FieldDefs().Add("Idx", dataset::ftInteger);
+  EXPECT_FALSE(TJsonDatasetTools::DatasetToJsonText({{"Idx", "id"}}, &ds));  // closed
+  ds.CreateDataSet();
+  EXPECT_EQ(TJsonDatasetTools::DatasetToJsonText({{"Nope", "id"}}, &ds), "[]");
+  for (int i = 1; i <= 4; ++i) ds.AppendRecord({i});
+  ds.First();
+  ds.Next();
+  EXPECT_EQ(TJsonDatasetTools::DatasetToJsonText({{"Idx", "id"}, {"IDX", "n/\xD0\xB0"}}, &ds),
+            "[{\"id\":2,\"n\\/\\u0430\":2},{\"id\":3,\"n\\/\\u0430\":3},"
+            "{\"id\":4,\"n\\/\\u0430\":4}]");
+  EXPECT_TRUE(ds.Eof());
+}
+
 TEST(JsonDatasetToolsTest, StartsAtTheCurrentRowAndHandlesClosedAndEmptyDatasets) {
   dataset::TMemTable ds;
   ds.FieldDefs().Add("Idx", dataset::ftInteger);
@@ -141,6 +184,14 @@ TEST(JsonDatasetToolsTest, ArgumentFieldAndTypeErrors) {
     } catch (const EJsonDatasetException& e) {
       EXPECT_EQ(e.Message(), c.message);
     }
+    ds.First();
+    ds.Next();
+    try {
+      TJsonDatasetTools::DatasetToJsonText(c.mappings, c.ds);
+      ADD_FAILURE() << "text form: " << c.message;
+    } catch (const EJsonDatasetException& e) {
+      EXPECT_EQ(e.Message(), c.message);
+    }
   }
 
   for (TFieldType type : {dataset::ftBCD, dataset::ftFMTBcd, dataset::ftWideMemo,
@@ -177,16 +228,20 @@ TEST(JsonDatasetToolsTest, ConversionEventReplacesOrDropsMembers) {
   ds.CreateDataSet();
   ds.AppendRecord({Variant("{\"a\":1}"), "x", 4});
   ds.First();
-  auto array = TJsonDatasetTools::DatasetToJson(
-      {{"ID", "id"}, {"DATA", "data"}, {"CU", "cu"}}, &ds,
-      [](dataset::TField& field, std::optional<json::Value>& value) {
-        if (field.FieldName() == "DATA") {
-          value = json::Value::NewObject().AddPair("raw", field.AsString());
-          return true;
-        }
-        return field.FieldName() == "CU";  // true without a value: no member
-      });
+  const TFieldToJsonEvent convert = [](dataset::TField& field, std::optional<json::Value>& value) {
+    if (field.FieldName() == "DATA") {
+      value = json::Value::NewObject().AddPair("raw", field.AsString());
+      return true;
+    }
+    return field.FieldName() == "CU";  // true without a value: no member
+  };
+  auto array = TJsonDatasetTools::DatasetToJson({{"ID", "id"}, {"DATA", "data"}, {"CU", "cu"}}, &ds,
+                                                convert);
   EXPECT_EQ(array->ToString(), "[{\"id\":4,\"data\":{\"raw\":\"{\\\"a\\\":1}\"}}]");
+  ds.First();
+  EXPECT_EQ(TJsonDatasetTools::DatasetToJsonText({{"ID", "id"}, {"DATA", "data"}, {"CU", "cu"}},
+                                                 &ds, convert),
+            "[{\"id\":4,\"data\":{\"raw\":\"{\\\"a\\\":1}\"}}]");
 }
 
 TEST(JsonDatasetToolsTest, JsonToDatasetReadsBackWhatWasWritten) {
