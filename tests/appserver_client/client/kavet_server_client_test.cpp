@@ -7,19 +7,20 @@
 #include <atomic>
 #include <chrono>
 #include <future>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "appserver_client/client/kavet_server_client.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/recording_log.h"
 #include "tools/appserver-sim/app_server_simulator.h"
 
 namespace kavet {
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::TRecordingLog;
 using TKavetServerClientDefs::ccsDefault;
 using TKavetServerClientDefs::ccsInitialized;
 
@@ -27,28 +28,6 @@ constexpr const char* kWebLogin = "TKavetServerWebModuleMethods.Login";
 constexpr const char* kPortalLogin = "TKavetServerMethods.Login";
 constexpr const char* kCheckVersion = "TKavetServerWebModuleMethods.CheckVersion";
 constexpr const char* kCannotConnect = "Не може да се направи връзка с Кавет Сървър ";
-
-// The log as the service host would hand it in: it keeps what it is given.
-class TRecordingLog : public IWebLogManager {
- public:
-  void AddLog(const std::string& Msg) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(Msg);
-  }
-  void LogRequest(const TWebLogRequest&, const std::string&) override {}
-  void SetLogFileName(const std::string&) override {}
-  void SetEventLogLevel(int) override {}
-  void SetOnAddLog(TAddLogEvent) override {}
-  void InitForISAPI(const std::string&) override {}
-  std::vector<std::string> Lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
 
 std::string Raised(const std::function<void()>& Action) {
   try {

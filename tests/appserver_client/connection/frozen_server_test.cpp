@@ -12,8 +12,7 @@
 #include <thread>
 
 #include "appserver_client/call_layer/kavet_client_exceptions.h"
-#include "appserver_client/call_layer/server_method_proxy.h"
-#include "appserver_client/server_methods/datasnap_client_base.h"
+#include "tests/appserver_client/connection/background_echo_client.h"
 #include "tests/appserver_client/connection/sim_connection_fixture.h"
 #include "tests/tools/appserver-sim/sim_process.h"
 
@@ -22,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::SimulatorPath;
+using testing_support::TBackgroundEchoClient;
 using testing_support::TChild;
 
 std::unique_ptr<TClientConnectionManagerWeb> ManagerFor(int Port, int CallTimeoutMs) {
@@ -31,17 +31,6 @@ std::unique_ptr<TClientConnectionManagerWeb> ManagerFor(int Port, int CallTimeou
   manager->SetCallTimeoutMs(CallTimeoutMs);
   return manager;
 }
-
-// A typed client whose one operation runs in the background, on a worker
-// while the caller runs the wait callback.
-class TBackgroundEchoClient : public TDataSnapClientBase {
- public:
-  using TDataSnapClientBase::TDataSnapClientBase;
-  std::string Echo(const std::string& Value) {
-    return CallServerMethod<std::string>(*FServerMethodsClient, {"EchoString", true},
-                                         proxy::In(Value));
-  }
-};
 
 // The call's error, its class checked, and how long the call took.
 std::pair<std::string, std::chrono::milliseconds> FailedCall(const std::function<void()>& Call) {

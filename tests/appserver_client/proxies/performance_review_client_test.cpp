@@ -4,35 +4,27 @@
 
 #include <gtest/gtest.h>
 
-#include "appserver_client/connection/client_connection_manager_web.h"
 #include "platform/json/json_parser.h"
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tests/appserver_client/proxies/simulator_client_fixture.h"
 #include "web_model/input_data/document_input_data.h"
 
 namespace kavet {
 namespace {
 
-class PerformanceReviewClientTest : public ::testing::Test {
+class PerformanceReviewClientTest : public SimulatorClientTest {
  protected:
   void SetUp() override {
-    simulator_.Start();
-    manager_ = std::make_unique<TClientConnectionManagerWeb>([](bool) {});
-    manager_->SetHost("127.0.0.1");
-    manager_->SetPortNo(simulator_.Port());
-    ASSERT_TRUE(manager_->Connect()) << manager_->ConnectionError();
-    review_ = manager_->DataSnapServerMethodsHub()->GetPerformanceReview();
+    ASSERT_NO_FATAL_FAILURE(SimulatorClientTest::SetUp());
+    review_ = hub_->GetPerformanceReview();
   }
   void TearDown() override {
     review_.reset();
-    manager_.reset();
-    simulator_.Stop();
+    SimulatorClientTest::TearDown();
   }
   std::string Sent(const std::string& Method) {
     return simulator_.CallLog().CallsOf("TKavetServerMethods." + Method).back().Text(0);
   }
 
-  appserver_sim::TAppServerSimulator simulator_;
-  std::unique_ptr<TClientConnectionManagerWeb> manager_;
   std::shared_ptr<IPerformanceReview> review_;
 };
 

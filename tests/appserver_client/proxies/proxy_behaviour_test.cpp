@@ -9,43 +9,23 @@
 #include <thread>
 
 #include "appserver_client/call_layer/kavet_client_exceptions.h"
-#include "appserver_client/connection/client_connection_manager_web.h"
 #include "platform/json/json_parser.h"
-#include "platform/rtl/exceptions.h"
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tests/appserver_client/proxies/simulator_client_fixture.h"
 
 namespace kavet {
 namespace {
 
 using namespace std::chrono_literals;
 
-std::string Raised(const std::function<void()>& Action) {
-  try {
-    Action();
-  } catch (const rtl::Exception& e) {
-    return e.Message();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(nothing raised)";
-}
-
-class ProxyBehaviourTest : public ::testing::Test {
+class ProxyBehaviourTest : public SimulatorClientTest {
  protected:
   void SetUp() override {
-    simulator_.Start();
-    manager_ = std::make_unique<TClientConnectionManagerWeb>([this](bool) { ++wait_calls_; });
-    manager_->SetHost("127.0.0.1");
-    manager_->SetPortNo(simulator_.Port());
-    ASSERT_TRUE(manager_->Connect()) << manager_->ConnectionError();
-    hub_ = manager_->DataSnapServerMethodsHub();
+    ASSERT_NO_FATAL_FAILURE(SimulatorClientTest::SetUp());
     server_ = std::dynamic_pointer_cast<TKavetServerMethodsClient>(manager_->ServerMethodsClient());
   }
   void TearDown() override {
-    hub_.reset();
     server_.reset();
-    manager_.reset();
-    simulator_.Stop();
+    SimulatorClientTest::TearDown();
   }
   void Fail(const std::string& CommandText, const std::string& Text,
             std::chrono::milliseconds Delay = 0ms) {
@@ -56,11 +36,7 @@ class ProxyBehaviourTest : public ::testing::Test {
     simulator_.Faults().Set(CommandText, fault);
   }
 
-  appserver_sim::TAppServerSimulator simulator_;
-  std::unique_ptr<TClientConnectionManagerWeb> manager_;
-  std::shared_ptr<IDataSnapServerMethodsHubWeb> hub_;
   std::shared_ptr<TKavetServerMethodsClient> server_;
-  std::atomic<int> wait_calls_{0};
 };
 
 TEST_F(ProxyBehaviourTest, AWorkerCallWaitsWithTheCallbackAndRaisesOnTheCallingThread) {

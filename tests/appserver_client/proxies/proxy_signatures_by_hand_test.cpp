@@ -21,9 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "appserver_client/connection/client_connection_manager_web.h"
 #include "platform/rtl/exceptions.h"
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tests/appserver_client/proxies/simulator_client_fixture.h"
 
 namespace kavet {
 namespace {
@@ -253,27 +252,19 @@ const std::vector<THandRow>& HandRows() {
 }
 // clang-format on
 
-class ProxySignaturesByHandTest : public ::testing::Test {
+class ProxySignaturesByHandTest : public SimulatorClientTest {
  protected:
   void SetUp() override {
-    simulator_.Start();
-    manager_ = std::make_unique<TClientConnectionManagerWeb>([this](bool) { ++wait_calls_; });
-    manager_->SetHost("127.0.0.1");
-    manager_->SetPortNo(simulator_.Port());
-    ASSERT_TRUE(manager_->Connect()) << manager_->ConnectionError();
-    clients_.Hub = manager_->DataSnapServerMethodsHub();
+    ASSERT_NO_FATAL_FAILURE(SimulatorClientTest::SetUp());
+    clients_.Hub = hub_;
     clients_.Web = clients_.Hub->GetKavetWebMethods();
   }
   void TearDown() override {
     clients_ = {};
-    manager_.reset();
-    simulator_.Stop();
+    SimulatorClientTest::TearDown();
   }
 
-  appserver_sim::TAppServerSimulator simulator_;
-  std::unique_ptr<TClientConnectionManagerWeb> manager_;
   TClients clients_;
-  std::atomic<int> wait_calls_{0};
 };
 
 TEST_F(ProxySignaturesByHandTest, TheSampleTravelsAsItsDescriptionSays) {

@@ -20,9 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "appserver_client/connection/client_connection_manager_web.h"
 #include "platform/rtl/exceptions.h"
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tests/appserver_client/proxies/simulator_client_fixture.h"
 #include "tools/appserver-sim/sim_signatures.h"
 
 namespace kavet {
@@ -2082,27 +2081,16 @@ const std::vector<TOperationRow>& OperationRows() {
 }
 // clang-format on
 
-class ProxyTableTest : public ::testing::Test {
+class ProxyTableTest : public SimulatorClientTest {
  protected:
   void SetUp() override {
-    simulator_.Start();
-    manager_ = std::make_unique<TClientConnectionManagerWeb>([this](bool) { ++wait_calls_; });
-    manager_->SetHost("127.0.0.1");
-    manager_->SetPortNo(simulator_.Port());
-    ASSERT_TRUE(manager_->Connect()) << manager_->ConnectionError();
-    clients_.Hub = manager_->DataSnapServerMethodsHub();
+    ASSERT_NO_FATAL_FAILURE(SimulatorClientTest::SetUp());
+    clients_.Hub = hub_;
     clients_.Web = clients_.Hub->GetKavetWebMethods();
     clients_.Server = manager_->ServerMethodsClient();
   }
-  void TearDown() override {
-    manager_.reset();
-    simulator_.Stop();
-  }
 
-  appserver_sim::TAppServerSimulator simulator_;
-  std::unique_ptr<TClientConnectionManagerWeb> manager_;
   TClients clients_;
-  std::atomic<int> wait_calls_{0};
 };
 
 TEST_F(ProxyTableTest, EveryOperationTravelsAsItsRowSays) {

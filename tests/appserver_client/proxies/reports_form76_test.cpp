@@ -7,10 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "appserver_client/connection/client_connection_manager_web.h"
 #include "platform/json/json_parser.h"
-#include "platform/rtl/exceptions.h"
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tests/appserver_client/proxies/simulator_client_fixture.h"
 
 namespace kavet {
 namespace {
@@ -89,20 +87,15 @@ TEST(Form76Test, CopyOwnsNewDaysAppendedAfterTheOnesItHeld) {
   }
 }
 
-class ReportsClientTest : public ::testing::Test {
+class ReportsClientTest : public SimulatorClientTest {
  protected:
   void SetUp() override {
-    simulator_.Start();
-    manager_ = std::make_unique<TClientConnectionManagerWeb>([](bool) {});
-    manager_->SetHost("127.0.0.1");
-    manager_->SetPortNo(simulator_.Port());
-    ASSERT_TRUE(manager_->Connect()) << manager_->ConnectionError();
-    reports_ = manager_->DataSnapServerMethodsHub()->GetReportsDataSnap();
+    ASSERT_NO_FATAL_FAILURE(SimulatorClientTest::SetUp());
+    reports_ = hub_->GetReportsDataSnap();
   }
   void TearDown() override {
     reports_.reset();
-    manager_.reset();
-    simulator_.Stop();
+    SimulatorClientTest::TearDown();
   }
   void Answer(const std::string& Json) {
     simulator_.SetMethod("TKavetServerMethods.GenerateForm76", [Json](dbx::TServerCall& call) {
@@ -113,18 +106,7 @@ class ReportsClientTest : public ::testing::Test {
       }
     });
   }
-  std::string Raised(const std::function<void()>& Action, std::string* ClassName = nullptr) {
-    try {
-      Action();
-    } catch (const rtl::Exception& e) {
-      if (ClassName != nullptr) *ClassName = rtl::ExceptionClassName(e);
-      return e.Message();
-    }
-    return "(nothing raised)";
-  }
 
-  appserver_sim::TAppServerSimulator simulator_;
-  std::unique_ptr<TClientConnectionManagerWeb> manager_;
   std::shared_ptr<IReportsDataSnap> reports_;
 };
 

@@ -8,40 +8,22 @@
 #include <functional>
 #include <string>
 
-#include "appserver_client/connection/client_connection_manager_web.h"
-#include "platform/rtl/exceptions.h"
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tests/appserver_client/proxies/simulator_client_fixture.h"
 
 namespace kavet {
 namespace {
 
-std::string Raised(const std::function<void()>& Action) {
-  try {
-    Action();
-  } catch (const rtl::Exception& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
-
-class SimCommonDataMethodsTest : public ::testing::Test {
+class SimCommonDataMethodsTest : public SimulatorClientTest {
  protected:
   void SetUp() override {
-    simulator_.Start();
-    manager_ = std::make_unique<TClientConnectionManagerWeb>([](bool) {});
-    manager_->SetHost("127.0.0.1");
-    manager_->SetPortNo(simulator_.Port());
-    ASSERT_TRUE(manager_->Connect()) << manager_->ConnectionError();
-    web_ = manager_->DataSnapServerMethodsHub()->GetKavetWebMethods();
+    ASSERT_NO_FATAL_FAILURE(SimulatorClientTest::SetUp());
+    web_ = hub_->GetKavetWebMethods();
   }
   void TearDown() override {
     web_.reset();
-    manager_.reset();
-    simulator_.Stop();
+    SimulatorClientTest::TearDown();
   }
 
-  appserver_sim::TAppServerSimulator simulator_;
-  std::unique_ptr<TClientConnectionManagerWeb> manager_;
   std::shared_ptr<IKavetWebMethods> web_;
 };
 

@@ -4,46 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "appserver_client/connection/client_connection_manager_web.h"
 #include "platform/dataset/dataset.h"
 #include "platform/json/json_parser.h"
 #include "platform/rtl/datetime.h"
-#include "platform/rtl/exceptions.h"
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tests/appserver_client/proxies/simulator_client_fixture.h"
 
 namespace kavet {
 namespace {
 
-std::string Raised(const std::function<void()>& Action) {
-  try {
-    Action();
-  } catch (const rtl::Exception& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
-
-class SimDemoMethodsTest : public ::testing::Test {
+class SimDemoMethodsTest : public SimulatorClientTest {
  protected:
-  void SetUp() override {
-    simulator_.Start();
+  void BeforeConnect() override {
     // 17 December 2026, a Thursday.
     simulator_.Store().SetSetting("server_date", "46373");
-    manager_ = std::make_unique<TClientConnectionManagerWeb>([](bool) {});
-    manager_->SetHost("127.0.0.1");
-    manager_->SetPortNo(simulator_.Port());
-    ASSERT_TRUE(manager_->Connect()) << manager_->ConnectionError();
-    hub_ = manager_->DataSnapServerMethodsHub();
   }
-  void TearDown() override {
-    hub_.reset();
-    manager_.reset();
-    simulator_.Stop();
-  }
-
-  appserver_sim::TAppServerSimulator simulator_;
-  std::unique_ptr<TClientConnectionManagerWeb> manager_;
-  std::shared_ptr<IDataSnapServerMethodsHubWeb> hub_;
 };
 
 TEST_F(SimDemoMethodsTest, OpensKnownDatabasesAndInitialisesThem) {

@@ -13,25 +13,17 @@
 #include "appserver_client/io_objects/array_wrapper.h"
 #include "appserver_client/server_methods/datasnap_client_base.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/appserver_client/connection/background_echo_client.h"
 #include "tests/appserver_client/connection/sim_connection_fixture.h"
 
 namespace kavet {
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::TBackgroundEchoClient;
 
 constexpr const char* kEcho = "TKavetServerMethods.EchoString";
 constexpr const char* kGetAddFields = "TKavetServerMethods.GetAddFields";
-
-// A typed client whose one operation runs in the background.
-class TBackgroundEchoClient : public TDataSnapClientBase {
- public:
-  using TDataSnapClientBase::TDataSnapClientBase;
-  std::string Echo(const std::string& Value) {
-    return CallServerMethod<std::string>(*FServerMethodsClient, {"EchoString", true},
-                                         proxy::In(Value));
-  }
-};
 
 TEST_F(SimConnectionTest, OneCommandPerMethodAndConnection) {
   auto manager = Connected();

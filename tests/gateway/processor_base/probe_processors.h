@@ -6,39 +6,12 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "gateway/processor_base/generic_web_request_processor.h"
+#include "tests/support/recording_log.h"
 
 namespace kavet::testing_support {
-
-// The log as a processor receives it: it keeps every line.
-class TRecordingLog : public IWebLogManager {
- public:
-  void AddLog(const std::string& Msg) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(Msg);
-  }
-  void LogRequest(const TWebLogRequest&, const std::string&) override {}
-  void SetLogFileName(const std::string&) override {}
-  void SetEventLogLevel(int) override {}
-  void SetOnAddLog(TAddLogEvent) override {}
-  void InitForISAPI(const std::string&) override {}
-  std::vector<std::string> Lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-  void Clear() {
-    std::lock_guard lock(mutex_);
-    lines_.clear();
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
 
 // An operation of a probe: it receives the processor and the input.
 template <class TSelf>

@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "appserver_client/client/kavet_server_client.h"
-#include "core/config/rest_server_configuration.h"
 #include "core/shared/web_app_constants.h"
 #include "gateway/processors/common/common_data_processors.h"
 #include "gateway/processors/common/data_list_processors.h"
@@ -24,7 +22,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/json/json_parser.h"
 #include "platform/web/web_module.h"
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tests/gateway/processors/processor_test_fixture.h"
 #include "web_model/entity_factories/web_entity_factories.h"
 
 namespace kavet {
@@ -32,33 +30,14 @@ namespace {
 
 using web::TMethodType;
 
-class CommonProcessorsTest : public ::testing::Test {
+class CommonProcessorsTest : public ProcessorTest {
  protected:
   void SetUp() override {
-    simulator_.Start();
-    auto& configuration = GetRestServerConfiguration();
-    configuration.ConfigList().clear();
-    configuration.ServerConnectionSettings().Host = "127.0.0.1";
-    configuration.ServerConnectionSettings().CommandPort = simulator_.Port();
-    configuration.ServerConnectionSettings().AuthMode = 3;
+    ProcessorTest::SetUp();
     for (int id : {5, 1, 3, 2}) {
-      auto settings = std::make_unique<TDbConnectionSettings>(id, "db" + std::to_string(id));
       // Database 2 is the portal's.
-      settings->ClientMode = id == 2 ? TClientMode::etWebPortal : TClientMode::etWebModule;
-      settings->UserName = id == 2 ? "webportal" : "webgateway";
-      settings->Password = id == 2 ? "webportal-demo" : "webgateway-demo";
-      settings->DatabaseID = id * 10;
-      configuration.AddDbSettings(std::move(settings));
+      AddDatabase(id, id == 2 ? TClientMode::etWebPortal : TClientMode::etWebModule, id * 10);
     }
-    TKavetServerClientOptions options;
-    options.ClientVersion = "1.0.0";
-    client_ = std::make_shared<TKavetServerClient>(options);
-    client_->SetOnCommandExecutingProc([](bool) {});
-  }
-  void TearDown() override {
-    client_->CloseConnections();
-    simulator_.Stop();
-    GetRestServerConfiguration().ConfigList().clear();
   }
 
   // Runs a request (GET unless told) and returns the envelope with
@@ -72,9 +51,6 @@ class CommonProcessorsTest : public ::testing::Test {
     if (Result != nullptr) *Result = result;
     return json::Parse(processor->ExtractJsonResult()->GetJsonString()).ToString();
   }
-
-  appserver_sim::TAppServerSimulator simulator_;
-  std::shared_ptr<TKavetServerClient> client_;
 };
 
 TEST_F(CommonProcessorsTest, DatabaseListInIdOrderWithoutTheServer) {

@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "appserver_client/client/kavet_server_client.h"
-#include "core/config/rest_server_configuration.h"
-#include "core/log/web_log_manager_intf.h"
 #include "core/shared/web_app_constants.h"
 #include "gateway/processors/documents/eddosier_document_by_request_processor.h"
 #include "gateway/processors/documents/eddosier_document_processor.h"
@@ -21,53 +18,22 @@
 #include "gateway/processors/documents/edossier_query_processors.h"
 #include "gateway/processors/documents/employee_document_processor.h"
 #include "platform/json/json_parser.h"
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tests/gateway/processors/processor_test_fixture.h"
+#include "tests/support/recording_log.h"
 
 namespace kavet {
 namespace {
 
+using testing_support::TRecordingLog;
 using web::TMethodType;
-
-class TRecordingLog : public IWebLogManager {
- public:
-  std::vector<std::string> Lines;
-  void AddLog(const std::string& Msg) override { Lines.push_back(Msg); }
-  void LogRequest(const TWebLogRequest&, const std::string&) override {}
-  void SetLogFileName(const std::string&) override {}
-  void SetEventLogLevel(int) override {}
-  void SetOnAddLog(TAddLogEvent) override {}
-  void InitForISAPI(const std::string&) override {}
-};
 
 constexpr const char* kWebModule = "TKavetServerWebModuleMethods.";
 
-class DocumentProcessorsTest : public ::testing::Test {
+class DocumentProcessorsTest : public ProcessorTest {
  protected:
   void SetUp() override {
-    simulator_.Start();
-    auto& configuration = GetRestServerConfiguration();
-    configuration.ConfigList().clear();
-    configuration.ServerConnectionSettings().Host = "127.0.0.1";
-    configuration.ServerConnectionSettings().CommandPort = simulator_.Port();
-    configuration.ServerConnectionSettings().AuthMode = 3;
-    for (int id : {1, 3}) {
-      auto settings = std::make_unique<TDbConnectionSettings>(id, "db" + std::to_string(id));
-      settings->ClientMode = TClientMode::etWebModule;
-      settings->UserName = "webgateway";
-      settings->Password = "webgateway-demo";
-      settings->DatabaseID = id * 10;
-      configuration.AddDbSettings(std::move(settings));
-    }
-    TKavetServerClientOptions options;
-    options.ClientVersion = "1.0.0";
-    client_ = std::make_shared<TKavetServerClient>(options);
-    client_->SetOnCommandExecutingProc([](bool) {});
-    log_ = std::make_shared<TRecordingLog>();
-  }
-  void TearDown() override {
-    client_->CloseConnections();
-    simulator_.Stop();
-    GetRestServerConfiguration().ConfigList().clear();
+    ProcessorTest::SetUp();
+    for (int id : {1, 3}) AddDatabase(id, TClientMode::etWebModule, id * 10);
   }
 
   // Runs one request on a new processor; the envelope with non-ASCII text
@@ -121,9 +87,7 @@ class DocumentProcessorsTest : public ::testing::Test {
     return input;
   }
 
-  appserver_sim::TAppServerSimulator simulator_;
-  std::shared_ptr<TKavetServerClient> client_;
-  std::shared_ptr<TRecordingLog> log_;
+  std::shared_ptr<TRecordingLog> log_ = std::make_shared<TRecordingLog>();
 };
 
 TEST_F(DocumentProcessorsTest, EFileSaveChecksNumbersAndChoosesTheStatus) {
@@ -228,8 +192,8 @@ TEST_F(DocumentProcessorsTest, EFileSaveChecksNumbersAndChoosesTheStatus) {
     } else {
       EXPECT_TRUE(envelope.starts_with(kEmpMismatch)) << envelope;
       EXPECT_TRUE(envelope.ends_with(c.Message + "\"}}")) << envelope;
-      ASSERT_FALSE(log_->Lines.empty());
-      EXPECT_TRUE(log_->Lines.back().ends_with(c.Message));
+      ASSERT_FALSE(log_->Lines().empty());
+      EXPECT_TRUE(log_->Lines().back().ends_with(c.Message));
     }
   }
 }
@@ -389,7 +353,7 @@ TEST_F(DocumentProcessorsTest, MultiSignGoesOnPastAFailingDocument) {
             R"({"documentId":2,"signStatus":2},{"documentId":3,"signStatus":1}]})");
   EXPECT_TRUE(result);
   EXPECT_EQ(Methods(), std::vector<std::string>(3, "SaveEddosierDocument"));
-  EXPECT_EQ(log_->Lines,
+  EXPECT_EQ(log_->Lines(),
             std::vector<std::string>{"SaveEddosierDocument exception: Документът е заключен"});
   for (const auto& call :
        simulator_.CallLog().CallsOf(std::string(kWebModule) + "SaveEddosierDocument")) {
@@ -421,14 +385,14 @@ TEST_F(DocumentProcessorsTest, CloudSigningAnswersSuccessAndLogsAFailure) {
   const auto calls = simulator_.CallLog().CallsOf(std::string(kWebModule) + "UpdateCloudSigning");
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(json::Parse(calls[0].Text(0)).At("fields").At("FDbId").AsInt(), 30);
-  EXPECT_TRUE(log_->Lines.empty());
+  EXPECT_TRUE(log_->Lines().empty());
 
   input.FCloudSigningRec->FRequestId = "unknown";
   EXPECT_EQ(Run<TEdossierCloudSigningProcessor>(input, TMethodType::mtPut, &result),
             R"({"result":"success","data":false})");
   EXPECT_TRUE(result);
-  EXPECT_EQ(log_->Lines, std::vector<std::string>{"UpdateCloudSigning exception: Заявка за "
-                                                  "подписване \"unknown\" не е намерена"});
+  EXPECT_EQ(log_->Lines(), std::vector<std::string>{"UpdateCloudSigning exception: Заявка за "
+                                                    "подписване \"unknown\" не е намерена"});
 
   // Only PUT is served; nothing is done for another method.
   auto processor =
@@ -454,8 +418,9 @@ TEST_F(DocumentProcessorsTest, UserHasEDossierAndItsFailure) {
   EXPECT_EQ(Run<TGetUserHasEDossierProcessor>(input, TMethodType::mtGet, &result),
             R"({"result":"error","data":{"code":0,"message":""}})");
   EXPECT_FALSE(result);
-  EXPECT_EQ(log_->Lines, std::vector<std::string>{"TGetUserHasEDossierProcessor.ProcessGetRequest "
-                                                  "exception: Няма връзка с базата"});
+  EXPECT_EQ(log_->Lines(),
+            std::vector<std::string>{"TGetUserHasEDossierProcessor.ProcessGetRequest "
+                                     "exception: Няма връзка с базата"});
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "appserver_client/client/kavet_server_client.h"
-#include "core/config/rest_server_configuration.h"
 #include "core/shared/web_app_constants.h"
 #include "gateway/processors/reviews/crud_methods_processor.h"
 #include "gateway/processors/reviews/element_check_processors.h"
@@ -20,7 +18,7 @@
 #include "platform/json/json_parser.h"
 #include "platform/web/web_module.h"
 #include "tests/gateway/processor_base/probe_processors.h"
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tests/gateway/processors/processor_test_fixture.h"
 #include "tools/appserver-sim/sim_review_data.h"
 #include "web_model/input_data/document_input_data.h"
 #include "web_model/input_data/employee_input_data.h"
@@ -37,34 +35,13 @@ struct TAnswer {
   std::string Envelope;  // non-ASCII text as it is
 };
 
-class ReviewProcessorsTest : public ::testing::Test {
+class ReviewProcessorsTest : public ProcessorTest {
  protected:
   void SetUp() override {
-    simulator_.Start();
+    ProcessorTest::SetUp();
     appserver_sim::EnsureReviewDemoData(simulator_.Store());
-    auto& configuration = GetRestServerConfiguration();
-    configuration.ConfigList().clear();
-    configuration.ServerConnectionSettings().Host = "127.0.0.1";
-    configuration.ServerConnectionSettings().CommandPort = simulator_.Port();
-    configuration.ServerConnectionSettings().AuthMode = 3;
-    for (int id : {1, 2}) {
-      auto settings = std::make_unique<TDbConnectionSettings>(id, "db" + std::to_string(id));
-      // Database 2 is the portal's.
-      settings->ClientMode = id == 2 ? TClientMode::etWebPortal : TClientMode::etWebModule;
-      settings->UserName = id == 2 ? "webportal" : "webgateway";
-      settings->Password = id == 2 ? "webportal-demo" : "webgateway-demo";
-      settings->DatabaseID = id;
-      configuration.AddDbSettings(std::move(settings));
-    }
-    TKavetServerClientOptions options;
-    options.ClientVersion = "1.0.0";
-    client_ = std::make_shared<TKavetServerClient>(options);
-    client_->SetOnCommandExecutingProc([](bool) {});
-  }
-  void TearDown() override {
-    client_->CloseConnections();
-    simulator_.Stop();
-    GetRestServerConfiguration().ConfigList().clear();
+    AddDatabase(1, TClientMode::etWebModule, 1);
+    AddDatabase(2, TClientMode::etWebPortal, 2);  // the portal's
   }
 
   template <class T>
@@ -103,8 +80,6 @@ class ReviewProcessorsTest : public ::testing::Test {
            ", ThreadId=" + std::to_string(web::CurrentThreadId()) + ": " + Message + R"("}})";
   }
 
-  appserver_sim::TAppServerSimulator simulator_;
-  std::shared_ptr<TKavetServerClient> client_;
   std::shared_ptr<testing_support::TRecordingLog> log_ =
       std::make_shared<testing_support::TRecordingLog>();
 };

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "appserver_client/client/kavet_server_client.h"
-#include "core/config/rest_server_configuration.h"
 #include "core/shared/web_app_constants.h"
 #include "gateway/processors/common/common_data_processors.h"
 #include "gateway/processors/common/get_selections_processor.h"
@@ -20,7 +18,7 @@
 #include "platform/json/json_parser.h"
 #include "platform/rtl/datetime.h"
 #include "platform/web/web_module.h"
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tests/gateway/processors/processor_test_fixture.h"
 #include "tools/appserver-sim/sim_demo_data.h"
 #include "web_model/entity_factories/web_entity_factories.h"
 
@@ -29,29 +27,11 @@ namespace {
 
 using web::TMethodType;
 
-class UnitsSerialsSelectionsTest : public ::testing::Test {
+class UnitsSerialsSelectionsTest : public ProcessorTest {
  protected:
   void SetUp() override {
-    simulator_.Start();
-    auto& configuration = GetRestServerConfiguration();
-    configuration.ConfigList().clear();
-    configuration.ServerConnectionSettings().Host = "127.0.0.1";
-    configuration.ServerConnectionSettings().CommandPort = simulator_.Port();
-    auto settings = std::make_unique<TDbConnectionSettings>(1, "db1");
-    settings->ClientMode = TClientMode::etWebModule;
-    settings->UserName = "webgateway";
-    settings->Password = "webgateway-demo";
-    settings->DatabaseID = 10;
-    configuration.AddDbSettings(std::move(settings));
-    TKavetServerClientOptions options;
-    options.ClientVersion = "1.0.0";
-    client_ = std::make_shared<TKavetServerClient>(options);
-    client_->SetOnCommandExecutingProc([](bool) {});
-  }
-  void TearDown() override {
-    client_->CloseConnections();
-    simulator_.Stop();
-    GetRestServerConfiguration().ConfigList().clear();
+    ProcessorTest::SetUp();
+    AddDatabase(1, TClientMode::etWebModule, 10);
   }
 
   // The envelope of one request (thread ids put as "{tid}") and its result.
@@ -82,9 +62,6 @@ class UnitsSerialsSelectionsTest : public ::testing::Test {
     }
     return params;
   }
-
-  appserver_sim::TAppServerSimulator simulator_;
-  std::shared_ptr<TKavetServerClient> client_;
 };
 
 // One manager as the server's dataset holds it: every mapped field, a date

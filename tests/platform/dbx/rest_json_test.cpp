@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "platform/json/json_parser.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/enum_names.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace resttest {
 
@@ -55,31 +54,9 @@ DBX_DEFINE_CLASS(TRestSample, "RestTest", DBX_FIELD(FDbAuthType), DBX_DATE_FIELD
 namespace dbx {
 namespace {
 
+using kavet::testing_support::ScopedTimeZone;
 using resttest::TRestLine;
 using resttest::TRestSample;
-
-// A zone two hours east of UTC in winter and three in summer.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    had_ = std::getenv("TZ") != nullptr;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (had_) {
-      setenv("TZ", old_.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
 
 std::unique_ptr<TRestSample> Sample() {
   auto sample = std::make_unique<TRestSample>();

@@ -2,37 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "platform/dbx/json_marshal.h"
 #include "platform/json/json_parser.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace kavet {
 namespace {
 
 // Sofia: two hours east of UTC in winter, three in summer.
 class SofiaTime : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    had_ = std::getenv("TZ") != nullptr;
-    setenv("TZ", "EET-2EEST,M3.5.0/3,M10.5.0/4", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (had_) {
-      setenv("TZ", old_.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
  private:
-  bool had_ = false;
-  std::string old_;
+  testing_support::ScopedTimeZone zone_{"EET-2EEST,M3.5.0/3,M10.5.0/4"};
 };
 
 std::unique_ptr<TEmployeeData> Employee() {
