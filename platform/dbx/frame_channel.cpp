@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "platform/dbx/dbx_errors.h"
@@ -19,6 +20,16 @@ namespace dbx {
 namespace {
 
 constexpr std::size_t kReadChunk = 65536;
+// How long a receiver reads without waiting before it sleeps in poll: an
+// answer usually comes within a few dozen microseconds, and taking it
+// without being woken saves a thread wake-up on each side of a call.
+constexpr auto kReadSpin = std::chrono::microseconds(100);
+
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 int RemainingMs(TDeadline deadline) {
   if (!deadline) {
@@ -169,8 +180,17 @@ TFrame TFrameChannel::Receive(TDeadline deadline) {
     if (auto frame = decoder_.Next()) {
       return std::move(*frame);
     }
-    WaitFor(POLLIN, deadline, "waiting for the peer");
-    ssize_t n = ::recv(fd_, chunk, sizeof(chunk), 0);
+    ssize_t n = -1;
+    const auto until = std::chrono::steady_clock::now() + kReadSpin;
+    do {
+      n = ::recv(fd_, chunk, sizeof(chunk), MSG_DONTWAIT);
+      if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) break;
+      for (int i = 0; i < 32; ++i) CpuRelax();
+    } while (std::chrono::steady_clock::now() < until && !IsShutdown());
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      WaitFor(POLLIN, deadline, "waiting for the peer");
+      n = ::recv(fd_, chunk, sizeof(chunk), 0);
+    }
     if (n == 0) {
       Shutdown();
       throw EDBXConnectionClosed(decoder_.Pending() > 0
