@@ -24,6 +24,7 @@
 #include "platform/json/json_parser.h"
 #include "platform/rtl/format.h"
 #include "platform/web/web_module.h"
+#include "tests/gateway/processors/processor_test_fixture.h"
 #include "tools/appserver-sim/app_server_simulator.h"
 #include "web_model/clock/today_clock.h"
 #include "web_model/leave_codec/abs_paid_prior.h"
@@ -33,25 +34,11 @@ namespace {
 
 using web::TMethodType;
 
-class EmployeeProcessorsTest : public ::testing::Test {
+class EmployeeProcessorsTest : public ProcessorTest {
  protected:
   void SetUp() override {
-    simulator_.Start();
-    auto& configuration = GetRestServerConfiguration();
-    configuration.ConfigList().clear();
-    configuration.ServerConnectionSettings().Host = "127.0.0.1";
-    configuration.ServerConnectionSettings().CommandPort = simulator_.Port();
-    configuration.ServerConnectionSettings().AuthMode = 3;
-    // The portal's database.
-    auto settings = std::make_unique<TDbConnectionSettings>(2, "portal");
-    settings->ClientMode = TClientMode::etWebPortal;
-    settings->UserName = "webportal";
-    settings->Password = "webportal-demo";
-    settings->DatabaseID = 2;
-    configuration.AddDbSettings(std::move(settings));
-    client_ =
-        std::make_shared<TKavetServerClient>(TKavetServerClientOptions{.ClientVersion = "1.0.0"});
-    client_->SetOnCommandExecutingProc([](bool) {});
+    ProcessorTest::SetUp();
+    AddDatabase(2, TClientMode::etWebPortal, 2);  // the portal's database
     // The real codec, as the service registers it.
     auto container = std::make_shared<TKavetContainer>();
     RegisterAbsPaidPrior(*container);
@@ -59,9 +46,7 @@ class EmployeeProcessorsTest : public ::testing::Test {
     TKavetDI::SetContainer(container);
   }
   void TearDown() override {
-    client_->CloseConnections();
-    simulator_.Stop();
-    GetRestServerConfiguration().ConfigList().clear();
+    ProcessorTest::TearDown();
     TKavetDI::Clear();
   }
 
@@ -99,9 +84,6 @@ class EmployeeProcessorsTest : public ::testing::Test {
     simulator_.CallLog().Clear();
     return calls;
   }
-
-  appserver_sim::TAppServerSimulator simulator_;
-  std::shared_ptr<TKavetServerClient> client_;
 };
 
 // 16 empty paid prior years (2009-2024) in 2026, then the demo balances of

@@ -22,6 +22,7 @@
 #include "gateway/processors/portal/portal_call_processors.h"
 #include "gateway/processors/portal/roles_processor.h"
 #include "platform/json/json_parser.h"
+#include "tests/gateway/processors/processor_test_fixture.h"
 #include "tools/appserver-sim/app_server_simulator.h"
 #include "tools/appserver-sim/sim_portal_data.h"
 
@@ -33,35 +34,15 @@ using web::TMethodType;
 constexpr int kPortalApp = 2;
 constexpr int kPossessionsApp = 3;
 
-class PortalProcessorsTest : public ::testing::Test {
+class PortalProcessorsTest : public ProcessorTest {
  protected:
   void SetUp() override {
-    simulator_.Start();
-    auto& configuration = GetRestServerConfiguration();
-    configuration.ConfigList().clear();
-    configuration.ServerConnectionSettings().Host = "127.0.0.1";
-    configuration.ServerConnectionSettings().CommandPort = simulator_.Port();
-    configuration.ServerConnectionSettings().AuthMode = 3;
+    ProcessorTest::SetUp();
     // Out of order on purpose; configuration 2 is the portal's.
-    for (int id : {5, 2, 1}) {
-      auto settings = std::make_unique<TDbConnectionSettings>(id, "db" + std::to_string(id));
-      const bool portal = id == 2;
-      settings->ClientMode = portal ? TClientMode::etWebPortal : TClientMode::etWebModule;
-      settings->UserName = portal ? "webportal" : "webgateway";
-      settings->Password = portal ? "webportal-demo" : "webgateway-demo";
-      settings->DatabaseID = id == 5 ? 50 : id;
-      configuration.AddDbSettings(std::move(settings));
-    }
-    TKavetServerClientOptions options;
-    options.ClientVersion = "1.0.0";
-    client_ = std::make_shared<TKavetServerClient>(options);
-    client_->SetOnCommandExecutingProc([](bool) {});
+    AddDatabase(5, TClientMode::etWebModule, 50);
+    AddDatabase(2, TClientMode::etWebPortal, 2);
+    AddDatabase(1, TClientMode::etWebModule, 1);
     log_->SetOnAddLog([this](const std::string& line) { log_lines_.push_back(line); });
-  }
-  void TearDown() override {
-    client_->CloseConnections();
-    simulator_.Stop();
-    GetRestServerConfiguration().ConfigList().clear();
   }
 
   // Runs a request and returns the envelope with non-ASCII text as it is.
@@ -80,8 +61,6 @@ class PortalProcessorsTest : public ::testing::Test {
     return simulator_.CallLog().CallsOf(Method).size();
   }
 
-  appserver_sim::TAppServerSimulator simulator_;
-  std::shared_ptr<TKavetServerClient> client_;
   std::shared_ptr<TWebLogManager> log_ = std::make_shared<TWebLogManager>();
   std::vector<std::string> log_lines_;
   int response_code_ = 0;
