@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/dbx/dbx_errors.h"
+#include "platform/rtl/cpu_relax.h"
 #include "platform/rtl/format.h"
 
 namespace dbx {
@@ -24,12 +25,6 @@ constexpr std::size_t kReadChunk = 65536;
 // answer usually comes within a few dozen microseconds, and taking it
 // without being woken saves a thread wake-up on each side of a call.
 constexpr auto kReadSpin = std::chrono::microseconds(100);
-
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 int RemainingMs(TDeadline deadline) {
   if (!deadline) {
@@ -185,7 +180,7 @@ TFrame TFrameChannel::Receive(TDeadline deadline) {
     do {
       n = ::recv(fd_, chunk, sizeof(chunk), MSG_DONTWAIT);
       if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) break;
-      for (int i = 0; i < 32; ++i) CpuRelax();
+      for (int i = 0; i < 32; ++i) rtl::CpuRelax();
     } while (std::chrono::steady_clock::now() < until && !IsShutdown());
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       WaitFor(POLLIN, deadline, "waiting for the peer");

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <mutex>
 
+#include "platform/rtl/cpu_relax.h"
+
 namespace rtl {
 
 class TSpinningMutex {
@@ -20,7 +22,7 @@ class TSpinningMutex {
     if (mutex_.try_lock()) return;
     const auto until = std::chrono::steady_clock::now() + kSpinTime;
     do {
-      for (int i = 0; i < 32; ++i) Relax();
+      for (int i = 0; i < 32; ++i) CpuRelax();
       if (mutex_.try_lock()) return;
     } while (std::chrono::steady_clock::now() < until);
     mutex_.lock();
@@ -29,12 +31,6 @@ class TSpinningMutex {
   void unlock() { mutex_.unlock(); }
 
  private:
-  static void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-  }
-
   std::mutex mutex_;
 };
 

@@ -19,6 +19,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/rtl/cpu_relax.h"
 #include "platform/web/http_bridge.h"
 #include "platform/web/http_response_writer.h"
 #include "platform/web/http_server_core.h"
@@ -46,12 +47,6 @@ constexpr size_t kLingerBytes = 256 * 1024;
 // on a busy connection) is served by the same worker without waking any
 // thread; the watch ends at once when other requests wait for a worker.
 constexpr auto kWatchTime = std::chrono::microseconds(50);
-
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 template <class Stream>
 class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
@@ -250,7 +245,7 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
         ReadBuffered();
         return false;
       } else {
-        for (int i = 0; i < 16; ++i) CpuRelax();
+        for (int i = 0; i < 16; ++i) rtl::CpuRelax();
       }
     }
   }

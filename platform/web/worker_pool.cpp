@@ -2,17 +2,13 @@
 
 #include <chrono>
 
+#include "platform/rtl/cpu_relax.h"
+
 namespace web {
 
 namespace {
 
 constexpr auto kSpinTime = std::chrono::microseconds(50);
-
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 }  // namespace
 
@@ -64,7 +60,7 @@ bool TWorkerPool::WaitBriefly() {
   bool found = false;
   while (!found && std::chrono::steady_clock::now() < until) {
     for (int i = 0; i < 64 && !found; ++i) {
-      CpuRelax();
+      rtl::CpuRelax();
       found = queued_.load(std::memory_order_relaxed) > 0;
     }
   }
