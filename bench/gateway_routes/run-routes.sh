@@ -136,7 +136,6 @@ measure() {
     /^ +99%/ { p99 = us($2) }
     /^Requests\/sec/ { rate = $2 }
     /Socket errors/ { errors = errors "socket-errors " }
-    /Non-2xx/ { non2xx = 1 }
     END { printf "%d %d %s\n", rate, p99, errors }'
 }
 

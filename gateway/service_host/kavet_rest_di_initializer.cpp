@@ -2,12 +2,11 @@
 
 #include "core/di/kavet_resolver.h"
 #include "web_model/leave_codec/abs_paid_prior.h"
-#include "web_model/leave_codec/abs_paid_prior_intf.h"
 
 namespace kavet {
 
 void TAbsPriorDiRegistration::RegisterAbsPaidPriorServices(TKavetContainer& AContainer) {
-  AContainer.RegisterType<IAbsPaidPrior, TAbsPaidPrior>(TLifetime::Singleton);
+  RegisterAbsPaidPrior(AContainer);
 }
 
 void TKavetRESTDiInitializer::RegisterRESTServices() {

@@ -177,13 +177,8 @@ rtl::TDateTime TDBXValue::GetDateTime() const {
 }
 
 std::string TDBXValue::GetString() const {
-  if (IsNull()) {
-    return {};
-  }
-  if (type_ != TDBXDataType::String) {
-    Mismatch("string");
-  }
-  return std::get<std::string>(data_);
+  const std::string* text = GetStringText();
+  return text != nullptr ? *text : std::string();
 }
 
 const std::string* TDBXValue::GetStringText() const {

@@ -5,7 +5,6 @@
 
 #include "tools/appserver-sim/sim_area_methods.h"
 
-#include <sstream>
 #include <string>
 
 #include "platform/dataset/dataset.h"
@@ -202,10 +201,8 @@ void ApplySelection(TSimContext& Context, dbx::TServerCall& Call) {
          dataset::Variant(row[2].Text), dataset::Variant(row[3].Integer),
          dataset::Variant(row[4].Text)});
   }
-  std::ostringstream stream;
-  table.SaveToStream(stream);
   Call.Out(7).SetInt32(static_cast<std::int32_t>(rows.size()));
-  Call.Out(8).SetStream(std::string_view(stream.str()));
+  Call.Out(8).SetStream(std::string_view(table.SaveToBytes()));
 }
 
 // --- web portal ---

@@ -5,7 +5,6 @@
 
 #include "tools/appserver-sim/sim_employee_methods.h"
 
-#include <sstream>
 #include <string>
 
 #include "platform/dataset/dataset.h"
@@ -333,9 +332,7 @@ void GetData(TSimContext& Context, dbx::TServerCall& Call) {
                           Variant()});
     }
   }
-  std::ostringstream stream;
-  table.SaveToStream(stream);
-  Call.Out(1).SetStream(std::string_view(stream.str()));
+  Call.Out(1).SetStream(std::string_view(table.SaveToBytes()));
 }
 
 // Unit at 0, database, language, manager type, sub-units flag at 4; the

@@ -4,7 +4,6 @@
 // portal's status changes write the same rows (sim_portal_methods.cpp).
 
 #include <cstring>
-#include <sstream>
 #include <string>
 
 #include "platform/dataset/dataset.h"
@@ -295,9 +294,7 @@ void NextPeriodSums(TSimContext& Context, dbx::TServerCall& Call) {
                         dataset::Variant(row[2].Integer), dataset::Variant(row[3].Real),
                         dataset::Variant(row[4].Real), dataset::Variant(row[5].Real)});
   }
-  std::ostringstream stream;
-  table.SaveToStream(stream);
-  Call.Out(2).SetStream(std::string_view(stream.str()));
+  Call.Out(2).SetStream(std::string_view(table.SaveToBytes()));
 }
 
 // Employee at 0, month at 1; the month's sheet at 2: eight day hours on

@@ -11,7 +11,6 @@
 #include <zlib.h>
 
 #include <cerrno>
-#include <sstream>
 #include <string>
 
 #include "platform/dataset/dataset.h"
@@ -113,12 +112,6 @@ std::int32_t SavedId(TSimStore& Store, bool New, const char* InsertSql, const ch
 double ServerNow(TSimStore& Store) {
   const std::string fixed = Store.Setting("server_date", "");
   return fixed.empty() ? rtl::Now() : std::stod(fixed);
-}
-
-std::string DatasetBytes(dataset::TMemTable& Table) {
-  std::ostringstream stream;
-  Table.SaveToStream(stream);
-  return stream.str();
 }
 
 // "Иван Петров" as its first and second name.
@@ -317,7 +310,7 @@ void GetNotAvailEmps(TSimContext& Context, dbx::TServerCall& Call) {
          dataset::Variant(row[8].Integer), dataset::Variant(row[9].Text),
          dataset::Variant(row[10].Text)});
   }
-  Call.Out(9).SetStream(std::string_view(DatasetBytes(table)));
+  Call.Out(9).SetStream(std::string_view(table.SaveToBytes()));
 }
 
 // User, employee, current and new password, mode, the message (var) at 5;
@@ -584,7 +577,7 @@ std::string ListItemsDataset(TSimStore& Store, const json::Value& Input) {
          row[5].Kind == TSimValue::TKind::Null ? dataset::Variant() : dataset::Variant(row[5].Real),
          text(row[6])});
   }
-  return DatasetBytes(table);
+  return table.SaveToBytes();
 }
 
 // The live HR requests of an employee (FEmpId) or of an HR employee
@@ -618,7 +611,7 @@ std::string HRRequestsDataset(TSimStore& Store, const json::Value& Input) {
     values.push_back(dataset::Variant::FromDateTime(row[15].Real));
     table.AppendRecord(values);
   }
-  return DatasetBytes(table);
+  return table.SaveToBytes();
 }
 
 // The input at 0 decides the dataset at 1; inputs of other areas get the

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "appserver_client/server_methods/server_methods_hub.h"
-#include "core/crypto/base64.h"
+#include "core/helpers/base64.h"
 #include "core/shared/web_app_constants.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dbx/rest_json.h"
@@ -33,10 +33,8 @@ bool TGetTemplateFileProcessor::ProcessRequest(TWebMethodBaseInputData* InputDat
     const TMemoryStreamPtr stream = GetWebMethodsClient(-1)->GetTemplateFile(input);
     if (!stream) throw EKavetWebMethodException("GetTemplateFile returned null");
     const std::string bytes = stream->str();
-    std::string text =
-        TBase64::Encode(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
-    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
-    FJsonResultObject = TJsonResultObject::Create(json::Value(std::move(text)));
+    FJsonResultObject = TJsonResultObject::Create(json::Value(
+        EncodeBase64(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))));
     return true;
   } catch (const std::exception& e) {
     const std::string message = rtl::Format("GetTemplateFileProcessor exception: %s", e.what());

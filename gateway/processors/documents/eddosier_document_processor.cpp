@@ -42,8 +42,7 @@ bool TEddosierDocumentProcessor::ProcessDeleteRequest(TWebMethodEmpIdInputData* 
 
 bool TEddosierDocumentProcessor::SaveDocument(TWebMethodEmpIdInputData* InputData,
                                               web::TMethodType MethodType) {
-  CheckInputDataType(InputData, InputClass<TEddosierDocumentPutInputData>());
-  auto& input = static_cast<TEddosierDocumentPutInputData&>(*InputData);
+  auto& input = *InputAs<TEddosierDocumentPutInputData>(InputData);
   TEddosierDocument& document = *input.FEddosierDocument;
   // A new document must not name an existing one; the path's document id of
   // a PUT is not read: the document's own id decides what is saved.

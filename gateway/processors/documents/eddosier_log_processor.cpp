@@ -20,8 +20,7 @@ bool TEddosierLogProcessor::ProcessGetRequest(TWebMethodEmpIdInputData* InputDat
 }
 
 bool TEddosierLogProcessor::ProcessPostRequest(TWebMethodEmpIdInputData* InputData) {
-  CheckInputDataType(InputData, InputClass<TEddosierLogPostInputData>());
-  auto& input = static_cast<TEddosierLogPostInputData&>(*InputData);
+  auto& input = *InputAs<TEddosierLogPostInputData>(InputData);
   CheckDocumentEmployee(input.FEddosierLog->FEmpId, input.FEmpId);
   const bool saved = GetWebMethodsClient(input.FDbConfigId)->SaveEddosierLog(&input);
   // A refusal replaces this with the base's error envelope.

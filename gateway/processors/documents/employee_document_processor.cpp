@@ -34,8 +34,7 @@ bool TEmployeeDocumentProcessor::ProcessDeleteRequest(TWebMethodEmpIdInputData* 
 
 bool TEmployeeDocumentProcessor::SaveDocument(TWebMethodEmpIdInputData* InputData,
                                               web::TMethodType MethodType) {
-  CheckInputDataType(InputData, InputClass<TEmployeeDocumentPutInputData>());
-  auto& input = static_cast<TEmployeeDocumentPutInputData&>(*InputData);
+  auto& input = *InputAs<TEmployeeDocumentPutInputData>(InputData);
   CheckDocumentEmployee(input.FEmployeeDocument->FEmpId, input.FEmpId);
   const int32_t id = GetWebMethodsClient(input.FDbConfigId)->SaveEmployeeDocument(&input);
   FJsonResultObject = TJsonResultObject::Create(std::to_string(id), true);

@@ -9,13 +9,6 @@
 
 namespace kavet {
 
-namespace {
-
-// The list's filter bits: the server's "bare array" form of a collection.
-constexpr TRecordJsonOptions kBareArray = 64;
-
-}  // namespace
-
 bool TLeaveRequestProcessor::ProcessGetRequest(TWebMethodEmpIdInputData* InputData) {
   if (auto* one = dynamic_cast<TLeaveRequestGetDeleteInputData*>(InputData)) {
     ReadLeaveRequest(*one);
@@ -49,7 +42,7 @@ void TLeaveRequestProcessor::ListLeaveRequests(TLeaveRequestInputData& InputData
   const std::unique_ptr<TEmpAbsListOutputData> page =
       RequireRestObject<TEmpAbsListOutputData>(text, "GetEmpAbsList");
   TPortalEmpAbsCollection absences;
-  absences.LoadFromJson(page->FEmpAbsCollection, kBareArray);
+  absences.LoadFromJson(page->FEmpAbsCollection, joBareArray);
   std::vector<std::unique_ptr<TLeaveRequest>> requests;
   for (int i = 0; i < absences.Count(); ++i) {
     requests.push_back(std::make_unique<TLeaveRequest>(*absences.GetEmpAbsRec(i)));
