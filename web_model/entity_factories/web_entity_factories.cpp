@@ -74,6 +74,18 @@ constexpr std::array<TExtendedEntityClass, 16> kExtendedEntityClasses{{
     {"TEmpCampaignFormsEntityExt3", MakeExtended<TEmpCampaignFormsEntityExt3>},
 }};
 
+// Both factories keep no state, so one of each serves every entity and
+// collection made, instead of a new one per record.
+const std::shared_ptr<TWebEntityCollectionFactory>& SharedCollectionFactory() {
+  static const auto factory = std::make_shared<TWebEntityCollectionFactory>();
+  return factory;
+}
+
+const std::shared_ptr<TWebEntityFactory>& SharedEntityFactory() {
+  static const auto factory = std::make_shared<TWebEntityFactory>();
+  return factory;
+}
+
 }  // namespace
 
 std::unique_ptr<TBaseEntity> TWebEntityFactory::CreateEntity(const std::string& EntityClassName) {
@@ -82,7 +94,7 @@ std::unique_ptr<TBaseEntity> TWebEntityFactory::CreateEntity(const std::string& 
   }
   for (const TExtendedEntityClass& entity_class : kExtendedEntityClasses) {
     if (entity_class.Name == EntityClassName) {
-      return entity_class.Create(std::make_shared<TWebEntityCollectionFactory>());
+      return entity_class.Create(SharedCollectionFactory());
     }
   }
   throw ERecordClassesException(
@@ -91,8 +103,7 @@ std::unique_ptr<TBaseEntity> TWebEntityFactory::CreateEntity(const std::string& 
 
 std::unique_ptr<TEntityCollection> TWebEntityCollectionFactory::CreateCollection(
     const std::string& EntityClassName) {
-  return std::make_unique<TEntityCollection>(EntityClassName,
-                                             std::make_shared<TWebEntityFactory>());
+  return std::make_unique<TEntityCollection>(EntityClassName, SharedEntityFactory());
 }
 
 }  // namespace kavet

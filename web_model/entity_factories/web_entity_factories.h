@@ -14,7 +14,7 @@ class TWebEntityFactory : public IEntityFactory {
  public:
   // The name must be one of the class names exactly (case counts); any other
   // raises ERecordClassesException "TWebEntityFactory: invalid EntityType
-  // "<name>"". Extended entities get a new collection factory.
+  // "<name>"". Extended entities share one collection factory.
   std::unique_ptr<TBaseEntity> CreateEntity(const std::string& EntityClassName) override;
 };
 

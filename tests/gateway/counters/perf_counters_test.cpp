@@ -5,21 +5,12 @@
 #include <vector>
 
 #include "gateway/counters/rest_service_perf_data.h"
+#include "tests/support/recording_log.h"
 
 namespace kavet {
 namespace {
 
-// Collects the lines the summary hands to the log.
-class TRecordingLog : public IWebLogManager {
- public:
-  std::vector<std::string> Lines;
-  void AddLog(const std::string& Msg) override { Lines.push_back(Msg); }
-  void LogRequest(const TWebLogRequest&, const std::string&) override {}
-  void SetLogFileName(const std::string&) override {}
-  void SetEventLogLevel(int) override {}
-  void SetOnAddLog(TAddLogEvent) override {}
-  void InitForISAPI(const std::string&) override {}
-};
+using testing_support::TRecordingLog;
 
 TEST(PerfDataAccumulatorTest, KeepsSumCountMinimumAndMaximum) {
   TPerfDataAccumulator acc("Test");
@@ -65,11 +56,11 @@ TEST(RestServicePerfDataTest, SummaryHasOneLinePerCounterInOrder) {
 
   TRecordingLog log;
   perf_data.WriteSummary(log);
-  ASSERT_EQ(log.Lines.size(), 160u);
-  EXPECT_EQ(log.Lines[0],
-            "DbAliases" + std::string(41, ' ') + "=    5.00|    4.00|    6.00|     2");
-  EXPECT_EQ(log.Lines[1], "Init" + std::string(46, ' ') + "=    0.00|    0.00|    0.00|     0");
-  EXPECT_EQ(log.Lines[159].substr(0, 50), "PutPostEmpHRRequest" + std::string(31, ' '));
+  const std::vector<std::string> lines = log.Lines();
+  ASSERT_EQ(lines.size(), 160u);
+  EXPECT_EQ(lines[0], "DbAliases" + std::string(41, ' ') + "=    5.00|    4.00|    6.00|     2");
+  EXPECT_EQ(lines[1], "Init" + std::string(46, ' ') + "=    0.00|    0.00|    0.00|     0");
+  EXPECT_EQ(lines[159].substr(0, 50), "PutPostEmpHRRequest" + std::string(31, ' '));
 
   perf_data.Clear();
   EXPECT_EQ(perf_data.GetPerfDataAccumulator(rspcDbAliases).Count(), 0);

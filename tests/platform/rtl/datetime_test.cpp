@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/rtl/exceptions.h"
+#include "tests/support/scoped_time_zone.h"
 
 namespace rtl {
 namespace {
@@ -256,26 +257,7 @@ TEST(DateTime, UnixSeconds) {
   }
 }
 
-// Sets TZ for one test and puts the old value back.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (old_.empty()) {
-      unsetenv("TZ");
-    } else {
-      setenv("TZ", old_.c_str(), 1);
-    }
-    tzset();
-  }
-
- private:
-  std::string old_;
-};
+using kavet::testing_support::ScopedTimeZone;
 
 TEST(DateTime, LocalTimeFollowsTheMachinesZone) {
   ScopedTimeZone zone("EET-2EEST,M3.5.0/3,M10.5.0/4");
