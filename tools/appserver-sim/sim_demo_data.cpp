@@ -1,6 +1,10 @@
 #include "tools/appserver-sim/sim_demo_data.h"
 
+#include <openssl/evp.h>
+#include <zlib.h>
+
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 
 namespace appserver_sim {
@@ -169,6 +173,27 @@ std::string JsonEscaped(const std::string& Text) {
         }
     }
   }
+  return out;
+}
+
+std::string ZlibCompressed(std::string_view Bytes) {
+  uLongf size = compressBound(static_cast<uLong>(Bytes.size()));
+  std::string out(size, '\0');
+  if (compress(reinterpret_cast<Bytef*>(out.data()), &size,
+               reinterpret_cast<const Bytef*>(Bytes.data()),
+               static_cast<uLong>(Bytes.size())) != Z_OK) {
+    throw rtl::Exception("compression failed");
+  }
+  out.resize(size);
+  return out;
+}
+
+std::string Base64Text(std::string_view Bytes) {
+  std::string out(4 * ((Bytes.size() + 2) / 3) + 1, '\0');
+  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                      reinterpret_cast<const unsigned char*>(Bytes.data()),
+                                      static_cast<int>(Bytes.size()));
+  out.resize(static_cast<std::size_t>(written));
   return out;
 }
 

@@ -4,6 +4,7 @@
 // first use in any store (an older database file gains the tables).
 
 #include <string>
+#include <string_view>
 
 #include "tools/appserver-sim/sim_store.h"
 
@@ -21,5 +22,10 @@ std::string IsoDateTime(double Value);
 
 // Text escaped as a JSON string body (quotes not included).
 std::string JsonEscaped(const std::string& Text);
+
+// Bytes compressed with zlib (the server's compressed texts and lists).
+std::string ZlibCompressed(std::string_view Bytes);
+// Bytes as Base64 text, without line breaks.
+std::string Base64Text(std::string_view Bytes);
 
 }  // namespace appserver_sim

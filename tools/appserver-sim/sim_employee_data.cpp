@@ -1,7 +1,5 @@
 #include "tools/appserver-sim/sim_employee_data.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -147,38 +145,7 @@ void EnsureEmployeeDemoData(TSimStore& Store) {
 }
 
 std::string CompressedCp1251(const std::string& Utf8Text) {
-  const std::string text = rtl::Utf8ToCp1251(Utf8Text);
-  uLongf size = compressBound(static_cast<uLong>(text.size()));
-  std::string out(size, '\0');
-  if (compress(reinterpret_cast<Bytef*>(out.data()), &size,
-               reinterpret_cast<const Bytef*>(text.data()),
-               static_cast<uLong>(text.size())) != Z_OK) {
-    throw rtl::Exception("compress failed");
-  }
-  out.resize(size);
-  return out;
-}
-
-std::string Base64(std::string_view Bytes) {
-  static const char* const kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  std::size_t i = 0;
-  for (; i + 2 < Bytes.size(); i += 3) {
-    const unsigned n = (static_cast<unsigned char>(Bytes[i]) << 16) |
-                       (static_cast<unsigned char>(Bytes[i + 1]) << 8) |
-                       static_cast<unsigned char>(Bytes[i + 2]);
-    for (int shift : {18, 12, 6, 0}) out += kAlphabet[(n >> shift) & 63];
-  }
-  if (i < Bytes.size()) {
-    unsigned n = static_cast<unsigned char>(Bytes[i]) << 16;
-    if (i + 1 < Bytes.size()) n |= static_cast<unsigned char>(Bytes[i + 1]) << 8;
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += i + 1 < Bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
+  return ZlibCompressed(rtl::Utf8ToCp1251(Utf8Text));
 }
 
 std::vector<std::int64_t> IntegerList(const std::string& Csv) {

@@ -19,7 +19,6 @@ void EnsureEmployeeDemoData(TSimStore& Store);
 
 // zlib of the text in Windows-1251: the server's compressed JSON.
 std::string CompressedCp1251(const std::string& Utf8Text);
-std::string Base64(std::string_view Bytes);
 
 // Integers joined by commas; anything else raises rtl::Exception.
 std::vector<std::int64_t> IntegerList(const std::string& Csv);

@@ -232,7 +232,7 @@ void GetCurrentAbsSumStatus(TSimContext& Context, dbx::TServerCall& Call) {
                             json::Value(sum.AsInt64() == 1 ? requested : 0.0).ToJSON());
     }
   }
-  Call.Out(3).SetString(Base64(CompressedCp1251(R"({"absSumStatus":[)" + states + "]}")));
+  Call.Out(3).SetString(Base64Text(CompressedCp1251(R"({"absSumStatus":[)" + states + "]}")));
 }
 
 // Employee at 0; the numbers of requests waiting for him at 1.
@@ -376,9 +376,9 @@ void GetPrintPresentForm76(TSimContext& Context, dbx::TServerCall& Call) {
     for (const json::Value& id : array->Elements()) ids.push_back(id.AsInt64());
   }
   const rtl::DateParts month = rtl::DecodeDateTime(Call.In(3).GetDateTime());
-  Call.Out(5).SetString(
-      Base64(rtl::Format("%%PDF-1.4\n%% form 76 %.2d.%.4d, template %d, employees %s\n%%%%EOF\n",
-                         month.month, month.year, Call.In(1).GetInt32(), JoinIntegers(ids))));
+  Call.Out(5).SetString(Base64Text(
+      rtl::Format("%%PDF-1.4\n%% form 76 %.2d.%.4d, template %d, employees %s\n%%%%EOF\n",
+                  month.month, month.year, Call.In(1).GetInt32(), JoinIntegers(ids))));
 }
 
 }  // namespace

@@ -6,15 +6,13 @@
 
 #include "tools/appserver-sim/sim_portal_methods.h"
 
-#include <iconv.h>
-#include <openssl/evp.h>
-#include <zlib.h>
-
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/dataset/dataset.h"
 #include "platform/json/json_value.h"
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
@@ -123,42 +121,12 @@ std::pair<std::string, std::string> SplitName(const std::string& Name) {
 
 // --- the settings' stored form ---
 
-std::string Utf8ToCp1251(const std::string& Text) {
-  iconv_t cd = iconv_open("CP1251", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw rtl::Exception("No CP1251 converter");
-  std::string out(Text.size() + 1, '\0');
-  char* in_ptr = const_cast<char*>(Text.data());
-  std::size_t in_left = Text.size();
-  char* out_ptr = out.data();
-  std::size_t out_left = out.size();
-  const std::size_t done = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-  iconv_close(cd);
-  if (done == static_cast<std::size_t>(-1)) {
-    throw rtl::Exception("The portal settings hold a character outside Windows-1251");
-  }
-  out.resize(out.size() - out_left);
-  return out;
-}
-
-std::string Deflated(const std::string& Bytes) {
-  uLongf size = compressBound(Bytes.size());
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-                reinterpret_cast<const Bytef*>(Bytes.data()), Bytes.size(),
-                Z_DEFAULT_COMPRESSION) != Z_OK) {
-    throw rtl::Exception("Cannot compress the portal settings");
-  }
-  out.resize(size);
-  return out;
-}
-
-std::string Base64(const std::string& Bytes) {
-  std::string out(4 * ((Bytes.size() + 2) / 3) + 1, '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                      reinterpret_cast<const unsigned char*>(Bytes.data()),
-                                      static_cast<int>(Bytes.size()));
-  out.resize(static_cast<std::size_t>(written));
-  return out;
+// The settings as the server keeps them: Windows-1251 text, compressed,
+// as Base64.
+std::string StoredSettings(const std::string& Utf8Text) {
+  const std::optional<std::string> text = rtl::TryUtf8ToCp1251(Utf8Text);
+  if (!text) throw rtl::Exception("The portal settings hold a character outside Windows-1251");
+  return Base64Text(ZlibCompressed(*text));
 }
 
 // --- portal client ---
@@ -175,7 +143,7 @@ void GetPortalSettings(TSimContext& Context, dbx::TServerCall& Call) {
   }
   Call.Out(1).SetString(rows[0][1].Kind == TSimValue::TKind::Text
                             ? rows[0][1].Text
-                            : Base64(Deflated(Utf8ToCp1251(rows[0][0].Text))));
+                            : StoredSettings(rows[0][0].Text));
 }
 
 // The leave statuses by their names on the wire, in their order.

@@ -1,9 +1,5 @@
 #include "tools/appserver-sim/sim_review_data.h"
 
-#include <zlib.h>
-
-#include <openssl/evp.h>
-
 #include <array>
 #include <cctype>
 
@@ -11,6 +7,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/unicode.h"
+#include "tools/appserver-sim/sim_demo_data.h"
 
 namespace appserver_sim {
 
@@ -167,27 +164,6 @@ bool DeleteReviewEntity(TSimStore& Store, std::string_view EntityType, std::int6
 
 bool ReviewFault(TSimStore& Store, std::string_view Fault) {
   return Store.Setting("review_fault", "") == Fault;
-}
-
-std::string ZlibCompressed(std::string_view Bytes) {
-  uLongf size = compressBound(static_cast<uLong>(Bytes.size()));
-  std::string out(size, '\0');
-  if (compress(reinterpret_cast<Bytef*>(out.data()), &size,
-               reinterpret_cast<const Bytef*>(Bytes.data()),
-               static_cast<uLong>(Bytes.size())) != Z_OK) {
-    throw rtl::Exception("compression failed");
-  }
-  out.resize(size);
-  return out;
-}
-
-std::string Base64Text(std::string_view Bytes) {
-  std::string out(4 * ((Bytes.size() + 2) / 3) + 1, '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                      reinterpret_cast<const unsigned char*>(Bytes.data()),
-                                      static_cast<int>(Bytes.size()));
-  out.resize(static_cast<std::size_t>(written));
-  return out;
 }
 
 }  // namespace appserver_sim

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/json/json_value.h"
+#include "tools/appserver-sim/sim_demo_data.h"
 #include "tools/appserver-sim/sim_store.h"
 
 namespace appserver_sim {
@@ -51,9 +52,5 @@ std::int64_t EntityInteger(const json::Value& Entity, std::string_view Name);
 
 // The faults set by "review_fault".
 bool ReviewFault(TSimStore& Store, std::string_view Fault);
-
-// zlib (RFC 1950) compression and Base64 text, as the server sends them.
-std::string ZlibCompressed(std::string_view Bytes);
-std::string Base64Text(std::string_view Bytes);
 
 }  // namespace appserver_sim
