@@ -155,6 +155,9 @@ class TWebRequestProcessorBase {
   bool FAutomaticReInit = true;
 
  protected:
+  // The configuration's first database, for the routes that always use it.
+  static constexpr int kFirstDatabase = -1;
+
   // FErrorMessage and an error envelope of it; false, for `return Fail(...)`.
   bool SetError(std::string ErrorMessage, TWebResponseError ErrorType);
 };

@@ -52,7 +52,7 @@ class TLiveGateway {
   // The calls the simulator takes from now on...
   void MarkCalls();
   // ...one line each: "Class.Method(int32 1, string \"text\", null)".
-  std::vector<std::string> CallsSinceMark() const;
+  std::vector<std::string> CallsSinceMark();
 
   // SIGTERM to the gateway; its exit status.
   int Stop();

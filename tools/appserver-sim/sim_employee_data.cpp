@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/datetime.h"
@@ -204,13 +205,15 @@ double DateMember(const json::Value& Object, std::string_view Name) {
 }
 
 int WorkDays(TSimStore& Store, double From, double To) {
+  std::set<double> holidays;
+  for (const auto& row : Store.Query("SELECT day FROM holidays WHERE day BETWEEN ? AND ?",
+                                     {TSimValue::Of(From), TSimValue::Of(To)})) {
+    holidays.insert(row[0].Real);
+  }
   int count = 0;
   for (double day = From; day <= To && day - From < 400; day += 1) {
     const int weekday = rtl::DecodeDateTime(day).day_of_week;  // 1 Sunday .. 7 Saturday
-    if (weekday < 2 || weekday > 6) continue;
-    if (!Store.Query("SELECT 1 FROM holidays WHERE day = ?", {TSimValue::Of(day)}).empty()) {
-      continue;
-    }
+    if (weekday < 2 || weekday > 6 || holidays.count(day) > 0) continue;
     ++count;
   }
   return count;

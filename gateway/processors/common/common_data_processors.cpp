@@ -27,10 +27,10 @@ bool TGetTemplateFileProcessor::ProcessRequest(TWebMethodBaseInputData* InputDat
     return SetError(rtl::Format("Невалиден идентификатор на шаблон \"%d\"!", input->FDocId),
                     TWebResponseError::wreInvalidRequest);
   }
-  if (!CheckServerConnection(-1)) return false;
+  if (!CheckServerConnection(kFirstDatabase)) return false;
 
   try {
-    const TMemoryStreamPtr stream = GetWebMethodsClient(-1)->GetTemplateFile(input);
+    const TMemoryStreamPtr stream = GetWebMethodsClient(kFirstDatabase)->GetTemplateFile(input);
     if (!stream) throw EKavetWebMethodException("GetTemplateFile returned null");
     const std::string bytes = stream->str();
     FJsonResultObject = TJsonResultObject::Create(json::Value(

@@ -5,13 +5,6 @@
 
 namespace kavet {
 
-namespace {
-
-// The client's first database.
-constexpr int kFirstDatabase = -1;
-
-}  // namespace
-
 bool TEdossierCloudSigningProcessor::ProcessRequest(TWebMethodBaseInputData* InputData,
                                                     web::TMethodType MethodType, const std::string&,
                                                     const std::string&) {

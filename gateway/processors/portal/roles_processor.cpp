@@ -4,10 +4,6 @@
 
 namespace kavet {
 
-namespace {
-constexpr int kFirstDatabase = -1;
-}
-
 bool TRolesProcessor::ProcessRequest(TWebMethodBaseInputData* InputData,
                                      web::TMethodType MethodType, const std::string&,
                                      const std::string&) {
