@@ -17,6 +17,7 @@
 #include "core/shared/web_app_constants.h"
 #include "platform/json/json_parser.h"
 #include "platform/rtl/datetime.h"
+#include "tests/e2e/golden_envelopes.h"
 #include "tests/e2e/live_gateway.h"
 
 namespace kavet::e2e {
@@ -25,12 +26,6 @@ namespace {
 const std::string kPortal = kPortalAppId;
 const std::string kPossessions = GetWebAppConstant(3);
 const std::string kReview = GetWebAppConstant(4);
-
-std::string Ok(const std::string& Data) { return R"({"result":"success","data":)" + Data + "}"; }
-std::string Error(int Code, const std::string& Message) {
-  return R"({"result":"error","data":{"code":)" + std::to_string(Code) + R"(,"message":")" +
-         Message + R"("}})";
-}
 
 // A marshalled input as a call line shows it.
 std::string Object(const std::string& WireId, const std::string& Fields) {
@@ -181,8 +176,8 @@ TEST_F(CommonRoutesTest, SignInRoutes) {
        "",
        "",
        200,
-       Ok(R"({"dbConfigurations":[{"id":1,"name":"Демо","dbAuthType":2},)"
-          R"({"id":2,"name":"База 2","dbAuthType":2}]})"),
+       Success(R"({"dbConfigurations":[{"id":1,"name":"Демо","dbAuthType":2},)"
+               R"({"id":2,"name":"База 2","dbAuthType":2}]})"),
        {}},
       // The portal's first initialisation of its database...
       {"POST",
@@ -190,8 +185,8 @@ TEST_F(CommonRoutesTest, SignInRoutes) {
        "",
        "",
        200,
-       Ok(R"({"dbServer":"","dbName":"","dbUser":"","dbPassword":"","warnings":"",)"
-          R"("curDate":"2026-12-17T00:00:00.000Z"})"),
+       Success(R"({"dbServer":"","dbName":"","dbUser":"","dbPassword":"","warnings":"",)"
+               R"("curDate":"2026-12-17T00:00:00.000Z"})"),
        {R"(TKavetServerMethods.OpenDatabase(int32 2, string "", boolean false))",
         "TKavetServerMethods.GetKavetServerDate()",
         "TKavetServerMethods.InitGlobals(int32 1, datetime 46373)"}},
@@ -201,9 +196,9 @@ TEST_F(CommonRoutesTest, SignInRoutes) {
        "",
        "",
        200,
-       Ok(R"({"dbServer":"","dbName":"","dbUser":"","dbPassword":"",)"
-          R"("warnings":"Init method has already been called for DB #2",)"
-          R"("curDate":"2026-12-17T00:00:00.000Z"})"),
+       Success(R"({"dbServer":"","dbName":"","dbUser":"","dbPassword":"",)"
+               R"("warnings":"Init method has already been called for DB #2",)"
+               R"("curDate":"2026-12-17T00:00:00.000Z"})"),
        {"TKavetServerMethods.GetKavetServerDate()"}},
       // The standard initialisation: the database password never leaves.
       {"POST",
@@ -211,8 +206,8 @@ TEST_F(CommonRoutesTest, SignInRoutes) {
        "",
        kPossessions,
        200,
-       Ok(R"({"dbServer":"sql-demo.example.org","dbName":"KAVET_DEMO","dbUser":"kavet_web",)"
-          R"("dbPassword":"","warnings":"","curDate":"2026-12-17T00:00:00.000Z"})"),
+       Success(R"({"dbServer":"sql-demo.example.org","dbName":"KAVET_DEMO","dbUser":"kavet_web",)"
+               R"("dbPassword":"","warnings":"","curDate":"2026-12-17T00:00:00.000Z"})"),
        {"TKavetServerWebModuleMethods.WebInit(" + wrapper + ")"}},
       // The portal's login on its database...
       {"POST",
@@ -220,7 +215,7 @@ TEST_F(CommonRoutesTest, SignInRoutes) {
        R"({"dbAlias":2,"userName":"ivan.petrov","paswd":"portal-demo-1"})",
        "",
        200,
-       Ok(ivan),
+       Success(ivan),
        {"TKavetServerMethods.LoginWebUser(" +
         Object("WebPortal.MethodsIO.TPortalLoginInputData",
                R"("FDbId":2,"FUserName":"ivan.petrov","FPassword":"portal-demo-1",)"
@@ -245,7 +240,7 @@ TEST_F(CommonRoutesTest, SignInRoutes) {
        R"({"dbAlias":1,"userName":"maria.ivanova","paswd":"portal-demo-2"})",
        kPossessions,
        200,
-       Ok(maria),
+       Success(maria),
        {"TKavetServerWebModuleMethods.WebLogin(" +
         Object("KavetWebIO.TWebLoginInputData",
                Db(1, kPossessions) + R"(,"FUserName":"maria.ivanova","FPassword":"portal-demo-2",)"
@@ -267,7 +262,7 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok("[" + kEmployee17 + "," + kEmployee18 + "," + kEmployee19 + "]"),
+       Success("[" + kEmployee17 + "," + kEmployee18 + "," + kEmployee19 + "]"),
        {"TKavetServerWebModuleMethods.GetEmployeesWithAdditionalMails(" +
         Object("KavetWebIO.TGetEmployeesInputData", with_emp(0)) + ")"}},
       // One employee; the language asked for has no effect.
@@ -276,7 +271,7 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok(kEmployee17),
+       Success(kEmployee17),
        {"TKavetServerWebModuleMethods.GetEmployeesWithAdditionalMails(" +
         Object("KavetWebIO.TGetEmployeesInputData", with_emp(17)) + ")"}},
       {"GET",
@@ -284,7 +279,7 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok("[" + kEmployee18 + "]"),
+       Success("[" + kEmployee18 + "]"),
        {"TKavetServerWebModuleMethods.GetEmployeesWithAdditionalMails(" +
         Object("KavetWebIO.TGetEmployeesInUnitInputData",
                with_emp(0) + R"(,"FUnitId":3,"FSubUnitsLevel":0,"FIncludeSubUnits":true)") +
@@ -295,8 +290,8 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok(R"([{"id":1,"docDescr":"Молба за платен отпуск","docTypeId":1},)"
-          R"({"id":3,"docDescr":"Молба за неплатен отпуск","docTypeId":1}])"),
+       Success(R"([{"id":1,"docDescr":"Молба за платен отпуск","docTypeId":1},)"
+               R"({"id":3,"docDescr":"Молба за неплатен отпуск","docTypeId":1}])"),
        {"TKavetServerWebModuleMethods.GetData(" +
         Object("KavetWebIO.TGetTemplatesListInputData",
                R"("FAppId":")" + kPortal + R"(","FDocTypeId":1)") +
@@ -306,7 +301,7 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok(R"("Q2VydGlmaWNhdGUgb2YgZW1wbG95bWVudA==")"),
+       Success(R"("Q2VydGlmaWNhdGUgb2YgZW1wbG95bWVudA==")"),
        {"TKavetServerWebModuleMethods.GetTemplateFile(" +
         Object("KavetWebIO.TGetTemplateFileInputData",
                R"("FAppId":")" + kPortal + R"(","FDocId":2)") +
@@ -323,12 +318,12 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok(R"([{"id":1,"name":"Платен годишен отпуск","name2":"Paid annual leave",)"
-          R"("dosVerItemNo":11,"charNo":"О","attributes":1,"reasonId":1,"abbreviationId":1},)"
-          R"({"id":2,"name":"Неплатен отпуск","name2":"Unpaid leave","dosVerItemNo":12,)"
-          R"("charNo":"Н","attributes":0,"reasonId":2,"abbreviationId":2},)"
-          R"({"id":3,"name":"Болничен","name2":"Sick leave","dosVerItemNo":21,"charNo":"Б",)"
-          R"("attributes":2,"reasonId":3,"abbreviationId":3}])"),
+       Success(R"([{"id":1,"name":"Платен годишен отпуск","name2":"Paid annual leave",)"
+               R"("dosVerItemNo":11,"charNo":"О","attributes":1,"reasonId":1,"abbreviationId":1},)"
+               R"({"id":2,"name":"Неплатен отпуск","name2":"Unpaid leave","dosVerItemNo":12,)"
+               R"("charNo":"Н","attributes":0,"reasonId":2,"abbreviationId":2},)"
+               R"({"id":3,"name":"Болничен","name2":"Sick leave","dosVerItemNo":21,"charNo":"Б",)"
+               R"("attributes":2,"reasonId":3,"abbreviationId":3}])"),
        {"TKavetServerWebModuleMethods.GetData(" +
         Object("KavetWebIO.TGetAbsItemsInputData", Db(1)) + ")"}},
       {"GET",
@@ -336,8 +331,9 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok(R"([{"id":1,"name":"Отпуски","name2":"Leave","absSumType":1,"sumNo":1,"itemIds":"1,2"},)"
-          R"({"id":2,"name":"Болнични","name2":"Sick leave","absSumType":2,"sumNo":2,"itemIds":"3"}])"),
+       Success(
+           R"([{"id":1,"name":"Отпуски","name2":"Leave","absSumType":1,"sumNo":1,"itemIds":"1,2"},)"
+           R"({"id":2,"name":"Болнични","name2":"Sick leave","absSumType":2,"sumNo":2,"itemIds":"3"}])"),
        {"TKavetServerWebModuleMethods.GetData(" + Object("KavetWebIO.TGetAbsSumsInputData", Db(1)) +
         ")"}},
       {"GET",
@@ -345,8 +341,8 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok(R"([{"id":1,"name":"Размер на обувки","name2":"Shoe size","dataType":1},)"
-          R"({"id":2,"name":"Шофьорска книжка","name2":"Driving licence","dataType":2}])"),
+       Success(R"([{"id":1,"name":"Размер на обувки","name2":"Shoe size","dataType":1},)"
+               R"({"id":2,"name":"Шофьорска книжка","name2":"Driving licence","dataType":2}])"),
        {"TKavetServerWebModuleMethods.GetData(" +
         Object("KavetWebIO.TGetAddFieldsInputData", Db(1)) + ")"}},
       {"GET",
@@ -354,8 +350,8 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok(R"([{"id":2,"value":"Категория B","value2":"Category B","addFieldId":2},)"
-          R"({"id":3,"value":"Категория C","value2":"Category C","addFieldId":2}])"),
+       Success(R"([{"id":2,"value":"Категория B","value2":"Category B","addFieldId":2},)"
+               R"({"id":3,"value":"Категория C","value2":"Category C","addFieldId":2}])"),
        {"TKavetServerWebModuleMethods.GetData(" +
         Object("KavetWebIO.TGetAddFieldItemsInputData", Db(1) + R"(,"FId":2)") + ")"}},
       {"GET",
@@ -363,7 +359,7 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok("[" + kManager19 + "]"),
+       Success("[" + kManager19 + "]"),
        {"TKavetServerWebModuleMethods.GetUnitManagers(" +
         Object("KavetWebIO.TGetUnitManagersInputData",
                with_emp(0) + R"(,"FUnitId":3,"FManagerType":0)") +
@@ -374,7 +370,7 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        kReview,
        200,
-       Ok("[" + kManager18 + "]"),
+       Success("[" + kManager18 + "]"),
        {"TKavetServerWebModuleMethods.GetUnitManagers(" +
         Object("KavetWebIO.TGetUnitManagersInputData",
                std::regex_replace(with_emp(0), std::regex(kPortal), kReview) +
@@ -385,18 +381,18 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok(R"([{"id":2,"parentId":1,"name":"Счетоводство","name2":"Accounting","level":1},)"
-          R"({"id":3,"parentId":1,"name":"Производство","name2":"Production","level":1},)"
-          R"({"id":4,"parentId":3,"name":"Цех 1","name2":"Workshop 1","level":2},)"
-          R"({"id":5,"parentId":3,"name":"Цех 2","name2":"Workshop 2","level":2}])"),
+       Success(R"([{"id":2,"parentId":1,"name":"Счетоводство","name2":"Accounting","level":1},)"
+               R"({"id":3,"parentId":1,"name":"Производство","name2":"Production","level":1},)"
+               R"({"id":4,"parentId":3,"name":"Цех 1","name2":"Workshop 1","level":2},)"
+               R"({"id":5,"parentId":3,"name":"Цех 2","name2":"Workshop 2","level":2}])"),
        {"TKavetServerMethods.GetUnitList(int32 1, int32 4, int32 0)"}},
       {"GET",
        "/selections?dbAlias=1",
        "",
        "",
        200,
-       Ok(R"([{"id":1,"name":"Всички служители","name2":"All employees","kind":0},)"
-          R"({"id":2,"name":"Производство","name2":"Production","kind":1}])"),
+       Success(R"([{"id":1,"name":"Всички служители","name2":"All employees","kind":0},)"
+               R"({"id":2,"name":"Производство","name2":"Production","kind":1}])"),
        {"TKavetServerWebModuleMethods.GetData(" +
         Object("KavetWebIO.TGetSelectionsListInputData", Db(1)) + ")"}},
       {"GET",
@@ -404,8 +400,8 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok(R"({"id":2,"name":"Производство","name2":"Production","kind":1,)"
-          R"("conditions":[{"field":"unitId","operator":"=","value":3}]})"),
+       Success(R"({"id":2,"name":"Производство","name2":"Production","kind":1,)"
+               R"("conditions":[{"field":"unitId","operator":"=","value":3}]})"),
        {"TKavetServerWebModuleMethods.GetSelection(" +
         Object("KavetWebIO.TGetSelectionInputData", Db(1) + R"(,"FId":2)") + ")"}},
       {"GET",
@@ -413,8 +409,8 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok(R"([{"id":18,"firstName":"Мария","secondName":"Иванова",)"
-          R"("email":"maria.ivanova@example.org","unitIdx":4,"unitName":"Цех 1"}])"),
+       Success(R"([{"id":18,"firstName":"Мария","secondName":"Иванова",)"
+               R"("email":"maria.ivanova@example.org","unitIdx":4,"unitName":"Цех 1"}])"),
        {"TKavetServerMethods.ApplySelection(int32 2, string \"\", int32 5, datetime " + today +
         R"(, string "", string "", int32 2, int32 0))"}},
       // March 2026: the 1st is a Sunday, the 3rd a public holiday.
@@ -423,7 +419,7 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok(Calendar("-WHWWW--WWWWW--WWWWW--WWWWW--WW")),
+       Success(Calendar("-WHWWW--WWWWW--WWWWW--WWWWW--WW")),
        {"TKavetServerMethods.GetCalendar(int32 -1, uint16 3, uint16 2026, int32 0, "
         R"(json "{"type":"KavetDSCommon.TArrayWrapper<Calendar.Types.TDayCalendarRec>","id":1,)"
         R"("fields":{"FArray":[]}}"))"}},
@@ -433,30 +429,30 @@ TEST_F(CommonRoutesTest, CommonDataRoutes) {
        "",
        "",
        200,
-       Ok(R"("2026-11-30")"),
+       Success(R"("2026-11-30")"),
        {"TKavetServerMethods.GetKavetSalaryDate()"}},
       {"POST",
        "/serialnumber",
        R"({"dbAlias":1,"serialId":3,"unitId":2})",
        "",
        200,
-       Ok("1"),
+       Success("1"),
        {"TKavetServerMethods.GetSerial(int32 3, int32 2, boolean true, int32 0)"}},
       {"POST",
        "/serialnumber",
        R"({"dbAlias":1,"serialId":3,"unitId":2})",
        "",
        200,
-       Ok("2"),
+       Success("2"),
        {"TKavetServerMethods.GetSerial(int32 3, int32 2, boolean true, int32 0)"}},
       {"GET",
        "/companyinfo?dbAlias=1",
        "",
        "",
        200,
-       Ok(R"({"name":"Кавет Демо ООД","name2":"Kavet Demo Ltd",)"
-          R"("salaryMonth":"2026-11-30T00:00:00.000Z","dbId":1,"customerId":1001,)"
-          R"("portalUrl":"https://portal.example.org"})"),
+       Success(R"({"name":"Кавет Демо ООД","name2":"Kavet Demo Ltd",)"
+               R"("salaryMonth":"2026-11-30T00:00:00.000Z","dbId":1,"customerId":1001,)"
+               R"("portalUrl":"https://portal.example.org"})"),
        {"TKavetServerMethods.GetCompanyInfo()"}},
   });
 }
@@ -478,7 +474,7 @@ TEST_F(CommonRoutesTest, EmailMessages) {
        "",
        "",
        200,
-       Ok("[" + kMessage1 + "," + kMessage2 + "]"),
+       Success("[" + kMessage1 + "," + kMessage2 + "]"),
        {"TKavetServerWebModuleMethods.GetEmailMessagesList(" +
         Object("KavetWebIO.TGetListEmailMessageInputData", Db(1) + R"(,"FParameters":"")") + ")"}},
       {"GET",
@@ -486,7 +482,7 @@ TEST_F(CommonRoutesTest, EmailMessages) {
        "",
        "",
        200,
-       Ok(kMessage1),
+       Success(kMessage1),
        {"TKavetServerWebModuleMethods.GetEmailMessage(" +
         Object("KavetWebIO.TGetDeleteEmailMessageInputData", Db(1) + R"(,"FId":1)") + ")"}},
       {"POST",
@@ -495,7 +491,7 @@ TEST_F(CommonRoutesTest, EmailMessages) {
        R"("recipients":"maria.ivanova@example.org"}]})",
        "",
        200,
-       Ok(message3),
+       Success(message3),
        {"TKavetServerWebModuleMethods.SaveEmailMessage(" +
         Object("KavetWebIO.TSaveEmailMessageInputData",
                R"("FAppId":")" + kPortal +
@@ -508,7 +504,7 @@ TEST_F(CommonRoutesTest, EmailMessages) {
        R"("body":"Tomorrow at 11","recipients":"maria.ivanova@example.org"}]})",
        "",
        200,
-       Ok(changed3),
+       Success(changed3),
        {"TKavetServerWebModuleMethods.SaveEmailMessage(" +
         Object("KavetWebIO.TSaveEmailMessageInputData",
                R"("FAppId":")" + kPortal +
@@ -528,7 +524,7 @@ TEST_F(CommonRoutesTest, EmailMessages) {
        "",
        "",
        200,
-       Ok("true"),
+       Success("true"),
        {"TKavetServerWebModuleMethods.DeleteEmailMessage(" +
         Object("KavetWebIO.TGetDeleteEmailMessageInputData", Db(1) + R"(,"FId":2)") + ")"}},
       {"GET",
@@ -536,7 +532,7 @@ TEST_F(CommonRoutesTest, EmailMessages) {
        "",
        "",
        200,
-       Ok("[" + kMessage1 + "," + changed3 + "]"),
+       Success("[" + kMessage1 + "," + changed3 + "]"),
        {"TKavetServerWebModuleMethods.GetEmailMessagesList(" +
         Object("KavetWebIO.TGetListEmailMessageInputData", Db(1) + R"(,"FParameters":"")") + ")"}},
   });
@@ -550,21 +546,22 @@ TEST_F(CommonRoutesTest, DeletedUsersOfEachApplication) {
        "",
        "",
        200,
-       Ok(R"([{"id":1,"dbId":1,"userId":601,"appFlags":1},{"id":2,"dbId":1,"userId":602,"appFlags":3}])"),
+       Success(
+           R"([{"id":1,"dbId":1,"userId":601,"appFlags":1},{"id":2,"dbId":1,"userId":602,"appFlags":3}])"),
        {"TKavetServerWebModuleMethods.GetDeletedUsers(int32 1, int32 0)"}},
       {"DELETE",
        "/deletedusers/602?dbAlias=1",
        "",
        "",
        200,
-       Ok("true"),
+       Success("true"),
        {"TKavetServerWebModuleMethods.DeleteUser(int32 602, int32 1, int32 0)"}},
       {"GET",
        "/deletedusers?dbAlias=1",
        "",
        "",
        200,
-       Ok(R"([{"id":1,"dbId":1,"userId":601,"appFlags":1}])"),
+       Success(R"([{"id":1,"dbId":1,"userId":601,"appFlags":1}])"),
        {"TKavetServerWebModuleMethods.GetDeletedUsers(int32 1, int32 0)"}},
       // ...the performance review's (1) and the possessions application's (2).
       {"DELETE",
@@ -572,14 +569,14 @@ TEST_F(CommonRoutesTest, DeletedUsersOfEachApplication) {
        "",
        kReview,
        200,
-       Ok("true"),
+       Success("true"),
        {"TKavetServerWebModuleMethods.DeleteUser(int32 603, int32 1, int32 1)"}},
       {"GET",
        "/deletedusers?dbAlias=1",
        "",
        kPossessions,
        200,
-       Ok(R"([{"id":5,"dbId":1,"userId":605,"appFlags":4}])"),
+       Success(R"([{"id":5,"dbId":1,"userId":605,"appFlags":4}])"),
        {"TKavetServerWebModuleMethods.GetDeletedUsers(int32 1, int32 2)"}},
       // A user who is not in the list: the server's false, still a success.
       {"DELETE",
@@ -587,7 +584,7 @@ TEST_F(CommonRoutesTest, DeletedUsersOfEachApplication) {
        "",
        kPossessions,
        200,
-       Ok("false"),
+       Success("false"),
        {"TKavetServerWebModuleMethods.DeleteUser(int32 601, int32 1, int32 2)"}},
   });
 }

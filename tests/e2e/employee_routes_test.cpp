@@ -14,6 +14,7 @@
 #include "platform/dbx/dbx_server.h"
 #include "platform/json/json_parser.h"
 #include "platform/rtl/format.h"
+#include "tests/e2e/golden_envelopes.h"
 #include "tests/e2e/live_gateway.h"
 
 namespace kavet::e2e {
@@ -31,18 +32,9 @@ struct TRow {
 
 // The envelope read back with its text as UTF-8 and the thread id of error
 // messages left out.
-std::string Readable(const std::string& Body) {
-  std::optional<json::Value> value = json::TryParse(Body);
-  if (!value) return "not JSON: " + Body;
-  return std::regex_replace(value->ToString(), std::regex("ThreadId=[0-9]+"), "ThreadId=N");
-}
 
 std::string Error(const std::string& Message, int Code = 1) {
   return rtl::Format(R"({"result":"error","data":{"code":%d,"message":"%s"}})", Code, Message);
-}
-
-std::string Success(const std::string& Data) {
-  return R"({"result":"success","data":)" + Data + "}";
 }
 
 void RunRows(TLiveGateway& Gateway, const std::vector<TRow>& Rows) {

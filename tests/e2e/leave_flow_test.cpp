@@ -13,6 +13,7 @@
 
 #include "platform/json/json_parser.h"
 #include "platform/rtl/format.h"
+#include "tests/e2e/golden_envelopes.h"
 #include "tests/e2e/live_gateway.h"
 
 namespace kavet::e2e {
@@ -31,15 +32,6 @@ struct TStep {
 
 // The envelope read back with its text as UTF-8 and the thread id of error
 // messages left out.
-std::string Readable(const std::string& Body) {
-  std::optional<json::Value> value = json::TryParse(Body);
-  if (!value) return "not JSON: " + Body;
-  return std::regex_replace(value->ToString(), std::regex("ThreadId=[0-9]+"), "ThreadId=N");
-}
-
-std::string Success(const std::string& Data) {
-  return R"({"result":"success","data":)" + Data + "}";
-}
 
 // One leave request as the portal reads it back; the dates the server does
 // not keep come back as day 0.

@@ -11,6 +11,7 @@
 #include "core/shared/web_app_constants.h"
 #include "platform/dbx/dbx_server.h"
 #include "tests/e2e/gateway_process.h"
+#include "tests/e2e/golden_envelopes.h"
 #include "tests/e2e/live_gateway.h"
 
 namespace kavet::e2e {
@@ -88,11 +89,6 @@ const std::string kBase1 =
 const std::string kBase2 =
     R"("FAppId":")" + kApp + R"(","FDbId":2,"FGetRelatedEntities":false,"FDbConfigId":2)";
 
-std::string Ok(const std::string& Data) { return R"({"result":"success","data":)" + Data + "}"; }
-std::string Error(int Code, const std::string& Message) {
-  return R"({"result":"error","data":{"code":)" + std::to_string(Code) + R"(,"message":")" +
-         Message + R"("}})";
-}
 // A false result without a message; also the answer of what is not found.
 const std::string kNotFound = Error(0, "");
 
@@ -127,8 +123,8 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        "",
        "1",
        200,
-       Ok(R"({"language":"bg","title":"Портал на служителите",)"
-          R"("leaveRequests":{"enabled":true,"maxDays":30}})"),
+       Success(R"({"language":"bg","title":"Портал на служителите",)"
+               R"("leaveRequests":{"enabled":true,"maxDays":30}})"),
        {"TKavetServerMethods.GetPortalSettings(int32 1)"}},
       {"PUT",
        "/leaverequests",
@@ -136,7 +132,7 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        R"("param4":"отказ"},{"id":999,"absStatus":0}]})",
        "2",
        200,
-       Ok("1"),
+       Success("1"),
        {R"(TKavetServerMethods.SetLeaveRequestStatus(json "{"type":"WebPortal.MethodsIO.)"
         R"(TSetLeaveRequestStatusInputData","id":1,"fields":{"FEntries":[)"
         R"({"type":"WebPortal.MethodsIO.TSetLeaveRequestStatusEntry","id":2,"fields":{)"
@@ -150,7 +146,7 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        R"("msgKind":2,"messageId":"msg-77"})",
        "2",
        200,
-       Ok("1"),
+       Success("1"),
        {R"(TKavetServerMethods.SavePortalEvent(int32 302, int32 18, int32 19, int32 17, )"
         R"(string "msg-77", int32 2))"}},
       {"GET",
@@ -159,7 +155,7 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        "",
        "2",
        200,
-       Ok("19"),
+       Success("19"),
        {"TKavetServerMethods.GetEventManager(int32 302, boolean true)"}},
       // Absence 301 was rejected above: status 2.
       {"GET",
@@ -168,19 +164,20 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        "",
        "2",
        200,
-       Ok(R"([{"absenceId":301,"firstName":")" + Esc("Иван") + R"(","secondName":")" +
-          Esc("Петров") +
-          R"(","thirdName":"","firstName2":"Ivan","secondName2":"Petrov","thirdName2":"",)"
-          R"("employeeId":17,"fromDate":"2026-12-01T00:00:00.000Z",)"
-          R"("toDate":"2026-12-05T00:00:00.000Z","absStatus":2,"absItemId":1,"absDaysCount":5,)"
-          R"("unitName":")" +
-          Esc("Счетоводство") + R"(","unitName2":"Accounting"},{"absenceId":302,"firstName":")" +
-          Esc("Мария") + R"(","secondName":")" + Esc("Иванова") +
-          R"(","thirdName":"","firstName2":"Maria","secondName2":"Ivanova","thirdName2":"",)"
-          R"("employeeId":18,"fromDate":"2026-12-03T00:00:00.000Z",)"
-          R"("toDate":"2026-12-03T00:00:00.000Z","absStatus":0,"absItemId":2,"absDaysCount":1,)"
-          R"("unitName":")" +
-          Esc("Цех 1") + R"(","unitName2":"Workshop 1"}])"),
+       Success(
+           R"([{"absenceId":301,"firstName":")" + Esc("Иван") + R"(","secondName":")" +
+           Esc("Петров") +
+           R"(","thirdName":"","firstName2":"Ivan","secondName2":"Petrov","thirdName2":"",)"
+           R"("employeeId":17,"fromDate":"2026-12-01T00:00:00.000Z",)"
+           R"("toDate":"2026-12-05T00:00:00.000Z","absStatus":2,"absItemId":1,"absDaysCount":5,)"
+           R"("unitName":")" +
+           Esc("Счетоводство") + R"(","unitName2":"Accounting"},{"absenceId":302,"firstName":")" +
+           Esc("Мария") + R"(","secondName":")" + Esc("Иванова") +
+           R"(","thirdName":"","firstName2":"Maria","secondName2":"Ivanova","thirdName2":"",)"
+           R"("employeeId":18,"fromDate":"2026-12-03T00:00:00.000Z",)"
+           R"("toDate":"2026-12-03T00:00:00.000Z","absStatus":0,"absItemId":2,"absDaysCount":1,)"
+           R"("unitName":")" +
+           Esc("Цех 1") + R"(","unitName2":"Workshop 1"}])"),
        {"TKavetServerMethods.GetNotAvailEmps(int32 0, int32 0, datetime 46357, datetime 46363, "
         "int32 0, boolean false, int32 0, int32 0, boolean false)"}},
       {"GET",
@@ -188,10 +185,10 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        "",
        "",
        200,
-       Ok(R"([{"id":1,"name":"Служител","name2":"Employee"},)"
-          R"({"id":2,"name":"Ръководител","name2":"Manager"},)"
-          R"({"id":8,"name":"Човешки ресурси","name2":"Human resources"},)"
-          R"({"id":9,"name":"Одитор","name2":"Auditor"}])"),
+       Success(R"([{"id":1,"name":"Служител","name2":"Employee"},)"
+               R"({"id":2,"name":"Ръководител","name2":"Manager"},)"
+               R"({"id":8,"name":"Човешки ресурси","name2":"Human resources"},)"
+               R"({"id":9,"name":"Одитор","name2":"Auditor"}])"),
        {"TKavetServerWebModuleMethods.GetRoles(" +
         Input("KavetWebIO.TWebMethodBaseInputData", R"("FAppId":")" + kApp + R"(")") + ")"}},
       {"POST",
@@ -200,7 +197,7 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        R"("newPassword":"Nova-Parola-7","pwdMode":0})",
        "2",
        200,
-       Ok("0"),
+       Success("0"),
        {R"(TKavetServerMethods.ChangeEmplPwd(int32 502, int32 18, string "portal-demo-2", )"
         R"(string "Nova-Parola-7", int32 0, string ""))"}},
       {"GET",
@@ -208,24 +205,25 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        "",
        "2",
        200,
-       Ok("false"),
+       Success("false"),
        {"TKavetServerMethods.IsGDPRCategoryEnabled(int32 2)"}},
       {"GET",
        "/users/18",
        "",
        "2",
        200,
-       Ok(R"({"noSubstitute":true,"noManager":false})"),
+       Success(R"({"noSubstitute":true,"noManager":false})"),
        {"TKavetServerMethods.GetUserFlags(int32 18)"}},
       {"GET",
        "/lists?listId=4",
        "",
        "1",
        200,
-       Ok(R"([{"id":1,"listId":4,"itemName":")" + Esc("Командировка") +
-          R"(","itemName2":"Business trip","intParam":2,"value":1.5,"extId":"BT"},)"
-          R"({"id":2,"listId":4,"itemName":")" +
-          Esc("Обучение") + R"(","itemName2":null,"intParam":null,"value":null,"extId":null}])"),
+       Success(R"([{"id":1,"listId":4,"itemName":")" + Esc("Командировка") +
+               R"(","itemName2":"Business trip","intParam":2,"value":1.5,"extId":"BT"},)"
+               R"({"id":2,"listId":4,"itemName":")" +
+               Esc("Обучение") +
+               R"(","itemName2":null,"intParam":null,"value":null,"extId":null}])"),
        {"TKavetServerWebModuleMethods.GetData(" +
         Input("ListInputData.TGetListInputData",
               kBase1 + R"(,"FListId":4,"FIncludeDeleted":false)") +
@@ -236,7 +234,7 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        "",
        "1",
        200,
-       Ok(R"({"id":2,"listId":4,"itemName":")" + Esc("Обучение") + R"("})"),
+       Success(R"({"id":2,"listId":4,"itemName":")" + Esc("Обучение") + R"("})"),
        {"TKavetServerWebModuleMethods.GetListItem(" +
         Input("ListInputData.TGetListItemInputData",
               kBase1 + R"(,"FId":2,"FIncludeDeleted":false)") +
@@ -246,14 +244,14 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        "",
        "1",
        200,
-       Ok(R"([{"id":7,"empId":17,"hrEmpId":19,"senderEmpId":17,"requestType":2,)"
-          R"("requestSubType":1,"status":0,)"
-          R"("data":"0KHQu9GD0LbQtdCx0L3QsCDQsdC10LvQtdC20LrQsCDQt9CwINCx0LDQvdC60LA=",)"
-          R"("empNames":")" +
-          ivan + R"(","empNames2":"Ivan Petrov","senderEmpNames":")" + ivan +
-          R"(","senderEmpNames2":"Ivan Petrov","empUnitName":")" + Esc("Счетоводство") +
-          R"(","empUnitName2":"Accounting","dateCreated":"2026-11-30T09:00:00.000Z",)"
-          R"("dateModified":"2026-11-30T09:00:00.000Z"}])"),
+       Success(R"([{"id":7,"empId":17,"hrEmpId":19,"senderEmpId":17,"requestType":2,)"
+               R"("requestSubType":1,"status":0,)"
+               R"("data":"0KHQu9GD0LbQtdCx0L3QsCDQsdC10LvQtdC20LrQsCDQt9CwINCx0LDQvdC60LA=",)"
+               R"("empNames":")" +
+               ivan + R"(","empNames2":"Ivan Petrov","senderEmpNames":")" + ivan +
+               R"(","senderEmpNames2":"Ivan Petrov","empUnitName":")" + Esc("Счетоводство") +
+               R"(","empUnitName2":"Accounting","dateCreated":"2026-11-30T09:00:00.000Z",)"
+               R"("dateModified":"2026-11-30T09:00:00.000Z"}])"),
        {"TKavetServerWebModuleMethods.GetData(" +
         Input("InputData.EmpHRRequests.TGetEmpHRRequestsInputData",
               kBase1 + R"(,"FEmpId":17,"FHREmpId":0)") +
@@ -263,13 +261,14 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        "",
        "1",
        200,
-       Ok(R"({"id":7,"empId":17,"hrEmpId":19,"senderEmpId":17,"requestType":2,)"
-          R"("requestSubType":1,"status":0,"empNames":")" +
-          ivan + R"(","empNames2":"Ivan Petrov","senderNames":")" + ivan +
-          R"(","senderNames2":"Ivan Petrov","empUnitName":")" + Esc("Счетоводство") +
-          R"(","empUnitName2":"Accounting",)"
-          R"("data":"0KHQu9GD0LbQtdCx0L3QsCDQsdC10LvQtdC20LrQsCDQt9CwINCx0LDQvdC60LA=",)"
-          R"("dateCreated":"2026-11-30T09:00:00.000Z","dateModified":"2026-11-30T09:00:00.000Z"})"),
+       Success(
+           R"({"id":7,"empId":17,"hrEmpId":19,"senderEmpId":17,"requestType":2,)"
+           R"("requestSubType":1,"status":0,"empNames":")" +
+           ivan + R"(","empNames2":"Ivan Petrov","senderNames":")" + ivan +
+           R"(","senderNames2":"Ivan Petrov","empUnitName":")" + Esc("Счетоводство") +
+           R"(","empUnitName2":"Accounting",)"
+           R"("data":"0KHQu9GD0LbQtdCx0L3QsCDQsdC10LvQtdC20LrQsCDQt9CwINCx0LDQvdC60LA=",)"
+           R"("dateCreated":"2026-11-30T09:00:00.000Z","dateModified":"2026-11-30T09:00:00.000Z"})"),
        {"TKavetServerWebModuleMethods.GetEmpHRRequestItem(" +
         Input("InputData.EmpHRRequests.TGetDelEmpHRRequestInputData", kBase1 + R"(,"FId":7)") +
         ")"}},
@@ -281,7 +280,7 @@ TEST_F(PortalRoutesTest, EveryMethodRowAnswersFromTheServer) {
        R"("dbAliases":[[7,"x"]]})",
        "1",
        200,
-       Ok("true"),
+       Success("true"),
        {"TKavetServerWebModuleMethods.SaveKavetWebModuleInfo(" +
         Input("KavetWebInfoInputData.TKavetWebInfoInputData",
               kBase1 + R"(,"FPortalUrl":"https:\/\/portal.example.org",)"
@@ -362,7 +361,7 @@ TEST_F(PortalRoutesTest, FailureCodes) {
        change + R"(,"pwdMode":1})",
        "2",
        200,
-       Ok("0"),
+       Success("0"),
        {change_call + R"(int32 1, string ""))"}},
       {"GET",
        "/users/4242",
@@ -487,7 +486,7 @@ TEST_F(PortalRoutesTest, ListItemLife) {
            R"({"listId":7,"itemName":"Дистанционно","value":"2.5","extId":""})",
            "1",
            200,
-           Ok("4"),
+           Success("4"),
            {save_call(R"("FId":0,"FListId":7,"FName":")" + Esc("Дистанционно") +
                       R"(","FName2":null,"FValue":2.5,"FIntParam":null,"FExtId":null)")}},
           {"GET",
@@ -495,14 +494,15 @@ TEST_F(PortalRoutesTest, ListItemLife) {
            "",
            "1",
            200,
-           Ok(R"({"id":4,"listId":7,"itemName":")" + Esc("Дистанционно") + R"(","value":2.5})"),
+           Success(R"({"id":4,"listId":7,"itemName":")" + Esc("Дистанционно") +
+                   R"(","value":2.5})"),
            {item_call}},
           {"PUT",
            "/lists/4",
            R"({"id":4,"listId":7,"itemName":"Дистанционно","itemName2":"Remote","intParam":3})",
            "1",
            200,
-           Ok("4"),
+           Success("4"),
            {save_call(R"("FId":4,"FListId":7,"FName":")" + Esc("Дистанционно") +
                       R"(","FName2":"Remote","FValue":null,"FIntParam":3,"FExtId":null)")}},
           {"GET",
@@ -510,28 +510,28 @@ TEST_F(PortalRoutesTest, ListItemLife) {
            "",
            "1",
            200,
-           Ok(R"([{"id":4,"listId":7,"itemName":")" + Esc("Дистанционно") +
-              R"(","itemName2":"Remote","intParam":3,"value":null,"extId":null}])"),
+           Success(R"([{"id":4,"listId":7,"itemName":")" + Esc("Дистанционно") +
+                   R"(","itemName2":"Remote","intParam":3,"value":null,"extId":null}])"),
            {list_call}},
           {"DELETE",
            "/lists/4",
            "",
            "1",
            200,
-           Ok("true"),
+           Success("true"),
            {"TKavetServerWebModuleMethods.DeleteListItem(" +
             Input("ListInputData.TGetListItemInputData",
                   kBase1 + R"(,"FId":4,"FIncludeDeleted":false)") +
             ")"}},
           {"GET", "/lists/4", "", "1", 404, kNotFound, {item_call}},
-          {"GET", "/lists?listId=7", "", "1", 200, Ok("[]"), {list_call}},
+          {"GET", "/lists?listId=7", "", "1", 200, Success("[]"), {list_call}},
           // POST on an item's path makes a new item as well.
           {"POST",
            "/lists/4",
            R"({"listId":7,"itemName":"Nov"})",
            "1",
            200,
-           Ok("5"),
+           Success("5"),
            {save_call(R"("FId":0,"FListId":7,"FName":"Nov","FName2":null,"FValue":null,)"
                       R"("FIntParam":null,"FExtId":null)")}},
           // A change of the deleted item saves nothing: the server's 0 is the
@@ -541,7 +541,7 @@ TEST_F(PortalRoutesTest, ListItemLife) {
            R"({"id":4,"listId":7,"itemName":"Nov"})",
            "1",
            200,
-           Ok("0"),
+           Success("0"),
            {save_call(R"("FId":4,"FListId":7,"FName":"Nov","FName2":null,"FValue":null,)"
                       R"("FIntParam":null,"FExtId":null)")}},
       });
@@ -586,29 +586,29 @@ TEST_F(PortalRoutesTest, HRRequestLife) {
            R"({"id":0,"status":0)" + body + "}",
            "1",
            200,
-           Ok("8"),
+           Success("8"),
            {save_call(0, 0)}},
           {"PUT",
            "/hrrequests/8",
            R"({"id":8,"status":1)" + body + "}",
            "1",
            200,
-           Ok("8"),
+           Success("8"),
            {save_call(8, 1)}},
-          {"GET", "/hrrequests/8", "", "1", 200, Ok(request), {item_call}},
+          {"GET", "/hrrequests/8", "", "1", 200, Success(request), {item_call}},
           {"GET",
            "/hrrequests?hrEmpId=17",
            "",
            "1",
            200,
-           Ok(R"([{"id":8,"empId":18,"hrEmpId":17,"senderEmpId":18,"requestType":3,)"
-              R"("requestSubType":0,"status":1,"data":")" +
-              data + R"(","empNames":")" + maria +
-              R"(","empNames2":"Maria Ivanova",)"
-              R"("senderEmpNames":")" +
-              maria + R"(","senderEmpNames2":"Maria Ivanova","empUnitName":")" + Esc("Цех 1") +
-              R"(","empUnitName2":"Workshop 1","dateCreated":"2026-12-08T12:00:00.000Z",)"
-              R"("dateModified":"2026-12-08T12:00:00.000Z"}])"),
+           Success(R"([{"id":8,"empId":18,"hrEmpId":17,"senderEmpId":18,"requestType":3,)"
+                   R"("requestSubType":0,"status":1,"data":")" +
+                   data + R"(","empNames":")" + maria +
+                   R"(","empNames2":"Maria Ivanova",)"
+                   R"("senderEmpNames":")" +
+                   maria + R"(","senderEmpNames2":"Maria Ivanova","empUnitName":")" + Esc("Цех 1") +
+                   R"(","empUnitName2":"Workshop 1","dateCreated":"2026-12-08T12:00:00.000Z",)"
+                   R"("dateModified":"2026-12-08T12:00:00.000Z"}])"),
            {"TKavetServerWebModuleMethods.GetData(" +
             Input("InputData.EmpHRRequests.TGetEmpHRRequestsInputData",
                   kBase1 + R"(,"FEmpId":0,"FHREmpId":17)") +
@@ -618,7 +618,7 @@ TEST_F(PortalRoutesTest, HRRequestLife) {
            "",
            "1",
            200,
-           Ok("true"),
+           Success("true"),
            {"TKavetServerWebModuleMethods.DeleteEmpHRRequestItem(" +
             Input("InputData.EmpHRRequests.TGetDelEmpHRRequestInputData", kBase1 + R"(,"FId":8)") +
             ")"}},

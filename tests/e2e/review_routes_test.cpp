@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/json/json_parser.h"
+#include "tests/e2e/golden_envelopes.h"
 #include "tests/e2e/live_gateway.h"
 #include "tools/appserver-sim/sim_review_data.h"
 
@@ -76,14 +77,6 @@ std::string Save(const std::string& Type, const std::string& Entity, bool SubIte
 }
 
 // --- answers ----------------------------------------------------------------
-
-std::string Success(const std::string& Data) {
-  return R"({"result":"success","data":)" + Data + "}";
-}
-std::string Error(int Code, const std::string& Message) {
-  return R"({"result":"error","data":{"code":)" + std::to_string(Code) + R"(,"message":")" +
-         Message + R"("}})";
-}
 
 // The body as compact JSON with its text unescaped, the thread id of an
 // exception's message blanked; the raw body when it is no JSON.
