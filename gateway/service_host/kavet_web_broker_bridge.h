@@ -45,8 +45,6 @@ class TKavetWebBrokerBridge {
   bool UseSSL() const { return FUseSSL; }
   // The port listened on (the one chosen when the configuration says 0).
   int Port() const;
-  // The configured port.
-  int ConfiguredPort() const { return FConfiguredPort; }
 
  private:
   void LogMessage(const std::string& Msg);
