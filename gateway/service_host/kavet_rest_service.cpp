@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "appserver_client/client/kavet_server_client.h"
@@ -12,6 +13,8 @@
 #include "gateway/processor_factory/web_request_processor_factory.h"
 #include "gateway/route_table/web_module_main.h"
 #include "gateway/service_host/kavet_rest_di_initializer.h"
+#include "gateway/service_host/log_file_check.h"
+#include "gateway/service_host/startup_settings_check.h"
 #include "platform/rtl/format.h"
 
 namespace kavet {
@@ -77,9 +80,21 @@ bool TKavetRESTService::ServiceStart(const TServiceSettings& Settings) {
   // folder.
   const auto& server = GetRestServerConfiguration().ServerConnectionSettings();
   std::shared_ptr<IWebLogManager> log = GetWebLogManager();
-  log->SetLogFileName(
-      ResolveAgainst(std::filesystem::path(config_file).parent_path().string(), server.SysLogFile));
+  const std::string log_file =
+      ResolveAgainst(std::filesystem::path(config_file).parent_path().string(), server.SysLogFile);
+  log->SetLogFileName(log_file);
   log->SetEventLogLevel(server.EventLogLevel);
+  // The log stays silent about what it cannot write; the administrator
+  // hears of it once, here.
+  if (const std::string problem = LogFileProblem(log_file); !problem.empty()) {
+    LogMessage(
+        rtl::Format("Warning: cannot write the log file \"%s\": %s; the service runs "
+                    "without its log",
+                    log_file, problem));
+  }
+  if (!SettingsReadAsWritten(config_file)) {
+    return false;
+  }
 
   std::shared_ptr<IKavetServerClient> client = GetKavetServerClient();
   factory->SetServerClient(client);
@@ -98,6 +113,20 @@ bool TKavetRESTService::ServiceStart(const TServiceSettings& Settings) {
   LogMessage(rtl::Format("*** Service started, listening on %s port %d",
                          FWebBroker->UseSSL() ? "HTTPS" : "HTTP", FWebBroker->Port()));
   return true;
+}
+
+bool TKavetRESTService::SettingsReadAsWritten(const std::string& ConfigFile) {
+  std::optional<std::string> misread;
+  try {
+    misread = FindMisreadSetting(ConfigFile);
+  } catch (const std::exception& e) {
+    // Changed or removed since it was loaded a moment ago.
+    misread = e.what();
+  }
+  if (misread) {
+    LogMessage(rtl::Format("Error loading config file \"%s\": %s", ConfigFile, *misread));
+  }
+  return !misread;
 }
 
 void TKavetRESTService::ServiceStop() {

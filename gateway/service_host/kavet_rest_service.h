@@ -46,6 +46,10 @@ class TKavetRESTService {
   void LogMessage(const std::string& Msg);
 
  private:
+  // False, with the reason logged, when the file holds a value the gateway
+  // would misread.
+  bool SettingsReadAsWritten(const std::string& ConfigFile);
+
   std::shared_ptr<IWebLogManager> FLog;
   std::unique_ptr<TKavetWebBrokerBridge> FWebBroker;
 };

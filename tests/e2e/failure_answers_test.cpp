@@ -4,17 +4,11 @@
 // that refuses the request; and a server that goes down and comes back on
 // its port, after which the gateway answers again without a restart.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <random>
 #include <regex>
 #include <string>
 #include <thread>
@@ -23,6 +17,7 @@
 #include "platform/rtl/codepage.h"
 #include "tests/e2e/gateway_process.h"
 #include "tests/e2e/live_gateway.h"
+#include "tests/e2e/waiting_client.h"
 #include "tests/platform/web/test_connection.h"
 #include "tools/appserver-sim/app_server_simulator.h"
 
@@ -30,30 +25,6 @@ namespace kavet::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A loopback port that was free a moment ago, for a simulator that must
-// come back on the same port.
-// A free port below the kernel's range of ephemeral ports: the simulator
-// leaves it and comes back to it, and meanwhile no connection or port-0
-// listener of the tests running beside this one can be given it.
-std::uint16_t FreePort() {
-  int ephemeral_low = 32768;
-  std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> ephemeral_low;
-  std::mt19937 random(std::random_device{}());
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    const auto port = static_cast<std::uint16_t>(
-        std::uniform_int_distribution<int>(10000, ephemeral_low - 1)(random));
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-    close(fd);
-    if (free) return port;
-  }
-  return 0;
-}
 
 // The gateway over a simulator on a fixed port, logging to a file of the
 // test's.
@@ -102,34 +73,6 @@ class FailureAnswersTest : public ::testing::Test {
     }
     log_seen_ += text.size();
     return rtl::Cp1251ToUtf8(text);
-  }
-
-  // One request answered on a connection of its own that waits as long as
-  // the gateway's connect attempt may take (five seconds and a little more).
-  web::test::TRawResponse SendAndWait(const std::string& Target) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port_));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    web::test::TRawResponse answer;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0) {
-      const std::string request = "GET " + Target +
-                                  " HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: " + kPortalAppId +
-                                  "\r\nConnection: close\r\n\r\n";
-      send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-      timeval timeout{15, 0};
-      setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-      std::string bytes;
-      char buffer[4096];
-      for (ssize_t got; (got = recv(fd, buffer, sizeof(buffer), 0)) > 0;) bytes.append(buffer, got);
-      if (bytes.rfind("HTTP/1.1 ", 0) == 0) answer.Status = std::stoi(bytes.substr(9, 3));
-      const size_t body = bytes.find("\r\n\r\n");
-      if (body != std::string::npos) answer.Body = bytes.substr(body + 4);
-    }
-    close(fd);
-    gateway_->ReadAvailable();
-    return answer;
   }
 
   TTempFolder folder_;
@@ -224,7 +167,8 @@ TEST_F(FailureAnswersTest, AServerThatIsDownAndComesBack) {
       "InternalConnect exception, thread {tid}: Не може да се направи "
       "връзка с Кавет Сървър ";
   const std::string refused = "Unable to connect to " + address + ": Connection refused";
-  const web::test::TRawResponse down = SendAndWait("/salarydate?dbAlias=1");
+  const web::test::TRawResponse down = GetAndWait(port_, "/salarydate?dbAlias=1").Answer;
+  gateway_->ReadAvailable();
   EXPECT_EQ(down.Status, 400);
   EXPECT_EQ(
       WithoutThreadIds(json::Parse(down.Body).ToString()),

@@ -1,15 +1,19 @@
 #include "tests/e2e/gateway_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "core/config/rest_server_configuration.h"
@@ -32,6 +36,25 @@ bool ReadSome(int Fd, std::string& Text, int TimeoutMs) {
 }
 
 }  // namespace
+
+std::uint16_t FreePort() {
+  int ephemeral_low = 32768;
+  std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> ephemeral_low;
+  std::mt19937 random(std::random_device{}());
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const auto port = static_cast<std::uint16_t>(
+        std::uniform_int_distribution<int>(10000, ephemeral_low - 1)(random));
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    close(fd);
+    if (free) return port;
+  }
+  return 0;
+}
 
 std::string ProgramPath(const std::string& Program) {
   const char* binary_dir = std::getenv("KAVET_BINARY_DIR");
@@ -146,7 +169,7 @@ void WriteConfiguration(const fs::path& File, const TServerSettings& Settings) {
   server.Host = "127.0.0.1";
   server.CommandPort = Settings.CommandPort;
   server.AuthMode = Settings.AuthMode;
-  server.Port = Settings.Port;
+  server.Port = Settings.Port != 0 ? Settings.Port : FreePort();
   server.UseSSL = Settings.UseSSL;
   server.CertFile = Settings.CertFile;
   server.KeyFile = Settings.KeyFile;

@@ -6,11 +6,17 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace kavet::e2e {
+
+// A free port below the kernel's range of ephemeral ports: a program may
+// leave it and come back to it, and meanwhile no connection or port-0
+// listener of the tests running beside this one can be given it.
+std::uint16_t FreePort();
 
 // apps/<Program>/<Program> under the build folder (KAVET_BINARY_DIR).
 std::string ProgramPath(const std::string& Program);
@@ -66,6 +72,7 @@ class TTempFolder {
 };
 
 struct TServerSettings {
+  // The gateway's port; 0: a free one (FreePort), shown by the start line.
   int Port = 0;
   int CommandPort = 1;  // no application server is needed to start
   int AuthMode = 0;
