@@ -155,9 +155,12 @@ bool TKavetServerClient::InternalConnect(
   std::string error_message;
   bool result = false;
   try {
-    // A failed connect shows as a manager that never becomes initialised.
-    AConn->Connect();
-    WaitUntil([&] { return AConn->Initialized(); }, FOptions.InitializeWait, FOptions.PollStep);
+    // A failed connect has ended: a refused or reset connection is
+    // answered at once, and only a server that does not answer has cost the
+    // connect limit. Waiting for the set-up is for an open that succeeded.
+    if (AConn->Connect()) {
+      WaitUntil([&] { return AConn->Initialized(); }, FOptions.InitializeWait, FOptions.PollStep);
+    }
     if (!AConn->Initialized()) {
       throw EKavetWebMethodException(
           rtl::Format("Не може да се направи връзка с Кавет Сървър \"%s:%d\"\r\n%s", AConn->Host(),
@@ -165,9 +168,14 @@ bool TKavetServerClient::InternalConnect(
     }
     std::shared_ptr<IKavetWebMethods> web_methods =
         AConn->GetDataSnapServerMethodsHub()->GetKavetWebMethods();
-    if (web_methods->CheckVersion(FOptions.ClientVersion, error_message)) {
-      result = Login(*DbSettings, *AConn, error_message);
-    }
+    // The version check and the login are part of the open: a server that
+    // accepts the connection and then stops answering costs no more than
+    // the connect limit.
+    AConn->WithinOpenLimit([&] {
+      if (web_methods->CheckVersion(FOptions.ClientVersion, error_message)) {
+        result = Login(*DbSettings, *AConn, error_message);
+      }
+    });
   } catch (const std::exception& e) {
     error_message =
         rtl::Format("InternalConnect exception, thread %u: %s", ThreadId(), MessageOf(e));

@@ -9,6 +9,7 @@
 #include "appserver_client/call_layer/kavet_client_exceptions.h"
 #include "appserver_client/call_layer/kavet_ds_common_methods.h"
 #include "appserver_client/command_channel/transport_cypher_filter.h"
+#include "platform/dbx/dbx_connection.h"
 #include "platform/rtl/format.h"
 
 namespace kavet {
@@ -105,6 +106,27 @@ bool TClientConnectionManagerBase::Connect() {
     FConnectionError = MessageOf(e);
     return false;
   }
+}
+
+void TClientConnectionManagerBase::WithinOpenLimit(const std::function<void()>& Steps) {
+  std::shared_ptr<dbx::TSQLConnection> connection;
+  {
+    std::lock_guard lock(FStateLock);
+    connection = FConnection;
+  }
+  std::shared_ptr<dbx::TDBXConnection> calls = connection ? connection->DBXConnection() : nullptr;
+  if (!calls) {
+    Steps();  // their calls fail with the lost-connection error
+    return;
+  }
+  calls->SetCallDeadline(connection->OpenDeadline());
+  try {
+    Steps();
+  } catch (...) {
+    calls->SetCallDeadline(std::nullopt);
+    throw;
+  }
+  calls->SetCallDeadline(std::nullopt);
 }
 
 void TClientConnectionManagerBase::RecreateConnectionObjects() {

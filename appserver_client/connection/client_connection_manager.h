@@ -72,6 +72,11 @@ class TClientConnectionManagerBase {
   // True when the connection opened and its set-up finished; otherwise
   // false with the reason in ConnectionError. Never raises.
   bool Connect();
+  // Runs Steps (the caller's last steps of opening, such as the login) with
+  // every server call on this connection bounded by what is left of the last
+  // Connect's limit, so that one limit covers the whole open. Their errors
+  // reach the caller.
+  void WithinOpenLimit(const std::function<void()>& Steps);
   // Releases the server-methods client and closes and frees the connection
   // objects; errors are ignored. The hub stays until the next connect.
   void Disconnect();

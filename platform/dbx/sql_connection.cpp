@@ -90,6 +90,7 @@ void TSQLConnection::Open() {
     return;
   }
   connection_.reset();
+  open_deadline_.reset();
   std::string host = params_.Values("HostName");
   std::string protocol = params_.Values("CommunicationProtocol");
   std::string context = params_.Contains("DatasnapContext") ? params_.Values("DatasnapContext")
@@ -141,8 +142,8 @@ void TSQLConnection::Open() {
   connection->SetCallTimeout(call_timeout);
   connection_ = connection;
 
+  open_deadline_ = deadline;
   if (after_connect) {
-    open_deadline_ = deadline;
     try {
       after_connect(*this);
     } catch (...) {
@@ -151,7 +152,6 @@ void TSQLConnection::Open() {
       connection_.reset();
       throw;
     }
-    open_deadline_.reset();
   }
   connection->SetCallDeadline(std::nullopt);
   std::weak_ptr<TLink> weak_link = link_;
@@ -170,6 +170,7 @@ void TSQLConnection::Close() {
   {
     std::lock_guard lock(mutex_);
     connection = std::move(connection_);
+    open_deadline_.reset();
   }
   if (connection && connection->Close()) {
     Disconnected();

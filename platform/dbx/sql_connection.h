@@ -8,10 +8,10 @@
 //   "Port"                   TCP port (required, 1..65535)
 //   "CommunicationProtocol"  "tcp/ip" (the default; nothing else is spoken)
 //   "DatasnapContext"        the server's context, "datasnap/" by default
-//   "ConnectTimeout"         milliseconds for the whole Open: TCP connect,
-//                            handshake and the after-connect handler's calls
-//                            and tunnel (OpenDeadline; default 5000; 0 or
-//                            less waits without limit)
+//   "ConnectTimeout"         milliseconds for the whole Open: name lookup,
+//                            TCP connect, handshake and the after-connect
+//                            handler's calls and tunnel (OpenDeadline;
+//                            default 5000; 0 or less waits without limit)
 //   "CommunicationTimeout"   milliseconds for one call after Open (default:
 //                            none; a long server method may take its time)
 //
@@ -90,9 +90,10 @@ class TSQLConnection {
   std::unique_ptr<TDBXCommand> CreateCommand();
   // The number the server gave this connection's session (0 while closed).
   std::uint32_t SessionId() const;
-  // While the after-connect handler runs: the time by which the whole Open
-  // must end, so that what the handler opens besides (a callback tunnel)
-  // shares the limit. Nothing otherwise, or when Open has no limit.
+  // The time by which the whole Open had to end, from the start of Open
+  // until Close: what the after-connect handler opens besides (a callback
+  // tunnel) and what the owner does to finish the open (a login) share the
+  // limit. Nothing while closed, or when Open has no limit.
   TDeadline OpenDeadline() const;
 
  private:

@@ -175,14 +175,14 @@ TEST_F(KavetServerClientTest, ARefusedLoginFailsWithTheServersText) {
   EXPECT_FALSE(client.GetConnection(1)->Connected());
 }
 
-TEST_F(KavetServerClientTest, AnUnreachableServerEndsAfterTheInitialisationWait) {
+TEST_F(KavetServerClientTest, ARefusedConnectEndsAtOnceWithTheCannotConnectText) {
   AddDatabase(1, TClientMode::etWebModule);
   const int port = simulator_.Port();
   simulator_.Stop();  // nothing listens there any more
-  TKavetServerClient& client = Client(300ms);
+  TKavetServerClient& client = Client(5000ms);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(client.CheckConnection(1));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1000ms) << "no wait for a set-up";
   const std::string expected_start =
       std::string(kCannotConnect) + "\"127.0.0.1:" + std::to_string(port) + "\"\r\n";
   ASSERT_EQ(log_->Lines().size(), 1u);

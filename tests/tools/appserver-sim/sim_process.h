@@ -90,6 +90,9 @@ class TChild {
     return waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
   }
 
+  // Lets a frozen process run on (SIGCONT).
+  bool Resume() { return kill(pid_, SIGCONT) == 0; }
+
   // The exit code, or -1 when it did not end normally in time.
   int Stop(int signal_number) {
     kill(pid_, signal_number);
