@@ -83,6 +83,16 @@ TEST_F(SimConnectionTest, ARefusedOrResetConnectionFailsAtOnce) {
   }
 }
 
+// A name (not an address) is looked up within the open's limit, on a thread
+// of its own, and the open goes on with what it found.
+TEST_F(SimConnectionTest, AHostNameIsLookedUpAndConnected) {
+  StartSimulator();
+  auto manager = NewManager();
+  manager->SetHost("localhost");
+  ASSERT_TRUE(manager->Connect()) << manager->ConnectionError();
+  EXPECT_EQ(manager->ServerMethodsClient()->EchoString("by name"), "by name");
+}
+
 TEST_F(SimConnectionTest, AServerSilentInTheLoginCostsTheConnectLimit) {
   StartSimulator();
   Simulator().Faults().Set("TKavetServerWebModuleMethods.CheckVersion", Slow(8s));
