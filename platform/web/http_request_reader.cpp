@@ -146,8 +146,12 @@ class THttpRequestReader::TParser final : public http::basic_parser<true> {
     if (name == http::field::content_encoding) {
       coding_.assign(value);
     } else if (name == http::field::transfer_encoding) {
-      if (transfer_codings_) transfer_codings_->push_back(',');
-      transfer_codings_ = transfer_codings_.value_or("").append(value);
+      if (transfer_codings_) {
+        transfer_codings_->push_back(',');
+      } else {
+        transfer_codings_.emplace();
+      }
+      transfer_codings_->append(value);
     } else if (name == http::field::content_length) {
       has_content_length_ = true;
     } else if (name == http::field::expect) {
