@@ -22,7 +22,7 @@ struct TLogFileManager {
   static bool WriteToLog(const std::string& LogFileName, const std::string& Msg,
                          int64_t MaxFileSize, bool ReplaceCRLF) noexcept;
 
-  // Creates the file, or empties it when it exists.
+  // Creates the file (mode 0640, less the umask), or empties it when it exists.
   static bool CreateLogFile(const std::string& LogFileName) noexcept;
 
   // "<whole log file name>.<ddMMyy_hhnnss>.log" for the given local time.

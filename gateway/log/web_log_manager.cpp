@@ -3,15 +3,16 @@
 #include "core/config/rest_server_configuration.h"
 #include "core/shared/module_paths.h"
 #include "gateway/log/log_file_manager.h"
+#include "gateway/log/request_excerpt.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/format.h"
-#include "web_model/web_common/kavet_web_common.h"
 
 namespace kavet {
 
 TWebLogManager::TWebLogManager()
     : FLogFileName(DefaultLogFileName()),
-      FOnAddLog([this](const std::string& msg) { DefaultAddLog(msg); }) {}
+      FOnAddLog([this](const std::string& msg) { DefaultAddLog(msg); }),
+      FRequestExcerptBytes(RequestExcerptBytesSetting()) {}
 
 void TWebLogManager::AddLog(const std::string& Msg) {
   try {
@@ -29,15 +30,16 @@ void TWebLogManager::AddLog(const std::string& Msg) {
 void TWebLogManager::LogRequest(const TWebLogRequest& Request, const std::string& Msg) {
   try {
     TAddLogEvent on_add_log;
+    size_t excerpt_bytes = 0;
     {
       std::lock_guard lock(FLock);
       if (FEventLogLevel != 0) return;
       on_add_log = FOnAddLog;
+      excerpt_bytes = FRequestExcerptBytes;
     }
     if (!on_add_log) return;
     on_add_log(rtl::Format("%s(%s)->%s %s %s", Request.RemoteAddr, Request.UserAgent,
-                           Request.Method, Request.PathInfo,
-                           TKavetWebCommon::RemovePasswordData(Msg)));
+                           Request.Method, Request.PathInfo, RequestExcerpt(Msg, excerpt_bytes)));
   } catch (...) {
   }
 }
@@ -50,6 +52,11 @@ void TWebLogManager::SetLogFileName(const std::string& FileName) {
 void TWebLogManager::SetEventLogLevel(int Level) {
   std::lock_guard lock(FLock);
   FEventLogLevel = Level;
+}
+
+void TWebLogManager::SetRequestExcerptBytes(size_t Bytes) {
+  std::lock_guard lock(FLock);
+  FRequestExcerptBytes = Bytes;
 }
 
 void TWebLogManager::SetOnAddLog(TAddLogEvent OnAddLog) {

@@ -1,8 +1,10 @@
 #pragma once
 // The process-wide log manager: stamps each message with the local time and
 // appends it to the log file; request lines only at event log level 0, with
-// passwords masked. Logging never raises.
+// passwords masked and the request text cut to a bounded excerpt
+// (request_excerpt.h). Logging never raises.
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +25,10 @@ class TWebLogManager : public IWebLogManager {
   void SetOnAddLog(TAddLogEvent OnAddLog) override;
   void InitForISAPI(const std::string& AppFolder) override;
 
+  // Bytes of request text a request line keeps (at start-up: the
+  // environment's setting, else kDefaultRequestExcerptBytes).
+  void SetRequestExcerptBytes(size_t Bytes);
+
   // The time-stamped entry to the log file (4 MiB limit, CR LF replaced).
   void DefaultAddLog(const std::string& Msg);
 
@@ -35,6 +41,7 @@ class TWebLogManager : public IWebLogManager {
   std::string FLogFileName;
   TAddLogEvent FOnAddLog;
   int FEventLogLevel = 0;
+  size_t FRequestExcerptBytes;
 };
 
 struct TWebLogManagerFactory : TClassFactory<IWebLogManager> {

@@ -12,8 +12,11 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -23,6 +26,7 @@
 #include "platform/web/http_bridge.h"
 #include "platform/web/http_response_writer.h"
 #include "platform/web/http_server_core.h"
+#include "platform/web/idle_connections.h"
 
 namespace web::detail {
 
@@ -49,7 +53,8 @@ constexpr size_t kLingerBytes = 256 * 1024;
 constexpr auto kWatchTime = std::chrono::microseconds(50);
 
 template <class Stream>
-class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
+class TConnection final : public std::enable_shared_from_this<TConnection<Stream>>,
+                          public TIdleConnection {
  public:
   TConnection(TServerCore& core, asio::ip::tcp::socket socket, bool counted)
       : core_(core),
@@ -62,7 +67,8 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
   }
 
   ~TConnection() {
-    if (counted_) core_.OpenConnections.fetch_sub(1, std::memory_order_relaxed);
+    core_.Idle.Leave(*this, UINT64_MAX);
+    Uncount();
   }
 
   void Start(bool refuse) {
@@ -72,10 +78,14 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
     Tcp().socket().non_blocking(true, ignored);
     Tcp().expires_after(Seconds(core_.Settings.HeaderTimeoutSec));
     if constexpr (std::is_same_v<Stream, TlsStream>) {
+      const uint64_t wait = ++waits_;
       stream_.async_handshake(asio::ssl::stream_base::server,
-                              [self = this->shared_from_this()](error_code ec) {
-                                if (!ec) self->Begin();
+                              [self = this->shared_from_this(), wait](error_code ec) {
+                                if (self->LeaveIdle(wait) && !ec) self->Begin();
                               });
+      // A handshake that has not ended holds no request: the connection
+      // may be closed to make room meanwhile.
+      if (!refuse_) EnterIdle(wait);
     } else {
       Begin();
     }
@@ -93,6 +103,33 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
   static std::chrono::seconds Seconds(int seconds) { return std::chrono::seconds(seconds); }
 
   beast::tcp_stream& Tcp() { return beast::get_lowest_layer(stream_); }
+
+  // Room for new clients when the server is full: a connection waiting for
+  // the first byte of a request is listed, oldest first, and may be closed
+  // to let a new client in. Its place goes to that client at once. It is
+  // listed only once its read has started, so that from then on nothing but
+  // its strand touches it (the read may have been started by a worker).
+  void EnterIdle(uint64_t wait) { core_.Idle.Enter(*this, this->weak_from_this(), wait); }
+  // False when the connection was closed to make room: it does nothing more.
+  bool LeaveIdle(uint64_t wait) { return core_.Idle.Leave(*this, wait); }
+
+  void CloseForRoom() override {
+    Uncount();
+    asio::post(stream_.get_executor(), [self = this->shared_from_this()] {
+      self->closing_ = true;
+      self->Tcp().close();
+    });
+  }
+
+  void Uncount() {
+    if (counted_.exchange(false)) core_.OpenConnections.fetch_sub(1, std::memory_order_relaxed);
+  }
+
+  // How long a connection may stay silent before its first byte: short, so
+  // that connections which never send hold no room for long.
+  std::chrono::seconds FirstByteTimeout() const {
+    return Seconds(std::min(core_.Settings.FirstByteTimeoutSec, core_.Settings.HeaderTimeoutSec));
+  }
 
   void Begin() {
     if (refuse_) {
@@ -116,7 +153,7 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
     if (served_ > 0)
       deadline_ = Clock::now() + Seconds(core_.Settings.KeepAliveTimeoutSec);
     else
-      deadline_ = Clock::now() + Seconds(core_.Settings.HeaderTimeoutSec);
+      deadline_ = Clock::now() + FirstByteTimeout();
   }
 
   // Hands the buffered bytes to the reader; the deadline moves when a
@@ -163,10 +200,14 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
   }
 
   void ReadMore() {
+    const bool waiting = !reader_.Started();
+    const uint64_t wait = ++waits_;
     Tcp().expires_at(deadline_);
-    stream_.async_read_some(
-        buffer_.prepare(kReadChunk),
-        [self = this->shared_from_this()](error_code ec, size_t n) { self->OnRead(ec, n); });
+    stream_.async_read_some(buffer_.prepare(kReadChunk),
+                            [self = this->shared_from_this(), wait](error_code ec, size_t n) {
+                              if (self->LeaveIdle(wait)) self->OnRead(ec, n);
+                            });
+    if (waiting) EnterIdle(wait);
   }
 
   void OnRead(error_code ec, size_t n) {
@@ -344,7 +385,9 @@ class TConnection : public std::enable_shared_from_this<TConnection<Stream>> {
   std::string remote_addr_;
   Clock::time_point deadline_;
   size_t served_ = 0;
-  const bool counted_;
+  std::atomic<bool> counted_;
+  // Reads (and the TLS handshake) started, for the idle list.
+  uint64_t waits_ = 0;
   bool refuse_ = false;
   bool continue_sent_ = false;
   bool closing_ = false;

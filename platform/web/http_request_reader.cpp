@@ -20,6 +20,7 @@
 
 #include "platform/rtl/unicode.h"
 #include "platform/web/content_decoder.h"
+#include "platform/web/memory_return.h"
 
 #ifndef NDEBUG
 namespace boost {
@@ -52,7 +53,51 @@ namespace {
 
 // Our own refusals, told apart from the parser's errors by the status they
 // carry.
-enum class TRefusal { None, TargetTooLong, TooManyHeaders, UnsupportedCoding, BadCoding };
+enum class TRefusal {
+  None,
+  TargetTooLong,
+  TooManyHeaders,
+  UnsupportedCoding,
+  BadCoding,
+  // A body whose length two readers could see differently (RFC 9112 6.1,
+  // 6.3): a Transfer-Encoding that is not a single final "chunked", or one
+  // beside Content-Length, or in an HTTP/1.0 request.
+  BadFraming,
+  // A transfer coding before "chunked" that is not applied here.
+  UnknownTransferCoding,
+};
+
+bool IsListSpace(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimListSpace(std::string_view text) {
+  while (!text.empty() && IsListSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsListSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The refusal a request's Transfer-Encoding lines (joined by ",") call for:
+// the body must end with a single "chunked" (any case, white space around the
+// commas, empty list members ignored) and no coding may come before it, as
+// none is applied here.
+TRefusal CheckTransferCodings(std::string_view codings) {
+  int chunked = 0;
+  bool last_is_chunked = false;
+  bool other = false;
+  while (!codings.empty()) {
+    const size_t comma = codings.find(',');
+    const std::string_view coding = TrimListSpace(codings.substr(0, comma));
+    codings.remove_prefix(comma == std::string_view::npos ? codings.size() : comma + 1);
+    if (coding.empty()) continue;
+    last_is_chunked = rtl::SameTextAscii(coding, "chunked");
+    if (last_is_chunked) {
+      ++chunked;
+    } else {
+      other = true;
+    }
+  }
+  if (!last_is_chunked || chunked > 1) return TRefusal::BadFraming;
+  return other ? TRefusal::UnknownTransferCoding : TRefusal::None;
+}
 
 // The codes behind the parser's failures that mean "too large".
 int StatusForParserError(const error_code& ec) {
@@ -100,6 +145,15 @@ class THttpRequestReader::TParser final : public http::basic_parser<true> {
     }
     if (name == http::field::content_encoding) {
       coding_.assign(value);
+    } else if (name == http::field::transfer_encoding) {
+      if (transfer_codings_) {
+        transfer_codings_->push_back(',');
+      } else {
+        transfer_codings_.emplace();
+      }
+      transfer_codings_->append(value);
+    } else if (name == http::field::content_length) {
+      has_content_length_ = true;
     } else if (name == http::field::expect) {
       ExpectContinue = rtl::SameTextAscii(rtl::Trim(value), "100-continue");
     }
@@ -107,6 +161,17 @@ class THttpRequestReader::TParser final : public http::basic_parser<true> {
   }
 
   void on_header_impl(error_code& ec) override {
+    if (transfer_codings_) {
+      if (has_content_length_ || Request.Version < 11) {
+        Fail(TRefusal::BadFraming, ec);
+        return;
+      }
+      if (const TRefusal refusal = CheckTransferCodings(*transfer_codings_);
+          refusal != TRefusal::None) {
+        Fail(refusal, ec);
+        return;
+      }
+    }
     std::string_view coding = rtl::Trim(coding_);
     if (coding.empty() || rtl::SameTextAscii(coding, "identity")) return;
     decoder_ = TContentDecoder::ForCoding(coding);
@@ -159,13 +224,25 @@ class THttpRequestReader::TParser final : public http::basic_parser<true> {
 
   const THttpLimits& limits_;
   std::string coding_;
+  // Every Transfer-Encoding line's value, joined by ","; none when absent.
+  std::optional<std::string> transfer_codings_;
+  bool has_content_length_ = false;
   std::unique_ptr<TContentDecoder> decoder_;
 };
 
 THttpRequestReader::THttpRequestReader(const THttpLimits& limits)
     : limits_(limits), parser_(std::make_unique<TParser>(limits_)) {}
 
-THttpRequestReader::~THttpRequestReader() = default;
+THttpRequestReader::~THttpRequestReader() {
+  parser_.reset();
+  ReturnMemoryAfterLargeBody();
+}
+
+void THttpRequestReader::ReturnMemoryAfterLargeBody() {
+  if (!large_body_) return;
+  large_body_ = false;
+  ReturnFreeMemory();
+}
 
 bool THttpRequestReader::HeaderDone() const { return parser_->is_header_done(); }
 
@@ -173,9 +250,31 @@ bool THttpRequestReader::ExpectsContinue() const {
   return parser_->is_header_done() && parser_->ExpectContinue;
 }
 
+// Until the header is taken, every call shows the request from its first
+// byte (the parser takes a header only once it is whole), so the scan goes on
+// where the last call left it.
+bool THttpRequestReader::HeaderHasObsFold(std::string_view data) {
+  size_t pos = fold_scan_pos_;
+  for (; pos + 2 < data.size(); ++pos) {
+    if (data[pos] != '\r' || data[pos + 1] != '\n') continue;
+    const char next = data[pos + 2];
+    if (next == ' ' || next == '\t') return true;
+    if (next == '\r') break;  // the blank line: the header ends here
+  }
+  fold_scan_pos_ = pos;
+  return false;
+}
+
 size_t THttpRequestReader::Read(std::string_view data) {
   if (state_ != TState::NeedMore || data.empty()) return 0;
   started_ = true;
+  // A header line continued on the next (obs-fold) is refused, whichever
+  // header it is: readers that join it and readers that split it would see
+  // different requests.
+  if (!parser_->is_header_done() && HeaderHasObsFold(data)) {
+    Refuse(400, "obsolete line folding");
+    return 0;
+  }
   error_code ec;
   size_t used = 0;
   // The parser takes the header only once it is whole, and a body piece by
@@ -204,6 +303,12 @@ size_t THttpRequestReader::Read(std::string_view data) {
       case TRefusal::BadCoding:
         Refuse(400, "malformed compressed body");
         break;
+      case TRefusal::BadFraming:
+        Refuse(400, "transfer encoding other than a single final chunked");
+        break;
+      case TRefusal::UnknownTransferCoding:
+        Refuse(501, "transfer coding not implemented");
+        break;
       case TRefusal::None: {
         int status = StatusForParserError(ec);
         // A request line that alone fills the header allowance is a target
@@ -223,6 +328,7 @@ size_t THttpRequestReader::Read(std::string_view data) {
 }
 
 TParsedRequest THttpRequestReader::TakeRequest() {
+  large_body_ = parser_->Request.Body.size() >= kReturnMemoryAfterBodyBytes;
   TParsedRequest request = std::move(parser_->Request);
   parser_->Request = {};
   return request;
@@ -230,13 +336,17 @@ TParsedRequest THttpRequestReader::TakeRequest() {
 
 void THttpRequestReader::Reset() {
   parser_ = std::make_unique<TParser>(limits_);
+  ReturnMemoryAfterLargeBody();
   state_ = TState::NeedMore;
   started_ = false;
+  fold_scan_pos_ = 0;
   refusal_status_ = 0;
   refusal_reason_.clear();
 }
 
 void THttpRequestReader::Refuse(int status, std::string reason) {
+  // A body refused part-way (too large, a compression bomb) may be large too.
+  large_body_ = parser_->Request.Body.size() >= kReturnMemoryAfterBodyBytes;
   state_ = TState::Refused;
   refusal_status_ = status;
   refusal_reason_ = std::move(reason);

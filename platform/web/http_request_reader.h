@@ -5,7 +5,10 @@
 // or the request is refused with a status. Every limit is enforced while the
 // bytes arrive, so a hostile request never grows past them: the header's
 // bytes and lines, the target's length, and the body's size, also for chunked
-// bodies and while a compressed body is inflated.
+// bodies and while a compressed body is inflated. The body's framing follows
+// RFC 9112 strictly: a Transfer-Encoding other than a single final "chunked",
+// one beside Content-Length, and header lines folded onto the next are
+// refused, so no byte after a head can be read as a request of its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -76,18 +79,26 @@ class THttpRequestReader {
   int RefusalStatus() const { return refusal_status_; }
   const std::string& RefusalReason() const { return refusal_reason_; }
 
-  // Starts on the next request of the connection.
+  // Starts on the next request of the connection. After a request with a
+  // large body (served by now, or refused), and when the reader goes, the
+  // allocator's free memory is given back to the system (memory_return.h).
   void Reset();
 
   class TParser;  // the incremental parser underneath
 
  private:
   void Refuse(int status, std::string reason);
+  bool HeaderHasObsFold(std::string_view data);
+  void ReturnMemoryAfterLargeBody();
 
   THttpLimits limits_;
   std::unique_ptr<TParser> parser_;
   TState state_ = TState::NeedMore;
   bool started_ = false;
+  // Where the search for a folded header line goes on.
+  size_t fold_scan_pos_ = 0;
+  // The last request's body reached kReturnMemoryAfterBodyBytes.
+  bool large_body_ = false;
   int refusal_status_ = 0;
   std::string refusal_reason_;
 };

@@ -17,6 +17,7 @@
 
 #include "platform/rtl/format.h"
 #include "platform/web/http_server_core.h"
+#include "platform/web/memory_return.h"
 
 namespace web {
 
@@ -59,8 +60,9 @@ TServerCore::TServerCore(std::shared_ptr<const TWebModule> module,
   }
 }
 
-// Accepts connections until the acceptor closes. Past the connection limit
-// a connection is still accepted, to be told 503 rather than left waiting.
+// Accepts connections until the acceptor closes. At the connection limit the
+// oldest idle connection is closed to make room; when there is none, a
+// connection is still accepted, to be told 503 rather than left waiting.
 class TListener : public std::enable_shared_from_this<TListener> {
  public:
   TListener(detail::TServerCore& core, asio::ip::tcp::acceptor acceptor)
@@ -98,8 +100,11 @@ class TListener : public std::enable_shared_from_this<TListener> {
       });
       return;
     }
+    // When full, the connection that has waited longest for a request makes
+    // room; only when every one is busy in a request is the new one refused.
     const bool refuse =
-        core_.OpenConnections.load(std::memory_order_relaxed) >= core_.Settings.MaxConnections;
+        core_.OpenConnections.load(std::memory_order_relaxed) >= core_.Settings.MaxConnections &&
+        !core_.Idle.CloseOldest();
     detail::ServeConnection(core_, std::move(socket), refuse);
     Accept();
   }
@@ -179,6 +184,7 @@ void THttpServer::Start() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (core_) return;
   RaiseOpenFileLimit();
+  BoundAllocatorCaching();
   auto core = std::make_unique<detail::TServerCore>(module_, settings_);
   core->Listener = std::make_shared<detail::TListener>(*core, OpenAcceptor(*core));
   const int port = core->Listener->Port();

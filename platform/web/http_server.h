@@ -44,7 +44,10 @@ struct THttpServerSettings {
   size_t MaxHeaderBytes = 16 * 1024;
   size_t MaxHeaderCount = 100;
   size_t MaxTargetLength = 8 * 1024;
-  // Open connections; one more is answered 503 and closed.
+  // Open connections. At the limit, the connection that has waited longest
+  // for the first byte of a request (new, or kept alive between requests)
+  // is closed to let a new client in; only when every one is busy in a
+  // request is the new one answered 503 and closed.
   size_t MaxConnections = 4096;
   // Pending connections the system queues; 0: the system's maximum.
   int ListenBacklog = 0;
@@ -53,6 +56,10 @@ struct THttpServerSettings {
   // its first byte (or of the connection's start), its body within
   // BodyTimeoutSec of the headers' end; a client that is slower is cut off.
   int HeaderTimeoutSec = 10;
+  // A new connection's first byte must come within this many seconds (or
+  // HeaderTimeoutSec when that is shorter); a connection that sends nothing
+  // is closed early.
+  int FirstByteTimeoutSec = 3;
   int BodyTimeoutSec = 60;
   // Seconds an open connection may wait for its next request, and requests
   // served on one connection before it is closed.

@@ -13,6 +13,7 @@
 
 #include "platform/web/http_request_reader.h"
 #include "platform/web/http_server.h"
+#include "platform/web/idle_connections.h"
 #include "platform/web/worker_pool.h"
 
 namespace web::detail {
@@ -63,6 +64,8 @@ struct TServerCore {
   std::optional<boost::asio::ssl::context> Tls;
   TWorkerPool Workers;
   std::atomic<size_t> OpenConnections{0};
+  // Connections waiting for a request's first byte, to make room when full.
+  TIdleConnections Idle;
   // A quarter of the machine's cores, at least one.
   TWatchSlots Watchers;
   // Last, so that it goes first: the connections its handlers still hold are
@@ -72,8 +75,9 @@ struct TServerCore {
 };
 
 // Serves one accepted connection until it closes. A refused connection (past
-// the connection limit) is answered 503 and closed without reading a request;
-// it is not counted among the open connections.
+// the connection limit, with none waiting idle to make room) is answered 503
+// and closed without reading a request; it is not counted among the open
+// connections.
 void ServeConnection(TServerCore& core, boost::asio::ip::tcp::socket socket, bool refuse);
 
 }  // namespace web::detail

@@ -57,12 +57,24 @@ bool AddChainFile(SSL_CTX& ctx, const std::string& file, std::string& error) {
   return true;
 }
 
+// TLS 1.2 suites: forward secrecy (ECDHE) and authenticated encryption
+// (AES-GCM, ChaCha20-Poly1305) only, strongest first. TLS 1.3 keeps
+// OpenSSL's own suites, which all have both.
+constexpr const char* kTls12Ciphers =
+    "ECDHE-ECDSA-AES256-GCM-SHA384:ECDHE-RSA-AES256-GCM-SHA384:"
+    "ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305:"
+    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256";
+
 }  // namespace
 
 bool ConfigureTlsContext(SSL_CTX& ctx, const TTlsFiles& files, std::string& error) {
   ERR_clear_error();
   SSL_CTX_set_min_proto_version(&ctx, TLS1_2_VERSION);
-  SSL_CTX_set_options(&ctx, SSL_OP_NO_COMPRESSION);
+  SSL_CTX_set_options(&ctx, SSL_OP_NO_COMPRESSION | SSL_OP_CIPHER_SERVER_PREFERENCE);
+  if (SSL_CTX_set_cipher_list(&ctx, kTls12Ciphers) != 1) {
+    error = "Could not set the TLS cipher suites: " + TakeOpenSslError();
+    return false;
+  }
   SSL_CTX_set_verify(&ctx, SSL_VERIFY_NONE, nullptr);
 
   if (SSL_CTX_use_certificate_chain_file(&ctx, files.CertFile.c_str()) != 1) {

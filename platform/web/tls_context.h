@@ -1,8 +1,9 @@
 #pragma once
 // Server-side TLS set-up: the certificate, the root-certificate file sent as
 // the rest of the chain, and a private key that may be protected by a
-// password. Clients are never asked for a certificate; TLS 1.2 is the oldest
-// version offered.
+// password. Clients are never asked for a certificate. TLS 1.2 is the oldest
+// version offered, with ECDHE key exchange and AEAD ciphers only; TLS 1.3 with
+// OpenSSL's default suites; the server's order of preference wins.
 
 #include <openssl/ssl.h>
 

@@ -1,6 +1,7 @@
 #include "gateway/log/log_file_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -134,6 +135,20 @@ TEST(LogFileManagerTest, CreateLogFileEmptiesAnExistingFile) {
   EXPECT_TRUE(TLogFileManager::CreateLogFile(log));
   EXPECT_EQ(ReadFile(log), "");
   EXPECT_FALSE(TLogFileManager::CreateLogFile(folder.File("missing/gateway.log")));
+}
+
+// The log holds what clients sent: a new file, first or after a rotation, is
+// for its owner and group only.
+TEST(LogFileManagerTest, NewLogFilesAreNotWorldReadable) {
+  TTempFolder folder;
+  const std::string log = folder.File("gateway.log");
+  const mode_t old_mask = ::umask(0);
+  ASSERT_TRUE(TLogFileManager::WriteToLog(log, "first", 5, true));
+  ASSERT_TRUE(TLogFileManager::WriteToLog(log, "after rotation", 5, true));
+  ::umask(old_mask);
+  struct stat st {};
+  ASSERT_EQ(::stat(log.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
 }  // namespace

@@ -100,5 +100,74 @@ TEST(HttpRequestReader, KeepAliveFollowsTheVersionAndTheConnectionHeader) {
   }
 }
 
+// Framing two readers could see differently is refused, whatever pieces it
+// arrives in, and the bytes after the head never become a request.
+TEST(HttpRequestReader, AmbiguousFramingIsRefused) {
+  struct Case {
+    const char* head;
+    int status;
+  } cases[] = {
+      {"Transfer-Encoding: identity\r\n", 400},
+      {"Transfer-Encoding: xchunked\r\n", 400},
+      {"Transfer-Encoding: chunked, identity\r\n", 400},
+      {"Transfer-Encoding: chunked, chunked\r\n", 400},
+      {"Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n", 400},
+      {"Transfer-Encoding: CHUNKED ,x\r\n", 400},
+      {"Transfer-Encoding: chunked;x=1\r\n", 400},
+      {"Transfer-Encoding: gzip\r\n", 400},
+      {"Transfer-Encoding: \r\n", 400},
+      {"Transfer-Encoding: identity\r\nContent-Length: 3\r\n", 400},
+      {"Content-Length: 3\r\nTransfer-Encoding: identity\r\n", 400},
+      {"Content-Length: 3\r\nTransfer-Encoding: chunked\r\n", 400},
+      {"Transfer-Encoding: chunked\r\nContent-Length: 3\r\n", 400},
+      {"Transfer-Encoding: gzip, chunked\r\n", 501},
+      {"Transfer-Encoding: deflate\r\nTransfer-Encoding: chunked\r\n", 501},
+      {"Transfer-Encoding: foo, chunked\r\n", 501},
+      // A line folded onto the next, in any header.
+      {"X-A: 1\r\n 2\r\n", 400},
+      {"Content-Type: application/json;\r\n\tcharset=utf-8\r\n", 400},
+      {"Transfer-Encoding:\r\n chunked\r\n", 400},
+      {"Content-Length:\r\n 3\r\n", 400},
+  };
+  const std::string smuggled = "DELETE /hidden HTTP/1.1\r\nHost: h\r\n\r\n";
+  for (const auto& c : cases) {
+    for (size_t piece : {size_t{1}, size_t{3}, size_t{4096}}) {
+      SCOPED_TRACE(std::string(c.head) + ", pieces of " + std::to_string(piece));
+      THttpRequestReader reader(THttpLimits{});
+      std::string rest;
+      EXPECT_EQ(
+          Feed(reader, std::string("POST /x HTTP/1.1\r\nHost: h\r\n") + c.head + "\r\n" + smuggled,
+               piece, rest),
+          THttpRequestReader::TState::Refused);
+      EXPECT_EQ(reader.RefusalStatus(), c.status);
+    }
+  }
+  // A request line followed by a line that starts with white space.
+  THttpRequestReader reader(THttpLimits{});
+  std::string rest;
+  EXPECT_EQ(Feed(reader, "GET /x HTTP/1.1\r\n Host: h\r\n\r\n", 4096, rest),
+            THttpRequestReader::TState::Refused);
+  // HTTP/1.0 knows no transfer codings: its framing is faulty.
+  THttpRequestReader old(THttpLimits{});
+  EXPECT_EQ(
+      Feed(old, "POST /x HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 4096, rest),
+      THttpRequestReader::TState::Refused);
+}
+
+TEST(HttpRequestReader, ChunkedIsReadInAnyCaseAndWithWhiteSpace) {
+  for (const char* coding : {"chunked", "CHUNKED", "Chunked ", " ,chunked", "\tchunked\t"}) {
+    THttpRequestReader reader(THttpLimits{});
+    std::string rest;
+    ASSERT_EQ(Feed(reader,
+                   std::string("POST /x HTTP/1.1\r\nTransfer-Encoding:") + coding +
+                       "\r\n\r\n2\r\nok\r\n0\r\n\r\nGET /next HTTP/1.1\r\n\r\n",
+                   4096, rest),
+              THttpRequestReader::TState::Complete)
+        << coding;
+    EXPECT_EQ(reader.TakeRequest().Body, "ok");
+    EXPECT_EQ(rest, "GET /next HTTP/1.1\r\n\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace web::test

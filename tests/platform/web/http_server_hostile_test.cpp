@@ -177,24 +177,78 @@ TEST_F(HostileClientTest, IdleConnectionsHoldNoWorkerAndAreClosedAfterTheirDeadl
   ExpectMemoryBackNear(before, "after idle clients");
 }
 
-TEST_F(HostileClientTest, ConnectionsPastTheLimitGet503AndClose) {
+// At the limit, the connection that has waited longest for a request makes
+// room for a new one; only connections busy in a request are never closed,
+// and when all are busy the new one is told 503.
+TEST_F(HostileClientTest, AtTheLimitTheLongestIdleConnectionMakesRoom) {
   THttpServerSettings settings = Settings();
   settings.MaxConnections = 4;
+  settings.HeaderTimeoutSec = 10;
+  settings.KeepAliveTimeoutSec = 10;
   StartServer(settings);
+  auto wait_for_open = [&](size_t count) {
+    const auto give_up = Clock::now() + std::chrono::seconds(5);
+    while (server_->OpenConnections() != count && Clock::now() < give_up) {
+      std::this_thread::sleep_for(milliseconds(5));
+    }
+    EXPECT_EQ(server_->OpenConnections(), count);
+  };
+  // Two that have sent nothing, then one kept alive after an answer, then one
+  // in the middle of a request.
   std::vector<std::unique_ptr<TTestConnection>> held;
-  for (int i = 0; i < 4; ++i) held.push_back(Connect());
-  while (server_->OpenConnections() < 4) std::this_thread::sleep_for(milliseconds(5));
+  for (int i = 0; i < 2; ++i) {
+    held.push_back(Connect());
+    wait_for_open(held.size());
+  }
+  held.push_back(Connect());
+  held.back()->Send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(held.back()->ReadResponse().Status, 200);
+  held.push_back(Connect());
+  held.back()->Send("GET /echo HTTP/1.1\r\nHo");
+  wait_for_open(4);
 
+  // Each newcomer is served; the idle ones go, oldest first.
+  for (size_t gone = 0; gone < 3; ++gone) {
+    auto newcomer = Connect();
+    newcomer->Send("GET /echo?new=1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(newcomer->ReadResponse().Status, 200) << gone;
+    EXPECT_TRUE(held[gone]->ClosedByServer(2000)) << gone;
+    for (size_t later = gone + 1; later < held.size(); ++later) {
+      EXPECT_FALSE(held[later]->ClosedByServer(0)) << gone << " " << later;
+    }
+    newcomer->ReadToClose();
+    wait_for_open(3);
+    held[gone] = Connect();
+    held[gone]->Send("GET /echo HTTP/1.1\r\nHo");  // busy from now on
+    wait_for_open(4);
+  }
+
+  // All four are in a request: the next one is refused.
   auto refused = Connect();
   EXPECT_EQ(refused->ReadToClose(),
             "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
-  EXPECT_EQ(site_.Requests().size(), 0u);
+  // The request under way goes on undisturbed.
+  held[3]->Send("st: x\r\n\r\n");
+  EXPECT_EQ(held[3]->ReadResponse().Status, 200);
+}
 
-  held.pop_back();  // one leaves, and there is room again
-  while (server_->OpenConnections() > 3) std::this_thread::sleep_for(milliseconds(5));
-  auto admitted = Connect();
-  admitted->Send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n");
-  EXPECT_EQ(admitted->ReadResponse().Status, 200);
+// A connection that sends nothing is closed after the first-byte deadline,
+// well before the header deadline.
+TEST_F(HostileClientTest, ASilentConnectionMeetsTheFirstByteDeadline) {
+  THttpServerSettings settings = Settings();
+  settings.HeaderTimeoutSec = 10;
+  settings.FirstByteTimeoutSec = 1;
+  StartServer(settings);
+  auto silent = Connect();
+  auto started = Connect();
+  started->Send("GET /echo HTTP/1.1\r\n");
+  const auto start = Clock::now();
+  EXPECT_TRUE(silent->ClosedByServer(5000));
+  EXPECT_LT(Clock::now() - start, milliseconds(3000));
+  // One that has begun its request has the header deadline.
+  EXPECT_FALSE(started->ClosedByServer(0));
+  started->Send("Host: x\r\n\r\n");
+  EXPECT_EQ(started->ReadResponse().Status, 200);
 }
 
 TEST_F(HostileClientTest, OversizedHeadsAreRefusedWithTheirStatus) {

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/rsa.h>
 #include <openssl/x509v3.h>
 
 #include <cstdio>
@@ -20,7 +21,9 @@ void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string("test PKI: ") + what);
 }
 
-Key NewKey() { return Key(EVP_EC_gen("P-256"), &EVP_PKEY_free); }
+Key NewKey(TTestKeyType type) {
+  return Key(type == TTestKeyType::Rsa ? EVP_RSA_gen(2048) : EVP_EC_gen("P-256"), &EVP_PKEY_free);
+}
 
 void AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
   X509V3_CTX ctx;
@@ -67,7 +70,7 @@ void WriteFile(const std::string& path, Write write) {
 
 }  // namespace
 
-TTestPki MakeTestPki(const std::string& password) {
+TTestPki MakeTestPki(const std::string& password, TTestKeyType server_key_type) {
   char dir_template[] = "/tmp/kavet-web-pki-XXXXXX";
   Check(mkdtemp(dir_template) != nullptr, "temporary folder");
   TTestPki pki;
@@ -77,8 +80,8 @@ TTestPki MakeTestPki(const std::string& password) {
   pki.KeyFile = pki.Dir + "/server.key";
   pki.Password = password;
 
-  Key ca_key = NewKey();
-  Key server_key = NewKey();
+  Key ca_key = NewKey(TTestKeyType::Ec);
+  Key server_key = NewKey(server_key_type);
   Check(ca_key && server_key, "key generation");
   Cert ca = NewCert(ca_key.get(), "Test Root", nullptr, ca_key.get(), 1);
   Cert server = NewCert(server_key.get(), "127.0.0.1", ca.get(), ca_key.get(), 2);

@@ -74,6 +74,47 @@ TEST(RemovePasswordDataTest, TruncatedTextNeverShowsThePassword) {
             R"({"a":"x,"paswd":"***"})");
 }
 
+// Text that is not JSON is masked as well: what a client writes with single
+// quotes or bare names, form bodies and query strings, with names encoded.
+TEST(RemovePasswordDataTest, MasksEveryFormAClientCanSend) {
+  struct Case {
+    const char* content;
+    const char* masked;
+  } cases[] = {
+      {"{'userName':'ivan','paswd':'s3cr3t'}", "{'userName':'ivan','paswd':'***'}"},
+      {"{'paswd' : 'a\\'b', 'x':1}", "{'paswd' : '***', 'x':1}"},
+      {"{paswd: 's3cr3t', pwd:12, x:1}", "{paswd: '***', pwd:***, x:1}"},
+      {"userId=502&empId=18&currentPassword=old%26pw&newPassword=new+pw",
+       "userId=502&empId=18&currentPassword=***&newPassword=***"},
+      {"PWD=a,b}c\"d&x=1", "PWD=***&x=1"},
+      {"pass%77ord=x&user%5BPassword%5D=y&note=1", "pass%77ord=***&user%5BPassword%5D=***&note=1"},
+      {"user[password]=x", "user[password]=***"},
+      {"/login?dbAlias=2&pwd=x HTTP/1.1", "/login?dbAlias=2&pwd=*** HTTP/1.1"},
+      {"{\"pas\\u0077d\":\"x\"}", "{\"pas\\u0077d\":\"***\"}"},
+      {"password: hunter2\r\nnext", "password: ***\r\nnext"},
+      // Mixed quotes do not hide one another's members.
+      {"{\"a\":\"it's\", 'pwd':'x'}", "{\"a\":\"it's\", 'pwd':'***'}"},
+      {"{'a':'x\"y', \"paswd\":\"z\"}", "{'a':'x\"y', \"paswd\":\"***\"}"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TKavetWebCommon::RemovePasswordData(c.content), c.masked) << c.content;
+  }
+}
+
+TEST(RemovePasswordDataTest, CutOffTextOfEveryFormNeverShowsThePassword) {
+  for (const std::string content : {
+           std::string("{'user':'u','paswd' : 's3cr3t\\'x','newPwd':987654}"),
+           std::string("userId=1&currentPassword=s3cr3t&newPassword=987654&x=1"),
+           std::string("{paswd: s3cr3t, pwd: '987654'}"),
+       }) {
+    for (size_t length = 0; length <= content.size(); ++length) {
+      const std::string masked = TKavetWebCommon::RemovePasswordData(content.substr(0, length));
+      EXPECT_EQ(masked.find("s3c"), std::string::npos) << masked;
+      EXPECT_EQ(masked.find("987"), std::string::npos) << masked;
+    }
+  }
+}
+
 // A request body may be megabytes long: the mask must take one pass over it,
 // whatever number of members or escaped quotes it holds (a pass per member
 // or per quote would stall the request for hours).
@@ -93,6 +134,15 @@ TEST(RemovePasswordDataTest, LargeBodiesAreMaskedInOnePass) {
   const std::string quotes_masked = TKavetWebCommon::RemovePasswordData(quotes);
   EXPECT_TRUE(quotes_masked.ends_with(R"(","paswd":"***"})"));
   EXPECT_EQ(quotes_masked.size(), quotes.size() + 2);
+
+  std::string form;
+  for (size_t i = 0; i < members; ++i) form += "pwd=s&";
+  const std::string form_masked = TKavetWebCommon::RemovePasswordData(form);
+  EXPECT_EQ(form_masked.size(), form.size() + members * 2);
+
+  std::string single(2000000, '\'');
+  single += "'pwd':'x'";
+  EXPECT_TRUE(TKavetWebCommon::RemovePasswordData(single).ends_with("'pwd':'***'"));
 }
 
 TEST(RemovePasswordDataTest, StepsFindTheNameAndMaskItsValue) {

@@ -1,0 +1,64 @@
+#include "platform/web/idle_connections.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace web::detail {
+
+void TIdleConnections::Enter(TIdleConnection& connection, std::weak_ptr<TIdleConnection> self,
+                             uint64_t wait) {
+  std::lock_guard lock(mutex_);
+  if (connection.listed_ || connection.chosen_ || wait <= connection.ended_) return;
+  connection.self_ = std::move(self);
+  connection.listed_ = true;
+  connection.prev_ = tail_;
+  connection.next_ = nullptr;
+  if (tail_ != nullptr) {
+    tail_->next_ = &connection;
+  } else {
+    head_ = &connection;
+  }
+  tail_ = &connection;
+}
+
+bool TIdleConnections::Leave(TIdleConnection& connection, uint64_t wait) {
+  std::lock_guard lock(mutex_);
+  connection.ended_ = std::max(connection.ended_, wait);
+  if (connection.listed_) Unlink(connection);
+  return !connection.chosen_;
+}
+
+bool TIdleConnections::CloseOldest() {
+  std::shared_ptr<TIdleConnection> oldest;
+  {
+    std::lock_guard lock(mutex_);
+    while (head_ != nullptr && !oldest) {
+      TIdleConnection& first = *head_;
+      // One whose last owner is letting it go is ending anyway.
+      oldest = first.self_.lock();
+      if (oldest) first.chosen_ = true;
+      Unlink(first);
+    }
+  }
+  if (!oldest) return false;
+  oldest->CloseForRoom();
+  return true;
+}
+
+void TIdleConnections::Unlink(TIdleConnection& connection) {
+  if (connection.prev_ != nullptr) {
+    connection.prev_->next_ = connection.next_;
+  } else {
+    head_ = connection.next_;
+  }
+  if (connection.next_ != nullptr) {
+    connection.next_->prev_ = connection.prev_;
+  } else {
+    tail_ = connection.prev_;
+  }
+  connection.prev_ = connection.next_ = nullptr;
+  connection.listed_ = false;
+  connection.self_.reset();
+}
+
+}  // namespace web::detail

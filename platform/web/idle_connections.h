@@ -1,0 +1,64 @@
+#pragma once
+// The connections that wait for the first byte of a request (a new
+// connection, or a keep-alive one between requests), oldest first. When the
+// server is full, the oldest of them is closed to let a new client in: a
+// client that holds a connection without using it gives way to one that
+// comes to ask. Private to platform/web.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace web::detail {
+
+class TIdleConnections;
+
+// What a connection is to the list. Its methods are the list's to call.
+class TIdleConnection {
+ public:
+  // Called at most once, from the thread that needs the room, with the
+  // connection kept alive: it closes itself on its own strand.
+  virtual void CloseForRoom() = 0;
+
+ protected:
+  ~TIdleConnection() = default;
+
+ private:
+  friend class TIdleConnections;
+  TIdleConnection* prev_ = nullptr;
+  TIdleConnection* next_ = nullptr;
+  std::weak_ptr<TIdleConnection> self_;
+  bool listed_ = false;
+  // Chosen to make room: it never waits again.
+  bool chosen_ = false;
+  // The last wait that has ended.
+  uint64_t ended_ = 0;
+};
+
+class TIdleConnections {
+ public:
+  TIdleConnections() = default;
+  TIdleConnections(const TIdleConnections&) = delete;
+  TIdleConnections& operator=(const TIdleConnections&) = delete;
+
+  // The connection's wait number `wait` (counted up by the connection) has
+  // started: it goes to the end of the list. Nothing when that wait has
+  // already ended (the read it stands for may complete on another thread
+  // before the connection is listed), or the connection was chosen to make
+  // room.
+  void Enter(TIdleConnection& connection, std::weak_ptr<TIdleConnection> self, uint64_t wait);
+  // The connection's waits up to `wait` have ended (bytes came, or it ends).
+  // False when it was chosen to make room: it must then do nothing more.
+  bool Leave(TIdleConnection& connection, uint64_t wait);
+  // Closes the connection that has waited longest; false when none waits.
+  bool CloseOldest();
+
+ private:
+  void Unlink(TIdleConnection& connection);
+
+  std::mutex mutex_;
+  TIdleConnection* head_ = nullptr;  // the oldest
+  TIdleConnection* tail_ = nullptr;
+};
+
+}  // namespace web::detail

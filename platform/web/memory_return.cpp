@@ -1,0 +1,34 @@
+#include "platform/web/memory_return.h"
+
+#include <malloc.h>
+
+#include <atomic>
+
+namespace web {
+
+namespace {
+
+constexpr int kAllocatorThresholdBytes = 1024 * 1024;
+
+}  // namespace
+
+void BoundAllocatorCaching() noexcept {
+  ::mallopt(M_MMAP_THRESHOLD, kAllocatorThresholdBytes);
+  ::mallopt(M_TRIM_THRESHOLD, kAllocatorThresholdBytes);
+}
+
+void ReturnFreeMemory() noexcept {
+  // Calls that come while a trim runs make it run once more rather than run
+  // beside it: what their requests freed may lie in an arena already passed.
+  static std::atomic<int> asked{0};
+  if (asked.fetch_add(1, std::memory_order_acq_rel) != 0) return;
+  int taken = 1;
+  for (;;) {
+    ::malloc_trim(0);
+    const int left = asked.fetch_sub(taken, std::memory_order_acq_rel) - taken;
+    if (left == 0) return;
+    taken = left;
+  }
+}
+
+}  // namespace web
