@@ -67,12 +67,13 @@ struct TWrite {
   std::string Target;
   std::string Body;
   std::vector<TReadBack> Reads;
-  // Sent, but carried by no read route (the row's comment says why).
+  // Sent, but carried by no read route (the row's comment says why). A new
+  // record's "id" of 0 is one: the server gives it its own.
   std::vector<std::string> Unread = {};
   const char* DbAlias = "2";
 };
 
-// The members that say where a request goes, not what it writes.
+// The members of a body that say where a request goes, not what it writes.
 bool Addressing(const std::string& Name) {
   return Name == "dbAlias" || Name == "appId" || Name == "restId";
 }
@@ -132,7 +133,7 @@ class WriteRoundTripTest : public ::testing::Test {
       ASSERT_NE(back, nullptr) << read.At << " in " << data->ToString();
       ASSERT_TRUE(back->IsObject()) << back->ToString();
       for (const json::Member& member : sent->GetMembers()) {
-        if (Addressing(member.name)) continue;
+        if (read.From.empty() && Addressing(member.name)) continue;
         bool unread = false;
         for (const std::string& name : Write.Unread) unread = unread || name == member.name;
         if (unread) continue;
@@ -219,13 +220,8 @@ TEST_F(WriteRoundTripTest, EmployeesDocumentsAndLogs) {
        "/employees/17/addfields/1",
        R"({"id":1,"employeeId":17,"addFieldId":3,"strValue":"B и C"})",
        {{"", "/employees/17/addfields?empAddFields=3", "0"}}},
-      // POST /employees/*/edocs: the server numbers a new document
-      // (documentNo) itself.
-      {"POST",
-       "/employees/17/edocs",
-       R"({"id":0,)" + edoc + "}",
-       {read_edoc},
-       {"id", "documentNo"}},
+      // POST /employees/*/edocs
+      {"POST", "/employees/17/edocs", R"({"id":0,)" + edoc + "}", {read_edoc}, {"id"}},
       // PUT /employees/*/edocs/*
       {"PUT",
        "/employees/17/edocs/1",
