@@ -42,6 +42,17 @@ constexpr TSimMemberKind kEddosierKinds[] = {
     {"FNotes", K::Text},        {"FSignerId", K::Int32},    {"FSignType", K::Int32},
     {"FSignStatus", K::Int32},  {"FStatusTime", K::Number}, {"FRequestId", K::Text},
     {"FDocumentNo", K::Text},   {"FCTS", K::Number},        {"FMTS", K::Number}};
+constexpr TSimMemberKind kSigningKinds[] = {{"FSignStatus", K::Int32}, {"FStatusTime", K::Number},
+                                            {"FFileName", K::Text},    {"FDocument", K::Text},
+                                            {"FRequestId", K::Text},   {"FDigestTime", K::Number}};
+constexpr TSimMemberKind kLogKinds[] = {{"FId", K::Int32},          {"FRequestId", K::Text},
+                                        {"FEmpId", K::Int32},       {"FTimeStampToken", K::Text},
+                                        {"FAbsenceId", K::Int32},   {"FEventType", K::Int32},
+                                        {"FLbrRelDocId", K::Int32}, {"FDocumentId", K::Int32},
+                                        {"FEmpDocId", K::Int32},    {"FDocumentType", K::Int32},
+                                        {"FDocType", K::Int32},     {"FPersonId", K::Int32},
+                                        {"FCts", K::Number},        {"FMts", K::Number},
+                                        {"FCu", K::Text},           {"FMu", K::Text}};
 constexpr TSimMemberKind kEmployeeDocumentKinds[] = {{"FId", K::Int32},
                                                      {"FEmpId", K::Int32},
                                                      {"FDocumentType", K::Int32},
@@ -214,6 +225,7 @@ void UpdateCloudSigning(TSimContext& Context, dbx::TServerCall& Call) {
   const json::Value& input =
       Input(Call, std::string(kEddosierUnit) + "TEDossierCloudSigningPutInputData");
   const json::Value& signing = Nested(input, "FCloudSigningRec");
+  CheckMemberKinds(Fields(signing), kSigningKinds, "signing report");
   const std::string request_id = FieldText(signing, "FRequestId");
   auto rows = Context.Store.Query("SELECT id, fields FROM edossier_documents WHERE request_id = ?",
                                   {TSimValue::Of(request_id)});
@@ -313,6 +325,7 @@ void SaveEddosierLog(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureDocumentData(Context.Store);
   const json::Value& input = Input(Call, std::string(kLogUnit) + "TEddosierLogPostInputData");
   json::Value fields = Fields(Nested(input, "FEddosierLog"));
+  CheckMemberKinds(fields, kLogKinds, "e-file log entry");
   const std::int64_t emp_id = fields.At("FEmpId").AsInt64();
   if (Context.Store.Query("SELECT 1 FROM employees WHERE id = ?", {Int(emp_id)}).empty()) {
     Call.Out(1).SetBoolean(false);

@@ -17,6 +17,7 @@
 #include "platform/rtl/unicode.h"
 #include "tools/appserver-sim/sim_demo_data.h"
 #include "tools/appserver-sim/sim_marshalled.h"
+#include "tools/appserver-sim/sim_member_kinds.h"
 #include "tools/appserver-sim/sim_review_data.h"
 
 namespace appserver_sim {
@@ -386,7 +387,14 @@ void SavePerformanceReviewLog(TSimContext& Context, dbx::TServerCall& Call) {
     Call.Out(1).SetBoolean(false);
     return;
   }
+  static constexpr TSimMemberKind entry_kinds[] = {{"FEventTypeId", TSimKind::Int32},
+                                                   {"FEmpId", TSimKind::Int32},
+                                                   {"FCampaignFormId", TSimKind::Int32}};
+  static constexpr TSimMemberKind message_kinds[] = {{"FMsgBg", TSimKind::Text},
+                                                     {"FMsgEn", TSimKind::Text}};
   const json::Value& message = entry.At("FData").At("fields");
+  CheckMemberKinds(entry, entry_kinds, "review log entry");
+  CheckMemberKinds(message, message_kinds, "review log entry");
   json::Value data = json::Value::NewObject();
   data.AddPair("msgBg", json::Value(Text(message, "FMsgBg")));
   data.AddPair("msgEn", json::Value(Text(message, "FMsgEn")));
