@@ -248,14 +248,14 @@ TEST_F(LeaveFlowTest, TheRequestKeepsItsDatesThroughItsChanges) {
        {ApprovalCall(0)},
        {{"dbAlias", "2"}}},
   };
+  // Maria's read of the request as it stands.
+  const auto reads = [&](const char* Name) {
+    return TStep{Name,       "GET", "/employees/18/leaverequests/304?dbAlias=2",
+                 "",         200,   Success(Request(read)),
+                 {read_call}};
+  };
   read.Status = 0;
-  steps.push_back({"approved, every date kept",
-                   "GET",
-                   "/employees/18/leaverequests/304?dbAlias=2",
-                   "",
-                   200,
-                   Success(Request(read)),
-                   {read_call}});
+  steps.push_back(reads("approved, every date kept"));
   steps.push_back(
       {"Maria moves its end a day earlier and leaves the request date out",
        "PUT",
@@ -272,13 +272,7 @@ TEST_F(LeaveFlowTest, TheRequestKeepsItsDatesThroughItsChanges) {
   read.To = "2027-02-09";
   read.PaidTo = "2027-02-09";
   read.Days = 2;
-  steps.push_back({"the request and document dates are still there",
-                   "GET",
-                   "/employees/18/leaverequests/304?dbAlias=2",
-                   "",
-                   200,
-                   Success(Request(read)),
-                   {read_call}});
+  steps.push_back(reads("the request and document dates are still there"));
   Run(steps);
 }
 
