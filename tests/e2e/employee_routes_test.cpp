@@ -423,9 +423,10 @@ TEST_F(EmployeeRoutesTest, ALeaveRequestFromCheckToDeletion) {
       R"("fROMDATE":"2026-03-02T00:00:00.000Z","tODATE":"2026-03-04T00:00:00.000Z",)"
       R"("pAYEDTO":"2026-03-04T00:00:00.000Z","aBSDAYSCOUNT":3,"rEPLEMPIDX":17,"aBSREASIDX":0,)"
       R"("aBSSTATUS":%d,"nOTES":"rest","rEQUESTNO":""}"))";
+  // Kept as filed; the request has no document or request date (day 0).
   const std::string one =
       R"({"id":304,"itemId":1,"employeeId":18,"fromDate":"2026-03-02T00:00:00.000Z",)"
-      R"("toDate":"2026-03-04T00:00:00.000Z","paidTo":"1899-12-30T00:00:00.000Z",)"
+      R"("toDate":"2026-03-04T00:00:00.000Z","paidTo":"2026-03-04T00:00:00.000Z",)"
       R"("absDaysCount":3,"documentDate":"1899-12-30T00:00:00.000Z","replEmployeeId":17,)"
       R"("absReasonId":0,"absStatus":%d,"notes":"rest","requestDate":"1899-12-30T00:00:00.000Z",)"
       R"("requestNo":"","isRequestSigned":false,"isOrderSigned":false})";

@@ -152,7 +152,9 @@ CREATE TABLE IF NOT EXISTS email_messages (
   body       TEXT NOT NULL,
   recipients TEXT NOT NULL,
   status     INTEGER NOT NULL DEFAULT 0,
-  created_on TEXT NOT NULL
+  created_on TEXT NOT NULL,
+  -- The message's other members as they were saved (a JSON object).
+  other_members TEXT NOT NULL DEFAULT '{}'
 );
 INSERT OR IGNORE INTO email_messages (id, subject, body, recipients, status, created_on) VALUES
   (1, 'Одобрен отпуск', 'Отпускът ви от 21.12 е одобрен.', 'ivan.petrov@example.org', 1, '2026-12-01'),
@@ -161,7 +163,7 @@ INSERT OR IGNORE INTO email_messages (id, subject, body, recipients, status, cre
 
 // Bumped when the tables above change, so that a store file made earlier
 // gains what it lacks.
-constexpr const char* kCommonDataVersion = "1";
+constexpr const char* kCommonDataVersion = "2";
 
 }  // namespace
 
@@ -170,6 +172,13 @@ void EnsureCommonData(TSimStore& Store) {
   // Seeded once: rows a test or a user deleted stay deleted.
   if (Store.Setting("common_data_version") != kCommonDataVersion) {
     Store.Execute(kCommonSchemaSql);
+    if (Store
+            .Query("SELECT 1 FROM pragma_table_info('email_messages') "
+                   "WHERE name = 'other_members'")
+            .empty()) {
+      Store.Execute(
+          "ALTER TABLE email_messages ADD COLUMN other_members TEXT NOT NULL DEFAULT '{}'");
+    }
     Store.SetSetting("common_data_version", kCommonDataVersion);
   }
 }

@@ -7,15 +7,18 @@
 #include <zlib.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/json/json_parser.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/unicode.h"
 #include "tools/appserver-sim/sim_area_methods.h"
 #include "tools/appserver-sim/sim_common_data.h"
 #include "tools/appserver-sim/sim_demo_data.h"
 #include "tools/appserver-sim/sim_marshalled.h"
+#include "tools/appserver-sim/sim_member_kinds.h"
 
 namespace appserver_sim {
 
@@ -193,13 +196,57 @@ void GetTemplateFile(TSimContext& Context, dbx::TServerCall& Call) {
 
 // --- e-mail messages ---
 
-const char* const kMessageColumns = "id, subject, body, recipients, status, created_on";
+const char* const kMessageColumns =
+    "id, subject, body, recipients, status, created_on, other_members";
 
 std::string MessageJson(const TSimRow& Row) {
-  return rtl::Format(
-      R"({"id":%d,"subject":"%s","body":"%s","recipients":"%s","status":%d,"createdOn":"%s"})",
+  std::string json = rtl::Format(
+      R"({"id":%d,"subject":"%s","body":"%s","recipients":"%s","status":%d,"createdOn":"%s")",
       Row[0].Integer, JsonEscaped(Row[1].Text), JsonEscaped(Row[2].Text), JsonEscaped(Row[3].Text),
       Row[4].Integer, IsoDateTime(SimDay(Row[5].Text)));
+  const json::Value other = json::Parse(Row[6].Text);
+  for (const json::Member& member : other.GetMembers()) {
+    json += "," + json::Value(member.name).ToJSON() + ":" + member.value.ToJSON();
+  }
+  return json + "}";
+}
+
+// The message entity's members and their JSON types.
+using K = TSimKind;
+constexpr TSimMemberKind kMessageKinds[] = {{"Id", K::Int32},
+                                            {"Mts", K::DateTime},
+                                            {"Mu", K::Text},
+                                            {"DbId", K::Int32},
+                                            {"SmtpSettingsId", K::Int32},
+                                            {"SenderName", K::Text},
+                                            {"SenderEmail", K::Text},
+                                            {"Subject", K::Text},
+                                            {"Recipients", K::Text},
+                                            {"Body", K::Text},
+                                            {"Priority", K::Int32},
+                                            {"Options", K::Int32},
+                                            {"CreatedOn", K::DateTime},
+                                            {"Status", K::Int32},
+                                            {"RetryCount", K::Int32},
+                                            {"LastProcessedOn", K::DateTime},
+                                            {"AppId", K::Text}};
+
+// The members the message's columns hold; the server sets its id, status
+// and creation day itself.
+bool HasColumn(std::string_view Member) {
+  for (const char* name : {"id", "subject", "body", "recipients", "status", "createdOn"}) {
+    if (rtl::SameTextAscii(Member, name)) return true;
+  }
+  return false;
+}
+
+// The entity's members that no column holds, kept as they came.
+std::string OtherMembers(const json::Value& Entity) {
+  json::Value other = json::Value::NewObject();
+  for (const json::Member& member : Entity.GetMembers()) {
+    if (!HasColumn(member.name)) other.AddPair(member.name, member.value);
+  }
+  return other.ToJSON();
 }
 
 std::string Message(TSimStore& Store, std::int64_t Id) {
@@ -255,27 +302,31 @@ void SaveEmailMessage(TSimContext& Context, dbx::TServerCall& Call) {
     throw rtl::Exception("SaveEmailMessage: няма съобщение");
   }
   const json::Value& entity = entities.Elements()[0];
+  CheckMemberKinds(entity, kMessageKinds, "e-mail message");
   const std::int64_t id = FieldInteger(input, "FId");
-  const std::vector<TSimValue> values = {TSimValue::Of(EntityText(entity, "subject")),
-                                         TSimValue::Of(EntityText(entity, "body")),
-                                         TSimValue::Of(EntityText(entity, "recipients")),
-                                         Int(FieldBool(input, "FSendImmediately") ? 1 : 0)};
+  const std::vector<TSimValue> values = {
+      TSimValue::Of(EntityText(entity, "subject")), TSimValue::Of(EntityText(entity, "body")),
+      TSimValue::Of(EntityText(entity, "recipients")),
+      Int(FieldBool(input, "FSendImmediately") ? 1 : 0), TSimValue::Of(OtherMembers(entity))};
   std::int64_t saved = id;
   if (id < 1) {
     std::vector<TSimValue> row = values;
     row.push_back(TSimValue::Of(IsoDateTime(SimServerDate(Context.Store)).substr(0, 10)));
-    Context.Store.Query(
-        "INSERT INTO email_messages (subject, body, recipients, status, created_on) "
-        "VALUES (?, ?, ?, ?, ?)",
-        row);
-    saved = Context.Store.Query("SELECT max(id) FROM email_messages").at(0).at(0).Integer;
+    saved = Context.Store
+                .Query(
+                    "INSERT INTO email_messages (subject, body, recipients, status, "
+                    "other_members, created_on) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
+                    row)
+                .at(0)
+                .at(0)
+                .Integer;
   } else {
     Message(Context.Store, id);  // a message that is not there is refused
     std::vector<TSimValue> row = values;
     row.push_back(Int(id));
     Context.Store.Query(
-        "UPDATE email_messages SET subject = ?, body = ?, recipients = ?, status = ? "
-        "WHERE id = ?",
+        "UPDATE email_messages SET subject = ?, body = ?, recipients = ?, status = ?, "
+        "other_members = ? WHERE id = ?",
         row);
   }
   Call.Out(1).SetString(Message(Context.Store, saved));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <mutex>
 
 #include "tools/appserver-sim/sim_demo_data.h"
 
@@ -65,7 +66,13 @@ json::Value RestValue(const json::Value& Value,
 
 void EnsureDocumentData(TSimStore& Store) {
   EnsureDemoData(Store);
+  // Once per store: a demo document that was deleted stays deleted.
+  if (Store.Setting("document_area_demo_data") == "1") return;
+  static std::mutex seeding;
+  std::lock_guard lock(seeding);
+  if (Store.Setting("document_area_demo_data") == "1") return;
   Store.Execute(kDocumentSchemaSql);
+  Store.SetSetting("document_area_demo_data", "1");
 }
 
 json::Value RestFormOf(const json::Value& WireFields,

@@ -14,6 +14,7 @@
 #include "platform/rtl/format.h"
 #include "tools/appserver-sim/sim_document_data.h"
 #include "tools/appserver-sim/sim_marshalled.h"
+#include "tools/appserver-sim/sim_member_kinds.h"
 
 namespace appserver_sim {
 
@@ -30,6 +31,40 @@ const std::initializer_list<std::string_view> kEmployeeDocumentDates = {
     "FDocDate", "FForMonth", "FOriginalFileDateTime", "FFromDate", "FToDate"};
 
 TSimValue Int(std::int64_t Value) { return TSimValue::Of(Value); }
+
+// The stored documents' members and their JSON types (dates travel as
+// day numbers); a document with another type is refused at the save.
+using K = TSimKind;
+constexpr TSimMemberKind kEddosierKinds[] = {
+    {"FId", K::Int32},          {"FEmpId", K::Int32},       {"FDocumentType", K::Int32},
+    {"FDocument", K::Text},     {"FSignDate", K::Number},   {"FAbsenceId", K::Int32},
+    {"FLbrRelDocId", K::Int32}, {"FDocumentPath", K::Text}, {"FIsScanned", K::Boolean},
+    {"FNotes", K::Text},        {"FSignerId", K::Int32},    {"FSignType", K::Int32},
+    {"FSignStatus", K::Int32},  {"FStatusTime", K::Number}, {"FRequestId", K::Text},
+    {"FDocumentNo", K::Text},   {"FCTS", K::Number},        {"FMTS", K::Number}};
+constexpr TSimMemberKind kSigningKinds[] = {{"FSignStatus", K::Int32}, {"FStatusTime", K::Number},
+                                            {"FFileName", K::Text},    {"FDocument", K::Text},
+                                            {"FRequestId", K::Text},   {"FDigestTime", K::Number}};
+constexpr TSimMemberKind kLogKinds[] = {{"FId", K::Int32},          {"FRequestId", K::Text},
+                                        {"FEmpId", K::Int32},       {"FTimeStampToken", K::Text},
+                                        {"FAbsenceId", K::Int32},   {"FEventType", K::Int32},
+                                        {"FLbrRelDocId", K::Int32}, {"FDocumentId", K::Int32},
+                                        {"FEmpDocId", K::Int32},    {"FDocumentType", K::Int32},
+                                        {"FDocType", K::Int32},     {"FPersonId", K::Int32},
+                                        {"FCts", K::Number},        {"FMts", K::Number},
+                                        {"FCu", K::Text},           {"FMu", K::Text}};
+constexpr TSimMemberKind kEmployeeDocumentKinds[] = {{"FId", K::Int32},
+                                                     {"FEmpId", K::Int32},
+                                                     {"FDocumentType", K::Int32},
+                                                     {"FDocument", K::Text},
+                                                     {"FNotes", K::Text},
+                                                     {"FDocDate", K::Number},
+                                                     {"FForMonth", K::Number},
+                                                     {"FOriginalFileName", K::Text},
+                                                     {"FOriginalFileDateTime", K::Number},
+                                                     {"FFromDate", K::Number},
+                                                     {"FToDate", K::Number},
+                                                     {"FIsUserUploaded", K::Boolean}};
 
 const json::Value& Input(dbx::TServerCall& Call, const std::string& WireId) {
   return MarshalledObject(Call, 0, WireId);
@@ -89,7 +124,7 @@ std::int64_t SaveRow(TSimStore& Store, const char* Table, json::Value Fields,
   CheckEmployee(Store, emp_id);
   std::int64_t id = Fields.At("FId").AsInt64();
   if (id == 0) {
-    id = Store.Query(rtl::Format("SELECT COALESCE(MAX(id), 0) + 1 FROM %s", Table))[0][0].Integer;
+    id = Store.NextId(Table);
     *Fields.GetValue("FId") = json::Value(static_cast<long long>(id));
   } else if (Store.Query(rtl::Format("SELECT 1 FROM %s WHERE id = ?", Table), {Int(id)}).empty()) {
     throw rtl::Exception(rtl::Format("Документ с номер %d не е намерен", id));
@@ -178,6 +213,7 @@ void SaveEddosierDocument(TSimContext& Context, dbx::TServerCall& Call) {
   const json::Value& input =
       Input(Call, std::string(kEddosierUnit) + "TEddosierDocumentPutInputData");
   const json::Value& document = Nested(input, "FEddosierDocument");
+  CheckMemberKinds(Fields(document), kEddosierKinds, "e-file document");
   Call.Out(1).SetInt32(static_cast<std::int32_t>(SaveRow(
       Context.Store, "edossier_documents", Fields(document), FieldText(document, "FRequestId"))));
 }
@@ -189,6 +225,7 @@ void UpdateCloudSigning(TSimContext& Context, dbx::TServerCall& Call) {
   const json::Value& input =
       Input(Call, std::string(kEddosierUnit) + "TEDossierCloudSigningPutInputData");
   const json::Value& signing = Nested(input, "FCloudSigningRec");
+  CheckMemberKinds(Fields(signing), kSigningKinds, "signing report");
   const std::string request_id = FieldText(signing, "FRequestId");
   auto rows = Context.Store.Query("SELECT id, fields FROM edossier_documents WHERE request_id = ?",
                                   {TSimValue::Of(request_id)});
@@ -288,13 +325,13 @@ void SaveEddosierLog(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureDocumentData(Context.Store);
   const json::Value& input = Input(Call, std::string(kLogUnit) + "TEddosierLogPostInputData");
   json::Value fields = Fields(Nested(input, "FEddosierLog"));
+  CheckMemberKinds(fields, kLogKinds, "e-file log entry");
   const std::int64_t emp_id = fields.At("FEmpId").AsInt64();
   if (Context.Store.Query("SELECT 1 FROM employees WHERE id = ?", {Int(emp_id)}).empty()) {
     Call.Out(1).SetBoolean(false);
     return;
   }
-  const std::int64_t id =
-      Context.Store.Query("SELECT COALESCE(MAX(id), 0) + 1 FROM edossier_log")[0][0].Integer;
+  const std::int64_t id = Context.Store.NextId("edossier_log");
   *fields.GetValue("FId") = json::Value(static_cast<long long>(id));
   Context.Store.Query("INSERT INTO edossier_log (id, emp_id, fields) VALUES (?, ?, ?)",
                       {Int(id), Int(emp_id), TSimValue::Of(fields.ToString())});
@@ -339,8 +376,10 @@ void SaveEmployeeDocument(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureDocumentData(Context.Store);
   const json::Value& input =
       Input(Call, std::string(kEmployeeDocumentUnit) + "TEmployeeDocumentPutInputData");
-  Call.Out(1).SetInt32(static_cast<std::int32_t>(
-      SaveRow(Context.Store, "employee_documents", Fields(Nested(input, "FEmployeeDocument")))));
+  const json::Value& document = Nested(input, "FEmployeeDocument");
+  CheckMemberKinds(Fields(document), kEmployeeDocumentKinds, "employee document");
+  Call.Out(1).SetInt32(
+      static_cast<std::int32_t>(SaveRow(Context.Store, "employee_documents", Fields(document))));
 }
 
 }  // namespace

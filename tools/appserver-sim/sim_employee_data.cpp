@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 
 #include "platform/rtl/codepage.h"
@@ -96,9 +97,10 @@ CREATE TABLE IF NOT EXISTS emp_absences (
   notes        TEXT NOT NULL DEFAULT '',
   request_no   TEXT NOT NULL DEFAULT '',
   request_date REAL,
-  -- What the manager's status change leaves: its document date and text.
+  -- The request's document date; the manager's status change replaces it.
   doc_date     REAL,
-  status_note  TEXT NOT NULL DEFAULT ''
+  status_note  TEXT NOT NULL DEFAULT '',
+  paid_to      REAL
 );
 -- Statuses in the order of the server's leave-status enumeration: 0
 -- approved, 2 rejected, 7 requested. 46357 is 2026-12-01.
@@ -140,9 +142,16 @@ INSERT OR IGNORE INTO emp_next_period_sums VALUES (17, 1, 1, 20, 0, 0, 1), (18, 
 void EnsureEmployeeDemoData(TSimStore& Store) {
   EnsureDemoData(Store);
   // Once per store: a demo row that a test deleted stays deleted.
-  if (Store.Setting("employee_area_demo_data") == "1") return;
-  Store.Execute(kEmployeeSchemaSql);
-  Store.SetSetting("employee_area_demo_data", "1");
+  if (Store.Setting("employee_area_demo_data") == "2") return;
+  static std::mutex upgrading;
+  std::lock_guard lock(upgrading);
+  if (Store.Setting("employee_area_demo_data").empty()) Store.Execute(kEmployeeSchemaSql);
+  // A store made before the paid-to date was kept gains its column.
+  if (Store.Query("SELECT 1 FROM pragma_table_info('emp_absences') WHERE name = 'paid_to'")
+          .empty()) {
+    Store.Execute("ALTER TABLE emp_absences ADD COLUMN paid_to REAL");
+  }
+  Store.SetSetting("employee_area_demo_data", "2");
 }
 
 std::string CompressedCp1251(const std::string& Utf8Text) {
@@ -193,6 +202,11 @@ double NumberMember(const json::Value& Object, std::string_view Name, double Def
 std::string TextMember(const json::Value& Object, std::string_view Name) {
   const json::Value* value = MemberOf(Object, Name);
   return value != nullptr && value->IsString() ? value->AsString() : std::string();
+}
+
+double DateTimeMember(const json::Value& Object, std::string_view Name) {
+  rtl::TDateTime value = 0;
+  return rtl::TryISO8601ToDate(TextMember(Object, Name), value, true) ? value : 0;
 }
 
 double DateMember(const json::Value& Object, std::string_view Name) {

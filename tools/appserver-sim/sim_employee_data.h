@@ -32,6 +32,8 @@ std::string TextMember(const json::Value& Object, std::string_view Name);
 // A date member in the records' ISO form ("2026-12-21T00:00:00.000Z") as
 // days; 0 when missing or null.
 double DateMember(const json::Value& Object, std::string_view Name);
+// The same with its time of day.
+double DateTimeMember(const json::Value& Object, std::string_view Name);
 
 // Weekdays that are not holidays, from From to To inclusive.
 int WorkDays(TSimStore& Store, double From, double To);

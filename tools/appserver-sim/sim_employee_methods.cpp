@@ -15,6 +15,7 @@
 #include "tools/appserver-sim/sim_demo_data.h"
 #include "tools/appserver-sim/sim_employee_data.h"
 #include "tools/appserver-sim/sim_marshalled.h"
+#include "tools/appserver-sim/sim_member_kinds.h"
 
 namespace appserver_sim {
 
@@ -80,6 +81,11 @@ void LoadEmpAddFields(TSimContext& Context, dbx::TServerCall& Call) {
 void SaveEmpAddField(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const json::Value record = json::Parse(Call.In(0).GetString());
+  static constexpr TSimMemberKind kinds[] = {{"iDX", TSimKind::Int32},
+                                             {"empIdx", TSimKind::Int32},
+                                             {"addFieldIdx", TSimKind::Int32},
+                                             {"strValue", TSimKind::Text}};
+  CheckMemberKinds(record, kinds, "additional field");
   const std::int64_t id = IntegerMember(record, "iDX", 0);
   const std::int64_t emp_id = IntegerMember(record, "empIdx", 0);
   const std::int64_t field = IntegerMember(record, "addFieldIdx", 0);

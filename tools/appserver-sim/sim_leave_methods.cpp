@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/dataset/dataset.h"
 #include "platform/json/json_parser.h"
@@ -15,6 +17,7 @@
 #include "tools/appserver-sim/sim_employee_data.h"
 #include "tools/appserver-sim/sim_employee_methods.h"
 #include "tools/appserver-sim/sim_marshalled.h"
+#include "tools/appserver-sim/sim_member_kinds.h"
 
 namespace appserver_sim {
 
@@ -29,7 +32,62 @@ constexpr int kForManager = 1;  // bit 0 of the leave-list options
 
 const char* const kAbsenceColumns =
     "id, emp_id, item_id, from_date, to_date, days, status, repl_emp_id, reason_id, notes, "
-    "request_no, request_date, doc_date";
+    "request_no, request_date, doc_date, paid_to";
+
+// The members of a leave request's record JSON that the server keeps, with
+// their JSON types and columns; the record's other members are the
+// server's own (signatures, audit) and are not taken from a save.
+struct TAbsenceMember {
+  TSimMemberKind Member;
+  const char* Column;
+};
+constexpr TAbsenceMember kAbsenceMembers[] = {
+    {{"iTEMIDX", TSimKind::Int32}, "item_id"},
+    {{"eMPIDX", TSimKind::Int32}, "emp_id"},
+    {{"fROMDATE", TSimKind::DateTime}, "from_date"},
+    {{"tODATE", TSimKind::DateTime}, "to_date"},
+    {{"pAYEDTO", TSimKind::DateTime}, "paid_to"},
+    {{"aBSDAYSCOUNT", TSimKind::Number}, "days"},
+    {{"dOCDATE", TSimKind::DateTime}, "doc_date"},
+    {{"rEPLEMPIDX", TSimKind::Int32}, "repl_emp_id"},
+    {{"aBSREASIDX", TSimKind::Int32}, "reason_id"},
+    {{"aBSSTATUS", TSimKind::Int32}, "status"},
+    {{"nOTES", TSimKind::Text}, "notes"},
+    {{"rEQUESTNO", TSimKind::Text}, "request_no"},
+    {{"rEQUESTDATE", TSimKind::DateTime}, "request_date"},
+};
+constexpr TSimMemberKind kAbsenceKeyMember = {"iDX", TSimKind::Int32};
+
+void CheckAbsenceKinds(const json::Value& Record) {
+  std::vector<TSimMemberKind> kinds{kAbsenceKeyMember};
+  for (const TAbsenceMember& member : kAbsenceMembers) kinds.push_back(member.Member);
+  CheckMemberKinds(Record, kinds, "leave request");
+}
+
+// A member's value as its column holds it; null for JSON null.
+TSimValue ColumnValue(const json::Value& Record, const TSimMemberKind& Member) {
+  const json::Value* value = MemberOf(Record, Member.Name);
+  if (value == nullptr || value->IsNull()) return TSimValue::Null();
+  switch (Member.Kind) {
+    case TSimKind::Int32:
+      return TSimValue::Of(value->AsInt64());
+    case TSimKind::Number:
+      return TSimValue::Of(value->AsDouble());
+    case TSimKind::DateTime:
+      return TSimValue::Of(DateTimeMember(Record, Member.Name));
+    default:
+      return TSimValue::Of(value->AsString());
+  }
+}
+
+// The column values of a new request where the record leaves them out.
+TSimValue NewRequestDefault(std::string_view Column) {
+  if (Column == "status") return TSimValue::Of(std::int64_t{kRequested});
+  if (Column == "repl_emp_id" || Column == "item_id") return TSimValue::Of(std::int64_t{0});
+  if (Column == "days") return TSimValue::Of(0.0);
+  if (Column == "notes" || Column == "request_no") return TSimValue::Of(std::string());
+  return TSimValue::Null();
+}
 
 // One absence as the record JSON of the portal's absence entity.
 json::Value AbsenceRecord(const TSimRow& Row) {
@@ -39,6 +97,9 @@ json::Value AbsenceRecord(const TSimRow& Row) {
   record.AddPair("eMPIDX", json::Value(static_cast<long long>(Row[1].Integer)));
   record.AddPair("fROMDATE", json::Value(IsoDateTime(Row[3].Real)));
   record.AddPair("tODATE", json::Value(IsoDateTime(Row[4].Real)));
+  if (Row[13].Kind != TSimValue::TKind::Null) {
+    record.AddPair("pAYEDTO", json::Value(IsoDateTime(Row[13].Real)));
+  }
   record.AddPair("aBSDAYSCOUNT", json::Value(Row[5].Real));
   if (Row[12].Kind != TSimValue::TKind::Null) {
     record.AddPair("dOCDATE", json::Value(IsoDateTime(Row[12].Real)));
@@ -108,48 +169,66 @@ void GetEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
 }
 
 // The request's record JSON at 0; its id at 1. A record without an id (or
-// with one of 0 or below) is a new request.
+// with one of 0 or below) is a new request. A change keeps what the record
+// leaves out as it was stored.
 void SaveEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const json::Value record = json::Parse(Call.In(0).GetString());
+  if (!record.IsObject()) throw rtl::Exception("Невалидни данни на заявлението");
+  CheckAbsenceKinds(record);
   std::int64_t id = IntegerMember(record, "iDX", 0);
-  const std::int64_t emp_id = IntegerMember(record, "eMPIDX", 0);
-  const double from = DateMember(record, "fROMDATE");
-  const double to = DateMember(record, "tODATE");
-  if (emp_id <= 0 || from <= 0 || to < from) {
+  std::vector<std::string> columns;
+  std::vector<TSimValue> values;
+  for (const TAbsenceMember& member : kAbsenceMembers) {
+    if (MemberOf(record, member.Member.Name) != nullptr) {
+      columns.emplace_back(member.Column);
+      values.push_back(ColumnValue(record, member.Member));
+    } else if (id <= 0) {
+      columns.emplace_back(member.Column);
+      values.push_back(NewRequestDefault(member.Column));
+    }
+  }
+  // The request as it will stand, checked before it is written.
+  auto stands = [&](const char* Column, const TSimValue& Stored) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (columns[i] == Column) return values[i];
+    }
+    return Stored;
+  };
+  std::vector<TSimRow> stored;
+  if (id > 0) {
+    stored = Context.Store.Query("SELECT emp_id, from_date, to_date FROM emp_absences WHERE id = ?",
+                                 {Id(id)});
+    if (stored.empty()) throw rtl::Exception(rtl::Format("Заявление с номер %d не е намерено", id));
+  }
+  const TSimRow none(3);
+  const TSimRow& before = stored.empty() ? none : stored[0];
+  const TSimValue emp_id = stands("emp_id", before[0]);
+  const TSimValue from = stands("from_date", before[1]);
+  const TSimValue to = stands("to_date", before[2]);
+  if (emp_id.Kind != TSimValue::TKind::Integer || emp_id.Integer <= 0 ||
+      from.Kind != TSimValue::TKind::Real || from.Real <= 0 || to.Kind != TSimValue::TKind::Real ||
+      to.Real < from.Real) {
     throw rtl::Exception("Невалидни данни на заявлението");
   }
-  const json::Value* reason = MemberOf(record, "aBSREASIDX");
-  const double request_date = DateMember(record, "rEQUESTDATE");
-  std::vector<TSimValue> values{
-      Id(emp_id),
-      Id(IntegerMember(record, "iTEMIDX", 0)),
-      TSimValue::Of(from),
-      TSimValue::Of(to),
-      TSimValue::Of(NumberMember(record, "aBSDAYSCOUNT", 0)),
-      Id(IntegerMember(record, "aBSSTATUS", kRequested)),
-      Id(IntegerMember(record, "rEPLEMPIDX", 0)),
-      reason != nullptr && reason->IsNumber() ? Id(reason->AsInt64()) : TSimValue::Null(),
-      TSimValue::Of(TextMember(record, "nOTES")),
-      TSimValue::Of(TextMember(record, "rEQUESTNO")),
-      request_date > 0 ? TSimValue::Of(request_date) : TSimValue::Null()};
+  std::string list;
+  for (const std::string& column : columns) {
+    list += (list.empty() ? "" : ", ") + column + (id > 0 ? " = ?" : "");
+  }
   if (id > 0) {
-    if (Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Id(id)}).empty()) {
-      throw rtl::Exception(rtl::Format("Заявление с номер %d не е намерено", id));
+    if (!columns.empty()) {
+      values.push_back(Id(id));
+      Context.Store.Query("UPDATE emp_absences SET " + list + " WHERE id = ?", values);
     }
-    values.push_back(Id(id));
-    Context.Store.Query(
-        "UPDATE emp_absences SET emp_id = ?, item_id = ?, from_date = ?, to_date = ?, days = ?, "
-        "status = ?, repl_emp_id = ?, reason_id = ?, notes = ?, request_no = ?, request_date = ? "
-        "WHERE id = ?",
-        values);
   } else {
+    const std::string marks = [&] {
+      std::string text;
+      for (std::size_t i = 0; i < columns.size(); ++i) text += i == 0 ? "?" : ", ?";
+      return text;
+    }();
     id = Context.Store
-             .Query(
-                 "INSERT INTO emp_absences (emp_id, item_id, from_date, to_date, days, status, "
-                 "repl_emp_id, reason_id, notes, request_no, request_date) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
-                 values)
+             .Query("INSERT INTO emp_absences (" + list + ") VALUES (" + marks + ") RETURNING id",
+                    values)
              .at(0)
              .at(0)
              .Integer;

@@ -18,6 +18,7 @@
 #include "platform/rtl/format.h"
 #include "tools/appserver-sim/sim_demo_data.h"
 #include "tools/appserver-sim/sim_marshalled.h"
+#include "tools/appserver-sim/sim_member_kinds.h"
 #include "tools/appserver-sim/sim_portal_data.h"
 #include "tools/appserver-sim/sim_signatures.h"
 
@@ -178,11 +179,14 @@ void SetLeaveRequestStatus(TSimContext& Context, dbx::TServerCall& Call) {
     if (Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Int(id)}).empty()) {
       continue;
     }
+    // A change without a document date (day 0) keeps the request's own.
+    const double doc_date = FieldNumber(entry, "FDocDate");
     Context.Store.Query(
-        "UPDATE emp_absences SET status = ?, doc_date = ?, status_note = ? WHERE id = ?",
+        "UPDATE emp_absences SET status = ?, doc_date = COALESCE(?, doc_date), status_note = ? "
+        "WHERE id = ?",
         {Int(AbsStatusOrdinal(FieldText(entry, "FAbsStatus"))),
-         TSimValue::Of(FieldNumber(entry, "FDocDate")), TSimValue::Of(FieldText(entry, "FParam4")),
-         Int(id)});
+         doc_date > 0 ? TSimValue::Of(doc_date) : TSimValue::Null(),
+         TSimValue::Of(FieldText(entry, "FParam4")), Int(id)});
     ++changed;
   }
   Call.Out(1).SetInt32(changed);
@@ -389,6 +393,11 @@ void SaveListItem(TSimContext& Context, dbx::TServerCall& Call) {
   const json::Value& input = MarshalledObject(Call, 0, "ListInputData.TPutListItemInputData");
   const json::Value* item = NestedObject(input, "FItem", kListItemWireId);
   if (item == nullptr) throw rtl::Exception("Cannot unmarshal: FItem is nil");
+  static constexpr TSimMemberKind kinds[] = {
+      {"FId", TSimKind::Int32},   {"FListId", TSimKind::Int32}, {"FName", TSimKind::Text},
+      {"FName2", TSimKind::Text}, {"FValue", TSimKind::Number}, {"FIntParam", TSimKind::Int32},
+      {"FExtId", TSimKind::Text}};
+  CheckMemberKinds(item->At("fields"), kinds, kListItemWireId);
   const std::int64_t id = FieldInteger(*item, "FId");
   std::vector<TSimValue> values = {
       Int(FieldInteger(*item, "FListId")),  TSimValue::Of(FieldText(*item, "FName")),

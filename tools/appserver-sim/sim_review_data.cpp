@@ -2,12 +2,16 @@
 
 #include <array>
 #include <cctype>
+#include <initializer_list>
+#include <mutex>
+#include <span>
 
 #include "platform/json/json_parser.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/unicode.h"
 #include "tools/appserver-sim/sim_demo_data.h"
+#include "tools/appserver-sim/sim_member_kinds.h"
 
 namespace appserver_sim {
 
@@ -78,11 +82,143 @@ constexpr std::array<TParentMember, 9> kParentMembers = {{
     {"TCampaignFormsControlManagersEntity", "campaignFormId"},
 }};
 
+// The members of each stored type and their JSON types: every entity has
+// the base entity's three, then its own.
+using K = TSimKind;
+constexpr TSimMemberKind kBaseMembers[] = {{"Id", K::Int32}, {"Mts", K::DateTime}, {"Mu", K::Text}};
+struct TEntityMembers {
+  const char* EntityType;
+  std::initializer_list<TSimMemberKind> Members;
+};
+const TEntityMembers kEntityMembers[] = {
+    {"TAnswerScaleEntity",
+     {{"Name", K::Text}, {"Name2", K::Text}, {"MaxScore", K::Number}, {"OwnerHREmpId", K::Int32}}},
+    {"TAnswerScaleElementEntity",
+     {{"AnswerScaleId", K::Int32},
+      {"Text", K::Text},
+      {"Score", K::Number},
+      {"Text2", K::Text},
+      {"Position", K::Int32},
+      {"IsDefault", K::Boolean}}},
+    {"TCategoryEntity",
+     {{"TargetGroupId", K::Int32},
+      {"Name", K::Text},
+      {"Name2", K::Text},
+      {"Description", K::Text},
+      {"Description2", K::Text},
+      {"IsRequired", K::Boolean},
+      {"MaxSkippedQuestions", K::Int32},
+      {"ScoreCalculationType", K::Int32},
+      {"ScoreWeight", K::Number},
+      {"MaxScore", K::Number},
+      {"ScorePrecision", K::Int32},
+      {"PublishModeId", K::Int32},
+      {"OwnerHREmpId", K::Int32}}},
+    {"TCategoryElementEntity",
+     {{"Text", K::Text},
+      {"Text2", K::Text},
+      {"Description", K::Text},
+      {"Description2", K::Text},
+      {"AnswerType", K::Int32},
+      {"AnswerScaleId", K::Int32},
+      {"Position", K::Int32},
+      {"IsRequired", K::Boolean},
+      {"PerfCategoryId", K::Int32},
+      {"ElementTypeId", K::Int32},
+      {"DisplayStyle", K::Int32},
+      {"MaxScore", K::Number},
+      {"MaxValue", K::Number},
+      {"MinValue", K::Number},
+      {"MeasureType", K::Text}}},
+    {"TFormsEntity",
+     {{"Name", K::Text},
+      {"Name2", K::Text},
+      {"ScoreCalculationType", K::Int32},
+      {"MaxScore", K::Number},
+      {"ScorePrecision", K::Int32},
+      {"OwnerHREmpId", K::Int32}}},
+    {"TFormCategoryEntity",
+     {{"FormId", K::Int32}, {"CategoryId", K::Int32}, {"Position", K::Int32}}},
+    {"TCampaignEntity", {{"Name", K::Text}, {"Name2", K::Text}}},
+    {"TCampaignFormsEntity",
+     {{"CampaignId", K::Int32},
+      {"FormId", K::Int32},
+      {"UnitId", K::Int32},
+      {"TargetType", K::Int32},
+      {"StartDate", K::DateTime},
+      {"EndDate", K::DateTime},
+      {"HasAnswersByAttested", K::Boolean},
+      {"WithSubUnits", K::Boolean},
+      {"PeriodStartDate", K::DateTime},
+      {"PeriodEndDate", K::DateTime},
+      {"ProcessType", K::Int32},
+      {"AppealDays", K::Int32},
+      {"AppealAnswerDays", K::Int32},
+      {"AppealFormId", K::Int32},
+      {"AppealAnswerFormId", K::Int32}}},
+    {"TEmpFormAnswersEntity",
+     {{"EmpCampaignFormId", K::Int32},
+      {"QuestionId", K::Int32},
+      {"AnswerScaleElementId", K::Int32},
+      {"FreeTextAnswer", K::Text},
+      {"NumberAnswer", K::Number},
+      {"OldAnswerScaleElementId", K::Int32},
+      {"OldNumberAnswer", K::Number}}},
+    {"TEntStructUnitEntity",
+     {{"Name", K::Text},
+      {"Name2", K::Text},
+      {"ExtId", K::Text},
+      {"ParentIdx", K::Int32},
+      {"ULevel", K::Int32},
+      {"UIndex", K::Int32},
+      {"Param", K::Int32}}},
+    {"TSelectionEntity",
+     {{"Name", K::Text}, {"Name2", K::Text}, {"Kind", K::Int32}, {"Description", K::Text}}},
+    {"TEmpCampaignFormsEntity",
+     {{"CampaignFormId", K::Int32},
+      {"EmpId", K::Int32},
+      {"TargetEmpId", K::Int32},
+      {"Score", K::Number},
+      {"Status", K::Int32},
+      {"FormPurpose", K::Int32},
+      {"OldScore", K::Number},
+      {"SubmitDate", K::DateTime},
+      {"AppealDate", K::DateTime}}},
+    {"TEmpCampaignCategoriesEntity",
+     {{"CategoryId", K::Int32},
+      {"EmpCampaignFormId", K::Int32},
+      {"Score", K::Number},
+      {"Completed", K::Boolean},
+      {"PublishStatus", K::Int32},
+      {"OldScore", K::Number}}},
+    {"TCampaignFormsSubscriptionsEntity", {{"CampaignFormId", K::Int32}, {"HrEmpId", K::Int32}}},
+    {"TCampaignFormsControlManagersEntity",
+     {{"CampaignFormId", K::Int32}, {"ControlManagerId", K::Int32}}},
+};
+
 TSimEntity EntityOf(const TSimRow& Row) { return {Row[0].Integer, Row[1].Integer, Row[2].Text}; }
 
 }  // namespace
 
-void EnsureReviewDemoData(TSimStore& Store) { Store.Execute(kReviewSchemaSql); }
+void CheckReviewEntityKinds(const json::Value& Entity, std::string_view EntityType) {
+  const std::string type = BaseEntityType(EntityType);
+  CheckMemberKinds(Entity, kBaseMembers, type);
+  for (const TEntityMembers& row : kEntityMembers) {
+    if (type == row.EntityType) {
+      CheckMemberKinds(Entity, std::span(row.Members.begin(), row.Members.size()), type);
+    }
+  }
+}
+
+void EnsureReviewDemoData(TSimStore& Store) {
+  // Once per store: a demo entity that was deleted stays deleted.
+  if (Store.Setting("review_area_demo_data") == "1") return;
+  static std::mutex seeding;
+  std::lock_guard lock(seeding);
+  if (Store.Setting("review_area_demo_data") == "1") return;
+  Store.Execute(kReviewSchemaSql);
+  Store.SetSetting("review_area_demo_data", "1");
+}
 
 std::string BaseEntityType(std::string_view EntityType) {
   const std::size_t ext = EntityType.rfind("Ext");
@@ -137,13 +273,14 @@ TSimEntity SaveReviewEntity(TSimStore& Store, std::string_view EntityType,
     throw rtl::Exception(rtl::Format("Невалидни данни за %s", std::string(EntityType)));
   }
   const std::string type = BaseEntityType(EntityType);
+  CheckReviewEntityKinds(*entity, type);
   std::int64_t parent = 0;
   for (const TParentMember& row : kParentMembers) {
     if (type == row.EntityType) parent = EntityInteger(*entity, row.Member);
   }
   std::int64_t id = EntityInteger(*entity, "id");
   if (id <= 0 || !ReviewEntity(Store, type, id)) {
-    id = Store.Query("SELECT COALESCE(MAX(id), 0) + 1 FROM review_entities").front()[0].Integer;
+    id = Store.NextId("review_entities");
   }
   entity->RemovePair("id");
   entity->GetMembers().insert(entity->GetMembers().begin(),

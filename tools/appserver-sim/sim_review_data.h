@@ -41,9 +41,13 @@ std::optional<TSimEntity> ReviewEntity(TSimStore& Store, std::string_view Entity
                                        std::int64_t Id);
 // Stores a JSON object: an "id" of a stored entity of the type replaces it,
 // any other gets a new id. The parent comes from the type's parent member.
-// Raises rtl::Exception for text that is no JSON object.
+// Raises rtl::Exception for text that is no JSON object, or whose members
+// have the wrong JSON type.
 TSimEntity SaveReviewEntity(TSimStore& Store, std::string_view EntityType,
                             const std::string& EntityJson);
+// Raises rtl::Exception when a member of the entity has the wrong JSON type
+// for its type (SaveReviewEntity checks this itself).
+void CheckReviewEntityKinds(const json::Value& Entity, std::string_view EntityType);
 // False when there was no such entity.
 bool DeleteReviewEntity(TSimStore& Store, std::string_view EntityType, std::int64_t Id);
 

@@ -17,6 +17,7 @@
 #include "platform/rtl/unicode.h"
 #include "tools/appserver-sim/sim_demo_data.h"
 #include "tools/appserver-sim/sim_marshalled.h"
+#include "tools/appserver-sim/sim_member_kinds.h"
 #include "tools/appserver-sim/sim_review_data.h"
 
 namespace appserver_sim {
@@ -192,32 +193,40 @@ void SaveFormScoreCategory(TSimContext& Context, dbx::TServerCall& Call) {
   Call.Out(1).SetDouble(MeanScore(Context.Store, id, Integer(input, "FCategoryId")));
 }
 
-// Saves each object of a JSON object or array text as an entity of the
-// employee's form; returns how many were saved.
-int SaveForForm(TSimStore& Store, const char* EntityType, const std::string& Text,
-                std::int64_t EmpCampaignFormId) {
+// The objects of a JSON object or array text as entities of the employee's
+// form, each checked before anything is saved.
+json::Value ForForm(const char* EntityType, const std::string& Text,
+                    std::int64_t EmpCampaignFormId) {
   json::Value items = json::Parse(Text);
   if (items.IsObject()) items = json::Value(json::Array{std::move(items)});
   if (!items.IsArray()) throw rtl::Exception(rtl::Format("Невалидни данни за %s", EntityType));
-  int saved = 0;
   for (json::Value& item : items.Elements()) {
     if (!item.IsObject()) throw rtl::Exception(rtl::Format("Невалидни данни за %s", EntityType));
+    CheckReviewEntityKinds(item, EntityType);
     item.RemovePair("empCampaignFormId");
     item.AddPair("empCampaignFormId", json::Value(static_cast<long long>(EmpCampaignFormId)));
-    SaveReviewEntity(Store, EntityType, item.ToString());
-    ++saved;
   }
-  return saved;
+  return items;
+}
+
+// Saves the entities; returns how many were saved.
+int SaveAll(TSimStore& Store, const char* EntityType, const json::Value& Items) {
+  for (const json::Value& item : Items.Elements()) {
+    SaveReviewEntity(Store, EntityType, item.ToString());
+  }
+  return static_cast<int>(Items.Count());
 }
 
 void SaveCategoryAnswers(TSimContext& Context, dbx::TServerCall& Call) {
   const json::Value& input = Input(Call);
   const std::int64_t id = Integer(input, "FEmpCampaignFormId");
   EmpCampaignForm(Context.Store, id);
-  SaveForForm(Context.Store, "TEmpCampaignCategoriesEntity",
-              Text(input, "FEmpCampaignCategoriesEntity"), id);
-  Call.Out(1).SetInt32(SaveForForm(Context.Store, "TEmpFormAnswersEntity",
-                                   Text(input, "FEmpFormAnswersEntity"), id));
+  const json::Value categories =
+      ForForm("TEmpCampaignCategoriesEntity", Text(input, "FEmpCampaignCategoriesEntity"), id);
+  const json::Value answers =
+      ForForm("TEmpFormAnswersEntity", Text(input, "FEmpFormAnswersEntity"), id);
+  SaveAll(Context.Store, "TEmpCampaignCategoriesEntity", categories);
+  Call.Out(1).SetInt32(SaveAll(Context.Store, "TEmpFormAnswersEntity", answers));
 }
 
 // --- editability and existence ---
@@ -378,16 +387,24 @@ void SavePerformanceReviewLog(TSimContext& Context, dbx::TServerCall& Call) {
     Call.Out(1).SetBoolean(false);
     return;
   }
+  static constexpr TSimMemberKind entry_kinds[] = {{"FEventTypeId", TSimKind::Int32},
+                                                   {"FEmpId", TSimKind::Int32},
+                                                   {"FCampaignFormId", TSimKind::Int32}};
+  static constexpr TSimMemberKind message_kinds[] = {{"FMsgBg", TSimKind::Text},
+                                                     {"FMsgEn", TSimKind::Text}};
   const json::Value& message = entry.At("FData").At("fields");
+  CheckMemberKinds(entry, entry_kinds, "review log entry");
+  CheckMemberKinds(message, message_kinds, "review log entry");
   json::Value data = json::Value::NewObject();
   data.AddPair("msgBg", json::Value(Text(message, "FMsgBg")));
   data.AddPair("msgEn", json::Value(Text(message, "FMsgEn")));
   const double now = ServerDate(Context.Store);
   const std::int64_t user = Integer(input.At("fields"), "FEmpId");
   Context.Store.Query(
-      "INSERT INTO review_log (event_type, emp_id, campaign_form_id, data, cts, mts, preservets, "
-      "cu, mu) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?)",
-      {TSimValue::Of(Integer(entry, "FEventTypeId")), TSimValue::Of(Integer(entry, "FEmpId")),
+      "INSERT INTO review_log (id, event_type, emp_id, campaign_form_id, data, cts, mts, "
+      "preservets, cu, mu) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?)",
+      {TSimValue::Of(Context.Store.NextId("review_log")),
+       TSimValue::Of(Integer(entry, "FEventTypeId")), TSimValue::Of(Integer(entry, "FEmpId")),
        TSimValue::Of(Integer(entry, "FCampaignFormId")), TSimValue::Of(data.ToString()),
        TSimValue::Of(now), TSimValue::Of(now), TSimValue::Of(user), TSimValue::Of(user)});
   Call.Out(1).SetBoolean(true);

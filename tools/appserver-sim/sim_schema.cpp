@@ -19,6 +19,13 @@ CREATE TABLE IF NOT EXISTS users (
   client_id     INTEGER NOT NULL DEFAULT 1,
   dbms_type     INTEGER NOT NULL DEFAULT 0
 );
+
+-- The last id handed out per table: a deleted row's id is never given to
+-- a new one, as a server's identity columns behave.
+CREATE TABLE IF NOT EXISTS id_sequences (
+  name TEXT PRIMARY KEY,
+  last INTEGER NOT NULL
+);
 )sql";
 
 }  // namespace appserver_sim

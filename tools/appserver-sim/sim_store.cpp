@@ -164,6 +164,19 @@ std::vector<TSimRow> TSimStore::QueryLocked(const std::string& Sql,
   return rows;
 }
 
+std::int64_t TSimStore::NextId(const std::string& Table) {
+  // One statement: taken under the store's lock, two sessions never get the
+  // same id.
+  const std::string above_stored = "(SELECT COALESCE(MAX(id), 0) + 1 FROM " + Table + ")";
+  return Query("INSERT INTO id_sequences (name, last) VALUES (?, " + above_stored +
+                   ") ON CONFLICT (name) DO UPDATE SET last = MAX(last + 1, " + above_stored +
+                   ") RETURNING last",
+               {TSimValue::Of(Table)})
+      .at(0)
+      .at(0)
+      .Integer;
+}
+
 std::string TSimStore::Setting(const std::string& Name, const std::string& Default) {
   auto rows = Query("SELECT value FROM settings WHERE name = ?", {TSimValue::Of(Name)});
   return rows.empty() ? Default : rows.front().front().Text;

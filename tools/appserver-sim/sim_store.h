@@ -56,6 +56,11 @@ class TSimStore {
   // rows it gives.
   std::vector<TSimRow> Query(const std::string& Sql, const std::vector<TSimValue>& Params = {});
 
+  // A new id for a row of the table (whose key column is "id"): above every
+  // id the table holds and every id handed out before, so that a deleted
+  // row's id is not reused. Table is a name from the code, never input.
+  std::int64_t NextId(const std::string& Table);
+
   // A stored setting ("server_version", "min_client_version", ...).
   std::string Setting(const std::string& Name, const std::string& Default = {});
   void SetSetting(const std::string& Name, const std::string& Value);

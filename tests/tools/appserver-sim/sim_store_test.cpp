@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "tools/appserver-sim/sim_employee_data.h"
 #include "tools/appserver-sim/sim_faults.h"
 #include "tools/appserver-sim/sim_store.h"
 
@@ -47,6 +48,45 @@ TEST(SimStoreTest, FileStoreKeepsItsDataAndGainsMissingTables) {
   }
   std::filesystem::remove(file);
   EXPECT_THROW(TSimStore("/nonexistent-folder/x/store.db"), ESimStoreError);
+}
+
+// Above every id the table holds and every id handed out before: a row
+// deleted last does not lend its id to the next one.
+TEST(SimStoreTest, NextIdNeverHandsOutAnIdAgain) {
+  TSimStore store;
+  store.Execute("CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT)");
+  store.Execute("INSERT INTO things VALUES (7, 'demo')");
+  EXPECT_EQ(store.NextId("things"), 8);
+  store.Execute("INSERT INTO things VALUES (8, 'new')");
+  store.Execute("DELETE FROM things WHERE id = 8");
+  EXPECT_EQ(store.NextId("things"), 9);
+  store.Execute("DELETE FROM things");
+  EXPECT_EQ(store.NextId("things"), 10);
+  store.Execute("INSERT INTO things VALUES (40, 'written with its own id')");
+  EXPECT_EQ(store.NextId("things"), 41);
+}
+
+// A store file of a simulator that did not keep a leave request's paid-to
+// date gains the column and keeps its rows.
+TEST(SimStoreTest, AnOlderStoreGainsThePaidToColumn) {
+  std::filesystem::path file = std::filesystem::temp_directory_path() /
+                               ("appserver-sim-absences-" + std::to_string(getpid()) + ".db");
+  std::filesystem::remove(file);
+  {
+    TSimStore store(file.string());
+    EnsureEmployeeDemoData(store);
+    store.Execute("ALTER TABLE emp_absences DROP COLUMN paid_to");
+    store.SetSetting("employee_area_demo_data", "1");
+  }
+  {
+    TSimStore store(file.string());
+    EnsureEmployeeDemoData(store);
+    auto rows = store.Query("SELECT id, paid_to FROM emp_absences ORDER BY id");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][0].Integer, 301);
+    EXPECT_EQ(rows[0][1].Kind, TSimValue::TKind::Null);
+  }
+  std::filesystem::remove(file);
 }
 
 TEST(SimStoreTest, QueriesBindEveryKindOfValue) {
