@@ -152,7 +152,11 @@ TEST_F(HostileClientTest, ATrickledNextRequestOnAKeepAliveConnectionHoldsNoWorke
 }
 
 TEST_F(HostileClientTest, IdleConnectionsHoldNoWorkerAndAreClosedAfterTheirDeadline) {
-  StartServer(Settings());
+  // Long enough for all of them to be open at once even under a sanitizer,
+  // which makes 2,000 connections take more than a second.
+  THttpServerSettings settings = Settings();
+  settings.HeaderTimeoutSec = 3;
+  StartServer(settings);
   rlimit files{};
   getrlimit(RLIMIT_NOFILE, &files);
   // Both ends of every connection live in this process.
@@ -166,7 +170,8 @@ TEST_F(HostileClientTest, IdleConnectionsHoldNoWorkerAndAreClosedAfterTheirDeadl
   EXPECT_LT(slowest, milliseconds(kSanitized ? 2000 : 500));
   EXPECT_GE(server_->OpenConnections(), count);
 
-  // Within the header deadline of their start, every one of them is closed.
+  // Within the first-byte deadline of their start, every one of them is
+  // closed.
   const auto give_up = Clock::now() + std::chrono::seconds(5);
   while (server_->OpenConnections() > 0 && Clock::now() < give_up) {
     std::this_thread::sleep_for(milliseconds(50));
@@ -223,7 +228,9 @@ TEST_F(HostileClientTest, AtTheLimitTheLongestIdleConnectionMakesRoom) {
     wait_for_open(4);
   }
 
-  // All four are in a request: the next one is refused.
+  // All four are in a request (once the server has read what the last one
+  // sent): the next one is refused.
+  std::this_thread::sleep_for(milliseconds(kSanitized ? 1000 : 200));
   auto refused = Connect();
   EXPECT_EQ(refused->ReadToClose(),
             "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
