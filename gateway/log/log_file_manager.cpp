@@ -144,9 +144,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 bool TLogFileManager::CreateLogFile(const std::string& LogFileName) noexcept {
   if (LogFileName.empty()) return false;
-  // Request lines show what clients sent: readable by the owner's group (the
-  // operators), by no one else.
-  const int fd = ::open(LogFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0640);
+  const int fd =
+      ::open(LogFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kLogFileMode);
   if (fd < 0) return false;
   ::close(fd);
   return true;

@@ -12,6 +12,9 @@
 namespace kavet {
 
 inline constexpr int64_t kMaxLogFileSize = 4194304;  // 4 MiB
+// Request lines show what clients sent: readable by the owner's group (the
+// operators), by no one else.
+inline constexpr unsigned kLogFileMode = 0640;
 
 struct TLogFileManager {
   // Appends the entry; with ReplaceCRLF every CR LF inside the message becomes

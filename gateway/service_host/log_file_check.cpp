@@ -6,14 +6,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include "gateway/log/log_file_manager.h"
+
 namespace kavet {
 
 std::string LogFileProblem(const std::string& FileName) {
   if (FileName.empty()) return {};
-  // The mode the log creates its files with; not blocking on a pipe that
-  // nobody reads.
-  const int fd =
-      ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+  // Created with the log's own mode; not blocking on a pipe that nobody
+  // reads.
+  const int fd = ::open(FileName.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC,
+                        kLogFileMode);
   if (fd < 0) return std::strerror(errno);
   ::close(fd);
   return {};
