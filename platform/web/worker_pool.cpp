@@ -1,6 +1,7 @@
 #include "platform/web/worker_pool.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/rtl/cpu_relax.h"
 
@@ -35,6 +36,37 @@ bool TWorkerPool::Post(std::function<void()> job) {
   return true;
 }
 
+TWorkerPool::TLaterPost::TLaterPost(TWorkerPool& pool) : pool_(&pool) {
+  pool_->later_.fetch_add(1);
+}
+
+TWorkerPool::TLaterPost::TLaterPost(TLaterPost&& other) noexcept
+    : pool_(std::exchange(other.pool_, nullptr)) {}
+
+TWorkerPool::TLaterPost& TWorkerPool::TLaterPost::operator=(TLaterPost&& other) noexcept {
+  if (this != &other) {
+    Release();
+    pool_ = std::exchange(other.pool_, nullptr);
+  }
+  return *this;
+}
+
+TWorkerPool::TLaterPost::~TLaterPost() { Release(); }
+
+bool TWorkerPool::TLaterPost::Post(std::function<void()> job) const {
+  return pool_ != nullptr && pool_->Post(std::move(job));
+}
+
+void TWorkerPool::TLaterPost::Release() {
+  TWorkerPool* pool = std::exchange(pool_, nullptr);
+  if (pool == nullptr) return;
+  if (pool->later_.fetch_sub(1) == 1) {
+    // Under the lock, so that a Shutdown about to wait cannot miss it.
+    std::lock_guard<std::mutex> lock(pool->mutex_);
+    pool->later_done_.notify_all();
+  }
+}
+
 void TWorkerPool::Shutdown() {
   std::deque<std::function<void()>> dropped;
   {
@@ -49,6 +81,8 @@ void TWorkerPool::Shutdown() {
   }
   // Dropped jobs release what they hold (their connections) outside the lock.
   dropped.clear();
+  std::unique_lock<std::mutex> lock(mutex_);
+  later_done_.wait(lock, [this] { return later_.load() == 0; });
 }
 
 bool TWorkerPool::WaitBriefly() {

@@ -27,13 +27,33 @@ class TWorkerPool {
 
   // Queues a job; false once the pool is stopping (the job is dropped).
   bool Post(std::function<void()> job);
-  // Lets the jobs under way finish, drops the queued ones and joins the
-  // threads. Called again, does nothing.
+
+  // Lets a job be posted later from any thread (the rest of an answer
+  // finished elsewhere). Shutdown waits until every one of these is gone,
+  // so that what they and their jobs hold never outlives the pool's owner:
+  // keep it beside what the job needs, and let it go last.
+  class TLaterPost {
+   public:
+    TLaterPost() = default;
+    explicit TLaterPost(TWorkerPool& pool);
+    TLaterPost(TLaterPost&& other) noexcept;
+    TLaterPost& operator=(TLaterPost&& other) noexcept;
+    ~TLaterPost();
+
+    // False when the pool is stopping (the job is dropped).
+    bool Post(std::function<void()> job) const;
+
+   private:
+    void Release();
+    TWorkerPool* pool_ = nullptr;
+  };
+  TLaterPost PostLater() { return TLaterPost(*this); }
+
+  // Lets the jobs under way finish, drops the queued ones, joins the
+  // threads and waits for the later posts. Called again, does nothing.
   void Shutdown();
 
   size_t Size() const { return threads_.size(); }
-  // No job waits for a worker (a hint: it may change at once).
-  bool Idle() const { return queued_.load(std::memory_order_relaxed) == 0; }
 
  private:
   void Run();
@@ -45,6 +65,8 @@ class TWorkerPool {
   bool stopping_ = false;
   std::atomic<size_t> queued_{0};
   std::atomic<int> spinning_{0};
+  std::atomic<size_t> later_{0};
+  std::condition_variable later_done_;
   std::vector<std::thread> threads_;
 };
 
