@@ -157,9 +157,9 @@ TEST(ConcurrencyTest, AnswersOutsideTheLockGoOutWhileAProcessorHangs) {
   // workers the server has.
   constexpr int kWaiting = 8;
   std::atomic<int> answered{0};
-  std::vector<std::thread> clients;
+  THeldClients clients(held);
   auto start_client = [&](int id) {
-    clients.emplace_back([&, id] {
+    clients.Start([&, id] {
       try {
         const auto response = gateway.Send(
             {"GET", "/employees/" + std::to_string(id) + "/basedata?dbAlias=1", {{"appId", "7"}}});
@@ -185,15 +185,19 @@ TEST(ConcurrencyTest, AnswersOutsideTheLockGoOutWhileAProcessorHangs) {
   for (const TRequest& request : early) {
     SCOPED_TRACE(request.Target);
     const auto started = std::chrono::steady_clock::now();
-    const auto response = gateway.Send(request);
+    web::test::TRawResponse response;
+    try {
+      response = gateway.Send(request);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "no answer: " << e.what();
+    }
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(response.Status, request.Target == "/employees//basedata?dbAlias=1" ? 404 : 400);
     EXPECT_LT(took, std::chrono::milliseconds(100));
   }
   EXPECT_EQ(held.Comers(), 1);
 
-  held.Open();
-  for (auto& client : clients) client.join();
+  clients.OpenAndJoin();
   EXPECT_EQ(answered.load(), 1 + kWaiting);
   EXPECT_EQ(held.Comers(), 1 + kWaiting);
 }

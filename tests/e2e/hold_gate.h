@@ -7,6 +7,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace kavet::e2e {
 
@@ -46,6 +49,31 @@ class THoldGate {
   int inside_ = 0;
   int most_inside_ = 0;
   bool open_ = false;
+};
+
+// The client threads of a test whose requests the gate holds: the gate opens
+// and every thread is joined when this goes, also when the test ends early.
+class THeldClients {
+ public:
+  explicit THeldClients(THoldGate& Gate) : gate_(Gate) {}
+  ~THeldClients() { OpenAndJoin(); }
+  THeldClients(const THeldClients&) = delete;
+  THeldClients& operator=(const THeldClients&) = delete;
+
+  template <class Client>
+  void Start(Client&& Run) {
+    threads_.emplace_back(std::forward<Client>(Run));
+  }
+  void OpenAndJoin() {
+    gate_.Open();
+    for (auto& thread : threads_) {
+      if (thread.joinable()) thread.join();
+    }
+  }
+
+ private:
+  THoldGate& gate_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace kavet::e2e

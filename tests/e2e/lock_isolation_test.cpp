@@ -9,8 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/dbx/dbx_server.h"
 #include "tests/e2e/hold_gate.h"
@@ -42,9 +40,9 @@ TEST(LockIsolationTest, AnswersOutsideTheLockGoOutWhileAServerCallHangs) {
     Call.Out(0).SetDateTime(45382.0);
   });
   std::atomic<int> answered{0};
-  std::vector<std::thread> clients;
+  THeldClients clients(frozen);
   auto start_client = [&] {
-    clients.emplace_back([&] {
+    clients.Start([&] {
       try {
         auto connection = web::test::TTestConnection::Plain(gateway.Port());
         connection->Send(SalaryDateRequest());
@@ -100,7 +98,12 @@ TEST(LockIsolationTest, AnswersOutsideTheLockGoOutWhileAServerCallHangs) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
       const auto started = Clock::now();
-      const auto response = gateway.Send(c.method, c.target, c.body, c.headers);
+      web::test::TRawResponse response;
+      try {
+        response = gateway.Send(c.method, c.target, c.body, c.headers);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "no answer: " << e.what();
+      }
       const auto took =
           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
       EXPECT_EQ(response.Status, c.status);
@@ -110,8 +113,7 @@ TEST(LockIsolationTest, AnswersOutsideTheLockGoOutWhileAServerCallHangs) {
   }
   EXPECT_EQ(frozen.Comers(), 1) << "the waiting requests stay out of the lock";
 
-  frozen.Open();
-  for (auto& client : clients) client.join();
+  clients.OpenAndJoin();
   EXPECT_EQ(answered.load(), 1 + kWaiting);
   EXPECT_EQ(frozen.Comers(), 1 + kWaiting);
   EXPECT_EQ(frozen.MostInside(), 1);
