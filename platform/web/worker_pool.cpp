@@ -1,17 +1,8 @@
 #include "platform/web/worker_pool.h"
 
-#include <chrono>
 #include <utility>
 
-#include "platform/rtl/cpu_relax.h"
-
 namespace web {
-
-namespace {
-
-constexpr auto kSpinTime = std::chrono::microseconds(50);
-
-}  // namespace
 
 TWorkerPool::TWorkerPool(size_t count) {
   if (count == 0) count = 1;
@@ -22,17 +13,12 @@ TWorkerPool::TWorkerPool(size_t count) {
 TWorkerPool::~TWorkerPool() { Shutdown(); }
 
 bool TWorkerPool::Post(std::function<void()> job) {
-  bool alone = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return false;
     jobs_.push_back(std::move(job));
-    alone = queued_.fetch_add(1) == 0;
   }
-  // A spinning worker takes a lone job; it looks at the queue under the lock
-  // before it sleeps, so the job cannot be missed. Any further job wakes a
-  // sleeping worker, so jobs never wait for each other.
-  if (!alone || spinning_.load() == 0) wake_.notify_one();
+  wake_.notify_one();
   return true;
 }
 
@@ -73,7 +59,6 @@ void TWorkerPool::Shutdown() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
     dropped.swap(jobs_);
-    queued_ = 0;
   }
   wake_.notify_all();
   for (auto& thread : threads_) {
@@ -85,26 +70,8 @@ void TWorkerPool::Shutdown() {
   later_done_.wait(lock, [this] { return later_.load() == 0; });
 }
 
-bool TWorkerPool::WaitBriefly() {
-  if (spinning_.fetch_add(1) != 0) {
-    spinning_.fetch_sub(1);
-    return false;
-  }
-  const auto until = std::chrono::steady_clock::now() + kSpinTime;
-  bool found = false;
-  while (!found && std::chrono::steady_clock::now() < until) {
-    for (int i = 0; i < 64 && !found; ++i) {
-      rtl::CpuRelax();
-      found = queued_.load(std::memory_order_relaxed) > 0;
-    }
-  }
-  spinning_.fetch_sub(1);
-  return found;
-}
-
 void TWorkerPool::Run() {
   for (;;) {
-    if (queued_.load(std::memory_order_relaxed) == 0) WaitBriefly();
     std::function<void()> job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -112,7 +79,6 @@ void TWorkerPool::Run() {
       if (stopping_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
-      queued_.fetch_sub(1);
     }
     try {
       job();

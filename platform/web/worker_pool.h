@@ -2,10 +2,8 @@
 // The threads that run the web module. A connection hands a job over only
 // once its request is complete, so a slow or idle client never holds one;
 // the number of threads bounds how many requests the module serves at once.
-// A worker that runs out of jobs watches the queue for a few dozen
-// microseconds before it sleeps (one worker at a time): on a busy keep-alive
-// connection the next request comes about that soon, and is then taken
-// without the cost of waking a sleeping thread.
+// A worker without a job sleeps until one comes: watching the queue for a
+// while first cost more CPU than the wake-ups it saved (docs/performance.md).
 
 #include <atomic>
 #include <condition_variable>
@@ -57,14 +55,11 @@ class TWorkerPool {
 
  private:
   void Run();
-  bool WaitBriefly();
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
-  std::atomic<size_t> queued_{0};
-  std::atomic<int> spinning_{0};
   std::atomic<size_t> later_{0};
   std::condition_variable later_done_;
   std::vector<std::thread> threads_;
