@@ -31,50 +31,14 @@ load_cpus=4-7
 [[ $(nproc) -ge 8 ]] || { server_cpus=0-$(( $(nproc) - 1 )); load_cpus=$server_cpus; }
 
 app_id=C7BB409E-051D-46AB-A5E2-669543923E5B
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-free_port() {
-  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'
-}
-wait_for() {  # FILE PATTERN
-  for _ in $(seq 200); do
-    grep -q "$2" "$1" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  echo "not started: $1" >&2
-  cat "$1" >&2
-  exit 1
-}
+gateway_cpus=$server_cpus
+source "$here/gateway-processes.sh"
 
 "$build_dir/bench/gateway_routes/route_sim_host" >"$work/sim.out" 2>&1 &
 pids+=($!)
 wait_for "$work/sim.out" '^listening on'
 sim_port=$(sed -n 's/^listening on //p' "$work/sim.out")
 
-# GATEWAY NAME LOG_LEVEL: a gateway on a configuration of its own; sets
-# the port in NAME_port and the process in NAME_pid.
-start_gateway() {
-  local name=$1 level=$2 port
-  port=$(free_port)
-  sed -e "s|<PortNo>[0-9]*</PortNo>|<PortNo>$port</PortNo>|" \
-    -e "s|<commandPort>[0-9]*</commandPort>|<commandPort>$sim_port</commandPort>|" \
-    -e "s|<filePort>[0-9]*</filePort>|<filePort>$(free_port)</filePort>|" \
-    -e "s|<SysLogFile>.*</SysLogFile>|<SysLogFile>$work/$name.log</SysLogFile>|" \
-    -e "s|<EventLogLevel>[0-9]*</EventLogLevel>|<EventLogLevel>$level</EventLogLevel>|" \
-    "$repo/examples/RestServerConfig.xml" >"$work/$name.xml"
-  taskset -c "$server_cpus" "$build_dir/apps/WebGatewayService/WebGatewayService" run \
-    --config "$work/$name.xml" 2>"$work/$name.err" &
-  pids+=($!)
-  printf -v "${name}_pid" %s $!
-  printf -v "${name}_port" %s "$port"
-  wait_for "$work/$name.err" 'Service started'
-}
 start_gateway quiet 1
 start_gateway logged 0
 

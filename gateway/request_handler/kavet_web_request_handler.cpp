@@ -3,17 +3,20 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <future>
 #include <memory>
-#include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/shared/shared_types.h"
 #include "gateway/counters/rest_service_perf_data.h"
 #include "gateway/log/web_log_manager.h"
+#include "gateway/request_handler/serial_executor.h"
 #include "platform/json/json_parser.h"
 #include "platform/rtl/format.h"
-#include "platform/rtl/spinning_mutex.h"
 #include "platform/rtl/unicode.h"
 #include "platform/web/web_module.h"
 #include "web_model/envelope/json_result_object.h"
@@ -24,11 +27,11 @@ namespace kavet {
 
 namespace {
 
-// Serialises input building, parsing, processing and rendering across the
-// whole process. Constant-initialised, so it exists before any request. Its
-// waiters spin briefly first: the workers hand it on among themselves
-// without waking each other for every request.
-rtl::TSpinningMutex g_request_lock;
+// The request lock: input building, parsing, processing and rendering run
+// here for the whole process, one request at a time in the order they came.
+// A request that finds it taken waits in its queue without holding a
+// thread; the thread that holds it runs the queued requests in turn.
+TSerialExecutor g_request_section;
 
 // Every piece between the "/", empty ones included (also after a closing "/").
 std::vector<std::string_view> SplitPath(std::string_view path) {
@@ -53,7 +56,88 @@ TWebLogRequest LogRequestOf(const web::TWebRequest& Request) {
   return {Request.RemoteAddr(), Request.UserAgent(), Request.Method(), Request.PathInfo()};
 }
 
+// Runs Work in the request section and returns when it has run, raising
+// what it raised. The caller waits for its turn: for callers that need the
+// outcome on return.
+void RunInSectionAndWait(const std::function<void()>& Work) {
+  if (g_request_section.TryAcquire()) {
+    std::exception_ptr failure;
+    try {
+      Work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!g_request_section.ReleaseIfIdle()) g_request_section.RunQueued();
+    if (failure) std::rethrow_exception(failure);
+    return;
+  }
+  std::promise<void> done;
+  g_request_section.Post([&Work, &done] {
+    try {
+      Work();
+      done.set_value();
+    } catch (...) {
+      done.set_exception(std::current_exception());
+    }
+  });
+  done.get_future().get();
+}
+
+// Hands the rest of a deferred answer to the web layer; never raises, so
+// that the section always goes on to the next request.
+void FinishLater(web::TWebDeferral& Deferral, web::TWebFinishProc Finish) noexcept {
+  try {
+    Deferral.Finish(std::move(Finish));
+  } catch (...) {
+    // Out of memory: the connection closes without an answer.
+  }
+}
+
 }  // namespace
+
+// One request from the lock on: what the section makes of it, and the
+// answer, the counter and the log line after it.
+struct TKavetWebRequestHandler::TLockedRequest {
+  const web::TWebRequest& Request;
+  const TRouteMethod& Route;
+  std::chrono::steady_clock::time_point Started;
+  std::unique_ptr<TWebMethodBaseInputDataParser> Parser;
+  std::unique_ptr<TWebRequestProcessorBase> Processor;
+  std::string PrimaryId;
+  std::string SecondaryId;
+  std::string ResponseText;
+  std::string RequestText;
+  // What escaped the section, raised again by Answer.
+  std::exception_ptr Failure;
+
+  // In the request section; never raises.
+  void RunLocked() noexcept {
+    try {
+      ProcessInSection(Request, Parser.get(), *Processor, PrimaryId, SecondaryId, Route.EntityType,
+                       Route.EntityType2, ResponseText, RequestText);
+    } catch (...) {
+      Failure = std::current_exception();
+    }
+  }
+
+  // Out of the section: the response, the counter and the log line.
+  void Answer(web::TWebResponse& Response) {
+    if (Failure) std::rethrow_exception(Failure);
+    Response.Content = std::move(ResponseText);
+    Response.ContentType = "application/json";
+    if (Processor->FResponseCode > 0) {
+      Response.StatusCode = Processor->FResponseCode;
+    }
+
+    const int64_t elapsed = ElapsedMilliseconds(Started);
+    GetRestServicePerfData()
+        .GetPerfDataAccumulator(Route.Counter)
+        .AddValue(static_cast<double>(elapsed));
+    GetWebLogManager()->LogRequest(
+        LogRequestOf(Request),
+        rtl::Format("%s [Time=%d ms, ThreadId=%u]", RequestText, elapsed, web::CurrentThreadId()));
+  }
+};
 
 void TKavetWebRequestHandler::HandleRequest(const web::TWebRequest& Request,
                                             const TRouteMethod& Route,
@@ -84,35 +168,53 @@ void TKavetWebRequestHandler::HandleRequest(const web::TWebRequest& Request,
     }
   }
 
-  const auto started = std::chrono::steady_clock::now();
-  std::unique_ptr<TWebMethodBaseInputDataParser> parser =
+  auto locked = std::make_shared<TLockedRequest>(
+      TLockedRequest{Request, Route, std::chrono::steady_clock::now()});
+  locked->Parser =
       GetWebMethodInputDataParserFactory().CreateObject(Request.MethodType(), Route.InputDataClass);
-  std::unique_ptr<TWebRequestProcessorBase> processor =
-      ProcessorFactory.CreateProcessor(Route.ProcessorClass, Options);
-  if (!processor) {
+  locked->Processor = ProcessorFactory.CreateProcessor(Route.ProcessorClass, Options);
+  if (!locked->Processor) {
     throw EKavetWebMethodException(
         rtl::Format("TKavetWebRequestHandler.HandleRequest: no processor of type \"%s\"",
                     Route.ProcessorClass.ClassName()));
   }
+  locked->PrimaryId = std::move(primary_id);
+  locked->SecondaryId = std::move(secondary_id);
+  EnterSection(std::move(locked), Response);
+}
 
-  std::string response_text;
-  std::string request_text;
-  ProcessRequestLocked(Request, parser.get(), *processor, primary_id, secondary_id,
-                       Route.EntityType, Route.EntityType2, response_text, request_text);
-
-  Response.Content = std::move(response_text);
-  Response.ContentType = "application/json";
-  if (processor->FResponseCode > 0) {
-    Response.StatusCode = processor->FResponseCode;
+void TKavetWebRequestHandler::EnterSection(std::shared_ptr<TLockedRequest> Locked,
+                                           web::TWebResponse& Response) {
+  auto answer_later = [Locked](web::TWebResponse& Later) { Locked->Answer(Later); };
+  if (g_request_section.TryAcquire()) {
+    Locked->RunLocked();
+    if (g_request_section.ReleaseIfIdle()) {
+      Locked->Answer(Response);
+      return;
+    }
+    // Requests came in meanwhile: this thread runs them in their turn, and
+    // this one's answer is finished where theirs are.
+    if (web::TWebDeferral deferral = Response.Defer()) {
+      FinishLater(deferral, std::move(answer_later));
+      g_request_section.RunQueued();
+      return;
+    }
+    g_request_section.RunQueued();
+    Locked->Answer(Response);
+    return;
   }
-
-  const int64_t elapsed = ElapsedMilliseconds(started);
-  GetRestServicePerfData()
-      .GetPerfDataAccumulator(Route.Counter)
-      .AddValue(static_cast<double>(elapsed));
-  GetWebLogManager()->LogRequest(
-      LogRequestOf(Request),
-      rtl::Format("%s [Time=%d ms, ThreadId=%u]", request_text, elapsed, web::CurrentThreadId()));
+  if (web::TWebDeferral deferral = Response.Defer()) {
+    // The worker goes back to the other requests; the answer is finished
+    // on one of them once the section has run.
+    g_request_section.Post(
+        [Locked, deferral = std::move(deferral), answer_later = std::move(answer_later)]() mutable {
+          Locked->RunLocked();
+          FinishLater(deferral, std::move(answer_later));
+        });
+    return;
+  }
+  RunInSectionAndWait([&Locked] { Locked->RunLocked(); });
+  Locked->Answer(Response);
 }
 
 void TKavetWebRequestHandler::ReturnErrorResponse(web::TWebResponse& Response, int StatusCode,
@@ -128,8 +230,18 @@ void TKavetWebRequestHandler::ProcessRequestLocked(
     TWebRequestProcessorBase& Processor, const std::string& PrimaryId,
     const std::string& SecondaryId, const std::string& EntityType, const std::string& EntityType2,
     std::string& ResponseText, std::string& RequestText) {
-  std::lock_guard lock(g_request_lock);
-  // Declared after the lock, so it is freed before the lock is released.
+  RunInSectionAndWait([&] {
+    ProcessInSection(Request, Parser, Processor, PrimaryId, SecondaryId, EntityType, EntityType2,
+                     ResponseText, RequestText);
+  });
+}
+
+void TKavetWebRequestHandler::ProcessInSection(
+    const web::TWebRequest& Request, TWebMethodBaseInputDataParser* Parser,
+    TWebRequestProcessorBase& Processor, const std::string& PrimaryId,
+    const std::string& SecondaryId, const std::string& EntityType, const std::string& EntityType2,
+    std::string& ResponseText, std::string& RequestText) {
+  // Freed before the section goes on to the next request.
   std::unique_ptr<TJsonResultObject> envelope;
 
   std::string error_message;

@@ -12,7 +12,16 @@
 // envelope's text; then the response, the counter and the log line. An
 // exception on the road frees everything, releases the lock and leaves to
 // the web module, which answers 500.
+//
+// The lock is a serial executor (serial_executor.h): the steps before it
+// run on the thread the request came on; a request that finds the lock
+// taken is queued, and when the web layer lets its answer wait
+// (web::TWebResponse::Defer) the thread goes back to other requests; the
+// thread holding the lock runs the request in its turn, and the steps after
+// the lock run on one of the web layer's workers. A caller that needs the
+// answer on return waits for its turn instead.
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,8 +49,9 @@ struct TKavetWebRequestHandler {
   static void ReturnErrorResponse(web::TWebResponse& Response, int StatusCode,
                                   const std::string& ErrorMessage, TWebResponseError ErrorType);
 
-  // Under the request lock: input, parse, processing and the envelope's
-  // text. Raises when the processor hands over no envelope.
+  // Under the request lock (waiting for its turn): input, parse, processing
+  // and the envelope's text. Raises when the processor hands over no
+  // envelope.
   static void ProcessRequestLocked(const web::TWebRequest& Request,
                                    TWebMethodBaseInputDataParser* Parser,
                                    TWebRequestProcessorBase& Processor,
@@ -73,6 +83,18 @@ struct TKavetWebRequestHandler {
   // The text logged for the request: the input JSON as compact text with
   // non-ASCII characters as they are, or the body as text without one.
   static std::string GetRequestText(const web::TWebRequest& Request, const json::Value* InputJson);
+
+ private:
+  struct TLockedRequest;
+  // Runs the request's section now, or queues it: see the top of the file.
+  static void EnterSection(std::shared_ptr<TLockedRequest> Locked, web::TWebResponse& Response);
+  // ProcessRequestLocked's work, on the thread that holds the lock.
+  static void ProcessInSection(const web::TWebRequest& Request,
+                               TWebMethodBaseInputDataParser* Parser,
+                               TWebRequestProcessorBase& Processor, const std::string& PrimaryId,
+                               const std::string& SecondaryId, const std::string& EntityType,
+                               const std::string& EntityType2, std::string& ResponseText,
+                               std::string& RequestText);
 };
 
 }  // namespace kavet

@@ -16,7 +16,6 @@
 #include <utility>
 
 #include "platform/dbx/dbx_errors.h"
-#include "platform/rtl/cpu_relax.h"
 #include "platform/rtl/format.h"
 
 namespace dbx {
@@ -24,10 +23,6 @@ namespace dbx {
 namespace {
 
 constexpr std::size_t kReadChunk = 65536;
-// How long a receiver reads without waiting before it sleeps in poll: an
-// answer usually comes within a few dozen microseconds, and taking it
-// without being woken saves a thread wake-up on each side of a call.
-constexpr auto kReadSpin = std::chrono::microseconds(100);
 
 int RemainingMs(TDeadline deadline) {
   if (!deadline) {
@@ -227,13 +222,10 @@ TFrame TFrameChannel::Receive(TDeadline deadline) {
     if (auto frame = decoder_.Next()) {
       return std::move(*frame);
     }
-    ssize_t n = -1;
-    const auto until = std::chrono::steady_clock::now() + kReadSpin;
-    do {
-      n = ::recv(fd_, chunk, sizeof(chunk), MSG_DONTWAIT);
-      if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) break;
-      for (int i = 0; i < 32; ++i) rtl::CpuRelax();
-    } while (std::chrono::steady_clock::now() < until && !IsShutdown());
+    // What has arrived is read at once; otherwise the thread sleeps in poll
+    // (reading on without waiting for the answer cost more CPU than the
+    // wake-up it saved, docs/performance.md).
+    ssize_t n = ::recv(fd_, chunk, sizeof(chunk), MSG_DONTWAIT);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       WaitFor(POLLIN, deadline, "waiting for the peer");
       n = ::recv(fd_, chunk, sizeof(chunk), 0);

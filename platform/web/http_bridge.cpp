@@ -1,5 +1,6 @@
 #include "platform/web/http_bridge.h"
 
+#include <memory>
 #include <utility>
 
 #include "platform/web/http_response_writer.h"
@@ -11,38 +12,119 @@ namespace {
 // Methods that would have a server echo or tunnel what it is sent.
 bool IsRefusedMethod(const std::string& method) { return method == "TRACE" || method == "CONNECT"; }
 
-THttpAnswer Answer(const TWebResponse& response, const TAnswerFraming& framing) {
-  return {WriteHttpResponse(response, framing), framing.KeepAlive};
-}
-
 THttpAnswer Status(int status, const TAnswerFraming& framing) {
   TWebResponse response;
   response.StatusCode = status;
-  return Answer(response, framing);
+  return {WriteHttpResponse(response, framing), framing.KeepAlive};
 }
 
-}  // namespace
+// A failure on the road ends the connection after a bare 500.
+THttpAnswer ServerError(TAnswerFraming framing) noexcept {
+  framing.KeepAlive = false;
+  try {
+    return Status(500, framing);
+  } catch (...) {
+    return {WriteBareHttpResponse(500), false};
+  }
+}
 
-THttpAnswer ServeHttpRequest(const TWebModule& module, TParsedRequest request,
-                             const std::string& remote_addr, bool keep_alive_allowed) noexcept {
+THttpAnswer Answer(const TWebResponse& response, const TAnswerFraming& framing) noexcept {
+  try {
+    return {WriteHttpResponse(response, framing), framing.KeepAlive};
+  } catch (...) {
+    return ServerError(framing);
+  }
+}
+
+TAnswerFraming FramingOf(const TParsedRequest& request, bool keep_alive_allowed) {
   TAnswerFraming framing;
   framing.HeadRequest = request.Method == "HEAD";
   framing.KeepAlive = keep_alive_allowed && request.KeepAlive;
   framing.RequestVersion = request.Version;
+  return framing;
+}
+
+TWebRequest WebRequestOf(TParsedRequest& request, const std::string& remote_addr) {
+  return TWebRequest(std::move(request.Method), request.Target, std::move(request.Headers),
+                     std::move(request.Body), remote_addr);
+}
+
+// A request with its response, alive until the answer is delivered: on
+// return from the module, or after a deferred answer is finished.
+class TPendingHttpAnswer final : public TWebPendingAnswer,
+                                 public std::enable_shared_from_this<TPendingHttpAnswer> {
+ public:
+  TPendingHttpAnswer(const TWebModule& module, TWebRequest request, TAnswerFraming framing,
+                     TWorkerPool& workers, THttpDeliverProc deliver)
+      : Request(std::move(request)),
+        module_(module),
+        framing_(framing),
+        workers_(workers),
+        deliver_(std::move(deliver)) {}
+
+  void Deliver() noexcept { deliver_(Answer(Response, framing_)); }
+
+  void Finish(TWebFinishProc finish) override {
+    // Dropped with what it holds when the pool is stopping.
+    later_.Post([self = shared_from_this(), finish = std::move(finish)] {
+      self->module_.FinishResponse(finish, self->Response);
+      self->Deliver();
+    });
+  }
+
+  // First, so that it goes last: the pool's shutdown waits for it, and the
+  // connection that Deliver holds is freed before.
+  TWorkerPool::TLaterPost later_;
+  TWebRequest Request;
+  TWebResponse Response;
+
+ protected:
+  void OnDeferred() override { later_ = workers_.PostLater(); }
+
+ private:
+  const TWebModule& module_;
+  TAnswerFraming framing_;
+  TWorkerPool& workers_;
+  THttpDeliverProc deliver_;
+};
+
+}  // namespace
+
+void ServeHttpRequest(const TWebModule& module, TParsedRequest request,
+                      const std::string& remote_addr, bool keep_alive_allowed, TWorkerPool& workers,
+                      THttpDeliverProc deliver) noexcept {
+  const TAnswerFraming framing = FramingOf(request, keep_alive_allowed);
+  std::shared_ptr<TPendingHttpAnswer> pending;
+  try {
+    if (IsRefusedMethod(request.Method)) {
+      deliver(Status(405, framing));
+      return;
+    }
+    pending = std::make_shared<TPendingHttpAnswer>(module, WebRequestOf(request, remote_addr),
+                                                   framing, workers, std::move(deliver));
+  } catch (...) {
+    if (deliver) deliver(ServerError(framing));
+    return;
+  }
+  pending->Response.Pending = pending;
+  if (!module.DispatchRequest(pending->Request, pending->Response)) {
+    pending->Response = TWebResponse{};
+    pending->Response.StatusCode = 404;
+  }
+  if (!pending->Deferred()) pending->Deliver();
+}
+
+THttpAnswer ServeHttpRequest(const TWebModule& module, TParsedRequest request,
+                             const std::string& remote_addr, bool keep_alive_allowed) noexcept {
+  const TAnswerFraming framing = FramingOf(request, keep_alive_allowed);
   try {
     if (IsRefusedMethod(request.Method)) return Status(405, framing);
-    TWebRequest web_request(std::move(request.Method), request.Target, std::move(request.Headers),
-                            std::move(request.Body), remote_addr);
+    const TWebRequest web_request = WebRequestOf(request, remote_addr);
     TWebResponse response;
     if (!module.DispatchRequest(web_request, response)) return Status(404, framing);
     return Answer(response, framing);
   } catch (...) {
-    framing.KeepAlive = false;
-    try {
-      return Status(500, framing);
-    } catch (...) {
-      return {WriteBareHttpResponse(500), false};
-    }
+    return ServerError(framing);
   }
 }
 

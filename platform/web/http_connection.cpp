@@ -3,8 +3,6 @@
 // on with the next request on the connection or close it. All of a
 // connection's steps run on its own strand, one at a time.
 
-#include <sys/socket.h>
-
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/error.hpp>
@@ -14,7 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -22,7 +19,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/rtl/cpu_relax.h"
 #include "platform/web/http_bridge.h"
 #include "platform/web/http_response_writer.h"
 #include "platform/web/http_server_core.h"
@@ -45,12 +41,6 @@ constexpr size_t kReadChunk = 8 * 1024;
 // that an answer sent before the close is not lost to a reset.
 constexpr auto kLingerTime = std::chrono::seconds(1);
 constexpr size_t kLingerBytes = 256 * 1024;
-// How long a worker that has just answered a keep-alive connection watches
-// it for the next request before handing it back to the I/O threads. A
-// client that sends its next request as soon as it has the answer (most do,
-// on a busy connection) is served by the same worker without waking any
-// thread; the watch ends at once when other requests wait for a worker.
-constexpr auto kWatchTime = std::chrono::microseconds(50);
 
 template <class Stream>
 class TConnection final : public std::enable_shared_from_this<TConnection<Stream>>,
@@ -238,64 +228,29 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     if (!core_.Workers.Post(std::move(job))) Close();  // the server is stopping
   }
 
-  // On a worker: serves the request, and over plain TCP goes on with the
-  // connection's next requests for as long as they come while it watches.
+  // On a worker: serves the request. Its answer is delivered here, or later
+  // on another worker when the module finishes it there; the connection
+  // reads no further until then.
   void Serve(TParsedRequest request, bool keep_alive_allowed) {
-    for (;;) {
-      if (!Deliver(ServeHttpRequest(*core_.Module, std::move(request), remote_addr_,
-                                    keep_alive_allowed))) {
-        return;
-      }
-      if (!WatchForNextRequest(request, keep_alive_allowed)) return;
-    }
+    ServeHttpRequest(*core_.Module, std::move(request), remote_addr_, keep_alive_allowed,
+                     core_.Workers, [self = this->shared_from_this()](THttpAnswer answer) {
+                       if (self->Deliver(std::move(answer))) self->ReadNextRequest();
+                     });
   }
 
-  // Plain TCP only, on the worker that has just written a whole keep-alive
-  // answer: reads the socket without waiting, for a short while and only
-  // while no other request waits for a worker. True with the next complete
-  // request taken; otherwise the connection goes on as usual (read from
-  // the I/O threads, or queued for a worker behind the others).
-  bool WatchForNextRequest(TParsedRequest& request, bool& keep_alive_allowed) {
+  // On the worker that has just written a whole keep-alive answer: a
+  // pipelined request already read goes to a worker at once, otherwise the
+  // I/O threads read the next one.
+  void ReadNextRequest() {
     ResetForNextRequest();
-    TWatchTicket ticket(core_.Watchers);
-    if (!ticket) {
-      ReadBuffered();
-      return false;
-    }
-    const auto until = Clock::now() + kWatchTime;
-    for (;;) {
-      FeedBuffered();
-      const bool others_wait = !core_.Workers.Idle();
-      if (reader_.State() == THttpRequestReader::TState::Complete && !others_wait) {
-        request = TakeRequest(keep_alive_allowed);
-        return true;
-      }
-      if (reader_.State() != THttpRequestReader::TState::NeedMore || reader_.ExpectsContinue() ||
-          others_wait || Clock::now() >= until) {
-        ReadBuffered();
-        return false;
-      }
-      auto space = buffer_.prepare(kReadChunk);
-      const ssize_t got =
-          ::recv(Tcp().socket().native_handle(), space.data(), space.size(), MSG_DONTWAIT);
-      if (got > 0) {
-        buffer_.commit(static_cast<size_t>(got));
-      } else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-        // The client closed or the connection broke: the I/O threads' read
-        // finds out which and ends it.
-        ReadBuffered();
-        return false;
-      } else {
-        for (int i = 0; i < 16; ++i) rtl::CpuRelax();
-      }
-    }
+    ReadBuffered();
   }
 
-  // On the worker that made the answer. Over plain TCP the answer is written
-  // right here as far as the socket takes it without waiting (the whole of
-  // it, mostly), and when it went out whole on a keep-alive connection this
-  // returns true: the worker goes on with the next request itself, so
-  // nothing waits for the connection's own thread to wake. Nothing else
+  // On the worker that finished the answer. Over plain TCP the answer is
+  // written right here as far as the socket takes it without waiting (the
+  // whole of it, mostly), and when it went out whole on a keep-alive
+  // connection this returns true: the worker starts on the next request
+  // itself, so nothing waits for the connection's own thread to wake. Nothing else
   // touches the connection meanwhile: it reads no further until this answer
   // is out, and its steps, wherever they start, follow one another. What is
   // left of a long answer is written from the strand.

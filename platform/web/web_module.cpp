@@ -45,6 +45,17 @@ bool TWebModule::DispatchRequest(const TWebRequest& Request,
   return true;
 }
 
+void TWebModule::FinishResponse(const TWebFinishProc& Finish,
+                                TWebResponse& Response) const noexcept {
+  try {
+    Finish(Response);
+  } catch (const std::exception& e) {
+    HandleException(e.what(), Response);
+  } catch (...) {
+    HandleException("Unknown exception", Response);
+  }
+}
+
 bool TWebModule::RunActions(const TWebRequest& Request, TWebResponse& Response) const {
   const TWebActionItem* default_action = nullptr;
   bool default_ran = false;

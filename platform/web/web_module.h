@@ -18,7 +18,8 @@ namespace web {
 class TWebModule;
 
 // `Handled` comes in true; an action that leaves it false passes the request
-// on to the next matching action.
+// on to the next matching action. An action that defers its answer
+// (TWebResponse::Defer) has handled the request.
 using TWebActionEvent = std::function<void(const TWebModule& Sender, const TWebRequest& Request,
                                            TWebResponse& Response, bool& Handled)>;
 
@@ -66,6 +67,9 @@ class TWebModule {
   // A request whose body's charset is unknown is refused with 400 instead,
   // through the refusal procedure (without one: the bare status).
   bool DispatchRequest(const TWebRequest& Request, TWebResponse& Response) const noexcept;
+  // The rest of an answer an action deferred (TWebResponse::Defer), with the
+  // same handling of an exception as an action's.
+  void FinishResponse(const TWebFinishProc& Finish, TWebResponse& Response) const noexcept;
 
  private:
   bool RunActions(const TWebRequest& Request, TWebResponse& Response) const;

@@ -14,4 +14,12 @@ void TWebResponse::SetCustomHeader(std::string_view name, std::string value) {
   CustomHeaders.push_back({std::string(name), std::move(value)});
 }
 
+TWebDeferral TWebResponse::Defer() {
+  std::shared_ptr<TWebPendingAnswer> pending = Pending.lock();
+  if (!pending || pending->deferred_) return {};
+  pending->deferred_ = true;
+  pending->OnDeferred();
+  return TWebDeferral(std::move(pending));
+}
+
 }  // namespace web

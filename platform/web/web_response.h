@@ -3,10 +3,12 @@
 // the status defaults to 200, and without a content type the answer goes out
 // with no Content-Type header at all.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/web/name_value.h"
+#include "platform/web/web_deferral.h"
 
 namespace web {
 
@@ -22,6 +24,16 @@ struct TWebResponse {
 
   // Replaces a header of that name (compared without regard to case) or adds it.
   void SetCustomHeader(std::string_view name, std::string value);
+
+  // Leaves the answer open, to be finished later on another thread (see
+  // web_deferral.h), when the server lets this response wait; an empty
+  // deferral when the caller needs the answer on return. The action treats
+  // the request as handled and returns at once, touching neither the
+  // request's response nor raising after it.
+  TWebDeferral Defer();
+
+  // Set by the server when the answer may wait; no part of the answer.
+  std::weak_ptr<TWebPendingAnswer> Pending;
 };
 
 }  // namespace web

@@ -1,16 +1,8 @@
 #include "platform/web/worker_pool.h"
 
-#include <chrono>
-
-#include "platform/rtl/cpu_relax.h"
+#include <utility>
 
 namespace web {
-
-namespace {
-
-constexpr auto kSpinTime = std::chrono::microseconds(50);
-
-}  // namespace
 
 TWorkerPool::TWorkerPool(size_t count) {
   if (count == 0) count = 1;
@@ -21,18 +13,44 @@ TWorkerPool::TWorkerPool(size_t count) {
 TWorkerPool::~TWorkerPool() { Shutdown(); }
 
 bool TWorkerPool::Post(std::function<void()> job) {
-  bool alone = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return false;
     jobs_.push_back(std::move(job));
-    alone = queued_.fetch_add(1) == 0;
   }
-  // A spinning worker takes a lone job; it looks at the queue under the lock
-  // before it sleeps, so the job cannot be missed. Any further job wakes a
-  // sleeping worker, so jobs never wait for each other.
-  if (!alone || spinning_.load() == 0) wake_.notify_one();
+  wake_.notify_one();
   return true;
+}
+
+TWorkerPool::TLaterPost::TLaterPost(TWorkerPool& pool) : pool_(&pool) {
+  pool_->later_.fetch_add(1);
+}
+
+TWorkerPool::TLaterPost::TLaterPost(TLaterPost&& other) noexcept
+    : pool_(std::exchange(other.pool_, nullptr)) {}
+
+TWorkerPool::TLaterPost& TWorkerPool::TLaterPost::operator=(TLaterPost&& other) noexcept {
+  if (this != &other) {
+    Release();
+    pool_ = std::exchange(other.pool_, nullptr);
+  }
+  return *this;
+}
+
+TWorkerPool::TLaterPost::~TLaterPost() { Release(); }
+
+bool TWorkerPool::TLaterPost::Post(std::function<void()> job) const {
+  return pool_ != nullptr && pool_->Post(std::move(job));
+}
+
+void TWorkerPool::TLaterPost::Release() {
+  TWorkerPool* pool = std::exchange(pool_, nullptr);
+  if (pool == nullptr) return;
+  if (pool->later_.fetch_sub(1) == 1) {
+    // Under the lock, so that a Shutdown about to wait cannot miss it.
+    std::lock_guard<std::mutex> lock(pool->mutex_);
+    pool->later_done_.notify_all();
+  }
 }
 
 void TWorkerPool::Shutdown() {
@@ -41,7 +59,6 @@ void TWorkerPool::Shutdown() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
     dropped.swap(jobs_);
-    queued_ = 0;
   }
   wake_.notify_all();
   for (auto& thread : threads_) {
@@ -49,28 +66,12 @@ void TWorkerPool::Shutdown() {
   }
   // Dropped jobs release what they hold (their connections) outside the lock.
   dropped.clear();
-}
-
-bool TWorkerPool::WaitBriefly() {
-  if (spinning_.fetch_add(1) != 0) {
-    spinning_.fetch_sub(1);
-    return false;
-  }
-  const auto until = std::chrono::steady_clock::now() + kSpinTime;
-  bool found = false;
-  while (!found && std::chrono::steady_clock::now() < until) {
-    for (int i = 0; i < 64 && !found; ++i) {
-      rtl::CpuRelax();
-      found = queued_.load(std::memory_order_relaxed) > 0;
-    }
-  }
-  spinning_.fetch_sub(1);
-  return found;
+  std::unique_lock<std::mutex> lock(mutex_);
+  later_done_.wait(lock, [this] { return later_.load() == 0; });
 }
 
 void TWorkerPool::Run() {
   for (;;) {
-    if (queued_.load(std::memory_order_relaxed) == 0) WaitBriefly();
     std::function<void()> job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
@@ -78,7 +79,6 @@ void TWorkerPool::Run() {
       if (stopping_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
-      queued_.fetch_sub(1);
     }
     try {
       job();

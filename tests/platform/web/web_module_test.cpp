@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/web/http_server.h"
+#include "tests/platform/web/test_connection.h"
+#include "tests/platform/web/test_site.h"
 
 namespace web {
 namespace {
@@ -133,6 +143,128 @@ TEST(WebModule, ExceptionWithoutALogOrFromTheLogStillGives500) {
   TWebResponse again;
   module.DispatchRequest(TWebRequest("GET", "/", {}, {}), again);
   EXPECT_EQ(again.StatusCode, 500);
+}
+
+TEST(WebModule, WithoutAServerAnAnswerCannotWait) {
+  TWebModule module;
+  bool deferred = true;
+  module.AddAction({"later", "/", TMethodType::mtAny, true,
+                    [&](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
+                      deferred = static_cast<bool>(response.Defer());
+                      response.Content = "now";
+                    }});
+  EXPECT_EQ(Dispatch(module, "GET", "/"), "now");
+  EXPECT_FALSE(deferred);
+}
+
+// A module whose "/later" actions leave their answers open until the test
+// finishes them from its own thread; "/now" answers at once.
+class TDeferringSite {
+ public:
+  TDeferringSite() : module_(std::make_shared<TWebModule>()) {
+    module_->SetLogProc([this](const std::string& line) {
+      std::lock_guard lock(mutex_);
+      log_.push_back(line);
+    });
+    module_->AddAction({"now", "/now", TMethodType::mtAny, false,
+                        [](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
+                          response.Content = "now";
+                        }});
+    module_->AddAction(
+        {"later", "/later", TMethodType::mtAny, false,
+         [this](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
+           TWebDeferral deferral = response.Defer();
+           ASSERT_TRUE(deferral);
+           std::lock_guard lock(mutex_);
+           waiting_.push_back(std::move(deferral));
+           changed_.notify_all();
+         }});
+    server_ = std::make_unique<THttpServer>(module_, test::TTestSite::LoopbackSettings());
+    server_->Start();
+  }
+
+  THttpServer& Server() { return *server_; }
+  int Port() const { return server_->Port(); }
+
+  // The oldest open answer, once there is one.
+  TWebDeferral TakeWaiting() {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, std::chrono::seconds(10), [this] { return !waiting_.empty(); }))
+      return {};
+    TWebDeferral deferral = std::move(waiting_.front());
+    waiting_.erase(waiting_.begin());
+    return deferral;
+  }
+  std::vector<std::string> Log() {
+    std::lock_guard lock(mutex_);
+    return log_;
+  }
+
+ private:
+  std::shared_ptr<TWebModule> module_;
+  std::unique_ptr<THttpServer> server_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<TWebDeferral> waiting_;
+  std::vector<std::string> log_;
+};
+
+TEST(WebModule, AnAnswerFinishedOnAnotherThreadKeepsThePipelinedOrder) {
+  TDeferringSite site;
+  auto client = test::TTestConnection::Plain(site.Port());
+  client->Send(
+      "GET /later HTTP/1.1\r\nHost: a\r\n\r\n"
+      "GET /now HTTP/1.1\r\nHost: a\r\n\r\n"
+      "GET /later HTTP/1.1\r\nHost: a\r\n\r\n");
+  TWebDeferral first = site.TakeWaiting();
+  ASSERT_TRUE(first);
+  // The worker went back to its pool: other connections are served meanwhile.
+  auto other = test::TTestConnection::Plain(site.Port());
+  other->Send("GET /now HTTP/1.1\r\nHost: a\r\n\r\n");
+  EXPECT_EQ(other->ReadResponse().Body, "now");
+
+  std::async(std::launch::async, [&first] {
+    first.Finish([](TWebResponse& response) {
+      response.StatusCode = 201;
+      response.Content = "first";
+    });
+  }).get();
+  const auto one = client->ReadResponse();
+  EXPECT_EQ(one.Status, 201);
+  EXPECT_EQ(one.Body, "first");
+  EXPECT_EQ(client->ReadResponse().Body, "now");
+
+  // A finish that raises is answered like a raising action: logged, a bare
+  // 500, and the connection goes on.
+  TWebDeferral third = site.TakeWaiting();
+  ASSERT_TRUE(third);
+  third.Finish([](TWebResponse& response) {
+    response.Content = "partial";
+    throw rtl::Exception("late boom");
+  });
+  const auto three = client->ReadResponse();
+  EXPECT_EQ(three.Status, 500);
+  EXPECT_EQ(three.Body, "");
+  client->Send("GET /now HTTP/1.1\r\nHost: a\r\n\r\n");
+  EXPECT_EQ(client->ReadResponse().Body, "now");
+  const auto log = site.Log();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(log[0].starts_with("*Exception in thread ")) << log[0];
+  EXPECT_TRUE(log[0].ends_with(": late boom")) << log[0];
+}
+
+TEST(WebModule, StoppingTheServerWaitsForAnOpenAnswerAndThenDropsIt) {
+  TDeferringSite site;
+  auto client = test::TTestConnection::Plain(site.Port());
+  client->Send("GET /later HTTP/1.1\r\nHost: a\r\n\r\n");
+  TWebDeferral open = site.TakeWaiting();
+  ASSERT_TRUE(open);
+
+  auto stopped = std::async(std::launch::async, [&site] { site.Server().Stop(); });
+  EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  open.Finish([](TWebResponse& response) { response.Content = "too late"; });
+  ASSERT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(client->ReadToClose(), "");
 }
 
 }  // namespace
