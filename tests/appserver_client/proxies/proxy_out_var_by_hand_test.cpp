@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "platform/json/json_value.h"
+#include "tests/appserver_client/proxies/hand_answers.h"
 #include "tests/appserver_client/proxies/simulator_client_fixture.h"
 #include "tools/appserver-sim/sim_signatures.h"
 
@@ -133,16 +134,7 @@ const std::map<std::string, std::string> kWireTypes = {
 // The server's answer of a type: never a caller's value, never neutral, and
 // beyond what a narrower getter reads; an object of the class, or null.
 dbx::TDBXValue Answer(const std::string& Type, const std::string& ObjectClass) {
-  dbx::TDBXValue value;
-  if (Type == "Integer") value.SetInt32(-2000123);
-  if (Type == "Int64") value.SetInt64(6000000123LL);
-  if (Type == "Word") value.SetUInt16(60123);
-  if (Type == "Byte") value.SetUInt8(201);
-  if (Type == "Boolean") value.SetBoolean(true);
-  if (Type == "Double") value.SetDouble(2.75);
-  if (Type == "TDateTime") value.SetDateTime(46000.5);
-  if (Type == "string") value.SetString("отговор");
-  if (Type == "TStream") value.SetStream(std::string_view("поток"));
+  dbx::TDBXValue value = HandAnswer(Type);
   if (Type == "object" && !ObjectClass.empty()) {
     json::Value object = json::Value::NewObject();
     object.AddPair("type", json::Value(std::string(ObjectClass)));
@@ -154,11 +146,7 @@ dbx::TDBXValue Answer(const std::string& Type, const std::string& ObjectClass) {
 }
 // How the caller's variable reads the answer; the call record's text of it.
 std::string AnswerText(const std::string& Type, const std::string& ObjectClass) {
-  static const std::map<std::string, std::string> texts = {
-      {"Integer", "-2000123"},  {"Int64", "6000000123"}, {"Word", "60123"},
-      {"Byte", "201"},          {"Boolean", "true"},     {"Double", "2.75"},
-      {"TDateTime", "46000.5"}, {"string", "отговор"},   {"TStream", "поток"}};
-  return Type == "object" ? "object " + ObjectClass : texts.at(Type);
+  return Type == "object" ? "object " + ObjectClass : kHandAnswerText.at(Type);
 }
 std::string CallersText(const std::string& Type) {
   static const std::map<std::string, std::string> texts = {{"Integer", "77"},
