@@ -6,6 +6,7 @@ build_dir=${1:-build}
 config=${2:-examples/RestServerConfig.xml}
 sim="$build_dir/apps/appserver-sim/appserver-sim"
 gateway="$build_dir/apps/WebGatewayService/WebGatewayService"
+requests="$(dirname "$0")/demo-requests.txt"
 
 # Ports of the demo configuration: the gateway listens on 8080, the simulator
 # takes commands on 8921 and the command channel on 8922.
@@ -51,6 +52,26 @@ wait_for_line() {
   return 1
 }
 
+# The demo's requests as curl commands, from the list the tests send too.
+print_requests() {
+  local line method target app_id body command
+  while IFS= read -r line; do
+    case $line in
+      ';'*) ;;
+      '') echo ;;
+      '#'*) echo "  $line" ;;
+      *)
+        IFS=$'\t' read -r method target app_id body _ <<<"$line"
+        command="curl -i"
+        [[ $method != GET ]] && command+=" -X $method"
+        command+=" 'http://127.0.0.1:$gateway_port$target' -H 'appId: $app_id'"
+        [[ $body != - ]] && command+=" -H 'Content-Type: application/json' -d '$body'"
+        echo "  $command"
+        ;;
+    esac
+  done <"$requests"
+}
+
 "$sim" "${sim_args[@]}" >"$workdir/sim.out" 2>&1 &
 sim_pid=$!
 if ! wait_for_line "$workdir/sim.out" "listening on" "$sim_pid"; then
@@ -73,44 +94,9 @@ cat <<EOF
 
 The gateway listens on http://127.0.0.1:$gateway_port (its log: /tmp/KavetRESTService.log).
 Try (the appId header is the portal's application id):
-
-  # the configured databases, answered without the application server
-  curl -i http://127.0.0.1:$gateway_port/dbaliases -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-
-  # the application server's version and the gateway's, through the simulator
-  curl -i 'http://127.0.0.1:$gateway_port/version?dbAlias=1' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-
-  # initialise the portal database (a second call answers the repeated-call warning)
-  curl -i -X POST 'http://127.0.0.1:$gateway_port/init?dbAlias=2' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-
-  # log in as a demo portal user (a wrong password answers 401)
-  curl -i -X POST http://127.0.0.1:$gateway_port/login -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B' \\
-       -H 'Content-Type: application/json' -d '{"dbAlias":2,"userName":"ivan.petrov","paswd":"portal-demo-1"}'
-
-  # the salary date of the portal database
-  curl -i 'http://127.0.0.1:$gateway_port/salarydate?dbAlias=2' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-
-  # the company, its calendar of a month, the sub-units of unit 1
-  curl -i 'http://127.0.0.1:$gateway_port/companyinfo?dbAlias=2' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-  curl -i 'http://127.0.0.1:$gateway_port/globalcalendar?dbAlias=2&year=2026&month=12' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-  curl -i 'http://127.0.0.1:$gateway_port/entstructunits/1/subunits?dbAlias=2' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-
-  # the document templates, absence items, one employee, the deleted portal
-  # users and the e-mail messages of the demo data
-  curl -i 'http://127.0.0.1:$gateway_port/templates' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-  curl -i 'http://127.0.0.1:$gateway_port/absitems?dbAlias=1' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-  curl -i 'http://127.0.0.1:$gateway_port/employees/17?dbAlias=1' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-  curl -i 'http://127.0.0.1:$gateway_port/deletedusers?dbAlias=1' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-  curl -i 'http://127.0.0.1:$gateway_port/emails?dbAlias=1' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-
-  # a database the configuration does not hold: status 400, error type 3
-  curl -i 'http://127.0.0.1:$gateway_port/version?dbAlias=9' -H 'appId: C7BB409E-051D-46AB-A5E2-669543923E5B'
-
-  # a path no route takes: status 400 and the error envelope
-  curl -i http://127.0.0.1:$gateway_port/nothing-here -H 'appId: demo'
-
-  # a route whose processor is not built yet: status 500 without a body
-  curl -i http://127.0.0.1:$gateway_port/users -H 'appId: demo'
+EOF
+print_requests
+cat <<EOF
 
 Stop both with Ctrl+C (the gateway writes its performance summary then).
 EOF

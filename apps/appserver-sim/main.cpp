@@ -5,17 +5,12 @@
 // Prints one line "listening on N" (the port it listens on; with --port 0
 // a free one) when it is ready, and runs until SIGTERM or SIGINT.
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <exception>
 #include <string>
 #include <string_view>
 
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tools/appserver-sim/sim_program.h"
 
 namespace {
 
@@ -95,28 +90,9 @@ int main(int argc, char** argv) {
   if (!ParseArguments(argc, argv, args)) {
     return 2;
   }
-  // Every thread made from here on leaves the stop signals to sigwait below.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGTERM);
-  sigaddset(&stop_signals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-  signal(SIGPIPE, SIG_IGN);
-
-  try {
-    appserver_sim::TAppServerSimulator simulator(args.Options);
-    simulator.Start();
-    simulator.Faults().SetVersionRefusal(args.RefuseVersion);
-    simulator.Faults().SetLoginRefusal(args.RefuseLogin);
-    std::printf("listening on %u\n", static_cast<unsigned>(simulator.Port()));
-    std::fflush(stdout);
-    int signal_number = 0;
-    while (sigwait(&stop_signals, &signal_number) != 0) {
-    }
-    simulator.Stop();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "appserver-sim: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return appserver_sim::RunSimulatorProgram(
+      "appserver-sim", args.Options, [&](appserver_sim::TAppServerSimulator& simulator) {
+        simulator.Faults().SetVersionRefusal(args.RefuseVersion);
+        simulator.Faults().SetLoginRefusal(args.RefuseLogin);
+      });
 }

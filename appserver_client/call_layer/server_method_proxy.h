@@ -19,13 +19,14 @@
 //              proxy::InObject(o)  proxy::InObjectFreed(o)  proxy::Null()
 //              proxy::Out(v)  proxy::OutAsNull(v)  proxy::OutNotSent(v)
 //              proxy::OutDateTime(v)  proxy::Var(v)  proxy::VarObjectFreed(o)
-//              proxy::OutObject(o)
+//              proxy::OutObject(o)  proxy::OutCopiedObject(o)
 // Results:     void, a scalar type (int32_t, int64_t, uint16_t, uint8_t, bool,
 //              double, std::string), TDateTimeResult, TStreamResult (a
 //              memory stream the caller owns), TObjectResult<T> (the caller
 //              owns it), TFreeOnExecuteResult<T> (the command frees it at
-//              its next execution), TCopiedObjectResult<T, Where> (a copy
-//              the caller owns; see there).
+//              its next execution), TCopiedObjectResult<T> and
+//              TCopiedObjectResult<T, Where> (a copy the caller owns; see
+//              there).
 
 #include <cstddef>
 #include <cstdint>
@@ -61,10 +62,11 @@ struct TObjectResult {};
 template <class T>
 struct TFreeOnExecuteResult {};
 // The answer's object copied into a new T with T::CopyFrom; the received
-// object is freed. Reading or copying it, a null answer included, fails with
-// rtl::EInvalidOperation "Exception in <Where::Name>:\r<reason>"; the call's
-// own errors come before and pass unchanged.
-template <class T, class Where>
+// object is freed. A null answer raises rtl::Exception "the answer holds no
+// <T>". With a Where, reading or copying it, a null answer included, fails
+// with rtl::EInvalidOperation "Exception in <Where::Name>:\r<reason>"; the
+// call's own errors come before and pass unchanged.
+template <class T, class Where = void>
 struct TCopiedObjectResult {};
 
 namespace proxy {
@@ -135,6 +137,10 @@ template <class T>
 struct TOutObjectParam {
   std::unique_ptr<T>& Object;
 };
+template <class T>
+struct TOutCopiedObjectParam {
+  std::unique_ptr<T>& Object;
+};
 struct TNullParam {};
 
 template <class T>
@@ -183,6 +189,26 @@ TOutObjectParam<T> OutObject(std::unique_ptr<T>& object) {
   return {object};
 }
 
+// Not written (the position keeps what the list holds); receives a new T
+// copied from the server's object, as TCopiedObjectResult<T> does.
+template <class T>
+TOutCopiedObjectParam<T> OutCopiedObject(std::unique_ptr<T>& object) {
+  return {object};
+}
+
+// The object at the position, copied into a new T; the received one is
+// freed, also when the copy fails.
+template <class T>
+std::unique_ptr<T> CopyOfObjectParameter(IDbxCommandEx& command, std::size_t index) {
+  const std::unique_ptr<T> received = command.GetObjectParameterAs<T>(index);
+  if (!received) {
+    throw rtl::Exception(rtl::Format("the answer holds no %s", T::StaticClassInfo().ClassName()));
+  }
+  auto copy = std::make_unique<T>();
+  copy->CopyFrom(*received);
+  return copy;
+}
+
 // --- writing before the call ---
 
 template <class T>
@@ -229,6 +255,9 @@ void WriteParameter(IDbxCommandEx&, dbx::TDBXParameterList& list, std::size_t in
                     const TOutObjectParam<T>&) {
   list[index].Value().SetNull();
 }
+template <class T>
+void WriteParameter(IDbxCommandEx&, dbx::TDBXParameterList&, std::size_t,
+                    const TOutCopiedObjectParam<T>&) {}
 inline void WriteParameter(IDbxCommandEx&, dbx::TDBXParameterList& list, std::size_t index,
                            const TNullParam&) {
   list[index].Value().SetNull();
@@ -261,6 +290,11 @@ template <class T>
 void ReadParameter(IDbxCommandEx& command, dbx::TDBXParameterList&, std::size_t index,
                    const TOutObjectParam<T>& p) {
   p.Object = command.GetObjectParameterAs<T>(index);
+}
+template <class T>
+void ReadParameter(IDbxCommandEx& command, dbx::TDBXParameterList&, std::size_t index,
+                   const TOutCopiedObjectParam<T>& p) {
+  p.Object = CopyOfObjectParameter<T>(command, index);
 }
 
 // --- results ---
@@ -335,17 +369,14 @@ struct TResultTraits<TCopiedObjectResult<T, Where>> {
     list[index].Value().SetNull();
   }
   static Type Read(IDbxCommandEx& command, dbx::TDBXParameterList&, std::size_t index) {
-    try {
-      const std::unique_ptr<T> received = command.GetObjectParameterAs<T>(index);
-      if (!received) {
-        throw rtl::Exception(
-            rtl::Format("the answer holds no %s", T::StaticClassInfo().ClassName()));
+    if constexpr (std::is_void_v<Where>) {
+      return CopyOfObjectParameter<T>(command, index);
+    } else {
+      try {
+        return CopyOfObjectParameter<T>(command, index);
+      } catch (const std::exception& e) {
+        throw rtl::EInvalidOperation(rtl::Format("Exception in %s:\r%s", Where::Name, e.what()));
       }
-      auto copy = std::make_unique<T>();
-      copy->CopyFrom(*received);
-      return copy;
-    } catch (const std::exception& e) {
-      throw rtl::EInvalidOperation(rtl::Format("Exception in %s:\r%s", Where::Name, e.what()));
     }
   }
 };

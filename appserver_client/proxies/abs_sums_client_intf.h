@@ -1,5 +1,5 @@
 #pragma once
-// The typed client of the server's absence sums: binding, due days, trial absences (wire class
+// The typed client of the server's absence sums: binding, due days and trial absences (wire class
 // "TKavetServerMethods"). Each operation is one server method of the same name; parameters travel
 // by position in the order declared. Input objects and streams stay with the caller; object and
 // stream results belong to the caller; a var object is freed once sent and receives the server's

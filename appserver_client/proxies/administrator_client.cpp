@@ -23,7 +23,7 @@ class TAdministratorDataSnap final : public TDataSnapClientBase, public IAdminis
 
   std::unique_ptr<TAcceptLicenseAgreementResult> AcceptAgreement(int32_t A1,
                                                                  const std::string& A2) override {
-    return CallServerMethod<TObjectResult<TAcceptLicenseAgreementResult>>(
+    return CallServerMethod<TCopiedObjectResult<TAcceptLicenseAgreementResult>>(
         *FServerMethodsClient, {"AcceptAgreement"}, proxy::In(A1), proxy::In(A2));
   }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The typed client of the server's the server's dates and the global, unit and employee calendars
+// The typed client of the server's dates and of the global, unit and employee calendars
 // (wire class "TKavetServerMethods"). Each operation is one server method of the same name;
 // parameters travel by position in the order declared. Input objects and streams stay with the
 // caller; object and stream results belong to the caller; a var object is

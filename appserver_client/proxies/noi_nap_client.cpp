@@ -1,5 +1,6 @@
 #include "appserver_client/proxies/noi_nap_client_intf.h"
 
+#include "appserver_client/call_layer/kavet_client_exceptions.h"
 #include "appserver_client/call_layer/server_method_proxy.h"
 #include "appserver_client/server_methods/datasnap_client_base.h"
 #include "platform/rtl/format.h"
@@ -20,12 +21,19 @@ class TNoiNapDataSnap final : public TDataSnapClientBase, public INoiNapDataSnap
   }
 
   TMemoryStreamPtr CommitDeclarationSix(int32_t A1, const std::string& A2, const std::string& A3,
-                                        int32_t A4, const TD6Data* A5, int32_t A6,
+                                        int32_t A4, const TD6Data* D6Data, int32_t A6,
                                         const std::string& A7, int32_t& A8,
                                         std::string& A9) override {
+    // The server is sent a copy: the caller's declaration is neither sent
+    // nor changed.
+    if (D6Data == nullptr) {
+      RaiseArgumentNil("D6Data");
+    }
+    TD6Data copy;
+    copy.CopyFrom(*D6Data);
     return CallServerMethod<TStreamResult>(*FServerMethodsClient, {"CommitDeclarationSix", true},
                                            proxy::In(A1), proxy::In(A2), proxy::In(A3),
-                                           proxy::In(A4), proxy::InObject(A5), proxy::In(A6),
+                                           proxy::In(A4), proxy::InObject(&copy), proxy::In(A6),
                                            proxy::In(A7), proxy::Var(A8), proxy::Var(A9));
   }
 
@@ -41,7 +49,7 @@ class TNoiNapDataSnap final : public TDataSnapClientBase, public INoiNapDataSnap
   TMemoryStreamPtr ProduceUved62(const dbx::TMarshalObject* A1,
                                  std::unique_ptr<TNAPDocsOutputData>& A2) override {
     return CallServerMethod<TStreamResult>(*FServerMethodsClient, {"ProduceUved62", true},
-                                           proxy::InObject(A1), proxy::OutObject(A2));
+                                           proxy::InObject(A1), proxy::OutCopiedObject(A2));
   }
 
   TMemoryStreamPtr ProduceSprav73(const dbx::TMarshalObject* A1,
@@ -84,7 +92,7 @@ class TNoiNapDataSnap final : public TDataSnapClientBase, public INoiNapDataSnap
 
   std::unique_ptr<TNAPDocsOutputData> UploadNAPDeclarations(const dbx::TMarshalObject* A1,
                                                             std::istream* A2) override {
-    return CallServerMethod<TObjectResult<TNAPDocsOutputData>>(
+    return CallServerMethod<TCopiedObjectResult<TNAPDocsOutputData>>(
         *FServerMethodsClient, {"UploadNAPDeclarations", true}, proxy::InObject(A1),
         proxy::InStream(A2));
   }

@@ -17,7 +17,7 @@ class INoiNapDataSnap {
                                                                    rtl::TDateTime A3) = 0;
   virtual TMemoryStreamPtr CommitDeclarationSix(int32_t A1, const std::string& A2,
                                                 const std::string& A3, int32_t A4,
-                                                const TD6Data* A5, int32_t A6,
+                                                const TD6Data* D6Data, int32_t A6,
                                                 const std::string& A7, int32_t& A8,
                                                 std::string& A9) = 0;
   virtual TMemoryStreamPtr ProduceUved123(int32_t A1, rtl::TDateTime A2, int32_t A3, uint8_t A4,

@@ -1,9 +1,9 @@
 #pragma once
-// The typed client of the server's serial numbers, documents, employee deletion and revival, server
-// options (wire class "TKavetServerMethods"). Each operation is one server method of the same name;
-// parameters travel by position in the order declared. Input objects and streams stay with the
-// caller; object and stream results belong to the caller; a var object is
-// freed once sent and receives the server's object.
+// The typed client of the server's serial numbers, documents, employee deletion and revival, and
+// server options (wire class "TKavetServerMethods"). Each operation is one server method of the
+// same name; parameters travel by position in the order declared. Input objects and streams stay
+// with the caller; object and stream results belong to the caller; a var object is freed once sent
+// and receives the server's object.
 
 #include "appserver_client/proxies/proxy_types.h"
 

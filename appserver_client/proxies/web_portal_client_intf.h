@@ -1,6 +1,6 @@
 #pragma once
-// The typed client of the server's the web portal: logins, leave requests, managers and
-// substitutes, units, settings (wire class "TKavetServerMethods"). Each operation is one server
+// The typed client of the server's web portal: logins, leave requests, managers and
+// substitutes, units and settings (wire class "TKavetServerMethods"). Each operation is one server
 // method of the same name; parameters travel by position in the order declared. Input objects and
 // streams stay with the caller; object and stream results belong to the caller; a var object is
 // freed once sent and receives the server's object.

@@ -7,16 +7,11 @@
 //
 // Prints "listening on N" when ready and runs until SIGTERM or SIGINT.
 
-#include <pthread.h>
-#include <signal.h>
-
-#include <cstdio>
-#include <exception>
 #include <sstream>
 #include <string>
 
 #include "platform/dataset/dataset.h"
-#include "tools/appserver-sim/app_server_simulator.h"
+#include "tools/appserver-sim/sim_program.h"
 
 namespace {
 
@@ -48,27 +43,10 @@ std::string AbsenceItemsStream() {
 }  // namespace
 
 int main() {
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGTERM);
-  sigaddset(&stop_signals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-  signal(SIGPIPE, SIG_IGN);
-  try {
-    appserver_sim::TAppServerSimulator simulator;
-    simulator.Start();
-    const std::string items = AbsenceItemsStream();
-    simulator.SetMethod("TKavetServerWebModuleMethods.GetData",
-                        [&items](dbx::TServerCall& Call) { Call.Out(1).SetStream(items); });
-    std::printf("listening on %u\n", static_cast<unsigned>(simulator.Port()));
-    std::fflush(stdout);
-    int signal_number = 0;
-    while (sigwait(&stop_signals, &signal_number) != 0) {
-    }
-    simulator.Stop();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "route_sim_host: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  const std::string items = AbsenceItemsStream();
+  return appserver_sim::RunSimulatorProgram(
+      "route_sim_host", {}, [&items](appserver_sim::TAppServerSimulator& simulator) {
+        simulator.SetMethod("TKavetServerWebModuleMethods.GetData",
+                            [&items](dbx::TServerCall& Call) { Call.Out(1).SetStream(items); });
+      });
 }

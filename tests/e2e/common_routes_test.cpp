@@ -123,7 +123,7 @@ std::string Comparable(const std::string& Envelope) {
 class CommonRoutesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    gateway_ = new TLiveGateway({.Env = {"TZ=UTC"}});
+    gateway_ = new TLiveGateway({.Env = {"TZ=UTC"}, .SysLogFile = ""});
     gateway_->Simulator().Store().SetSetting("server_date", "46373");
     // Both databases connect; neither is initialised yet.
     gateway_->Send("GET", "/version?dbAlias=1");
@@ -613,7 +613,7 @@ namespace {
 // request comes first, and again by the first request after the simulator
 // dropped the connection.
 TEST(PortalInitialisationTest, OncePerConnectionAndAgainAfterTheServerDroppedIt) {
-  TLiveGateway gateway({.Env = {"TZ=UTC"}});
+  TLiveGateway gateway({.Env = {"TZ=UTC"}, .SysLogFile = ""});
   ASSERT_GT(gateway.Port(), 0);
   gateway.Simulator().Store().SetSetting("server_date", "46373");
   auto calls_of = [&](const std::string& Method, const std::string& Target,

@@ -76,7 +76,7 @@ class FailureAnswersTest : public ::testing::Test {
   }
 
   TTempFolder folder_;
-  appserver_sim::TAppServerSimulator simulator_{{.Port = FreePort()}};
+  appserver_sim::TAppServerSimulator simulator_{{.Port = FreePort(), .DbFile = ""}};
   std::unique_ptr<TGatewayProcess> gateway_;
   int port_ = 0;
   size_t log_seen_ = 0;

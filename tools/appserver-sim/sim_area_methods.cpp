@@ -40,6 +40,16 @@ void OpenDatabase(TSimContext& Context, dbx::TServerCall& Call) {
   Call.Out(1).SetString("");
 }
 
+// An agreement number at 0 and a text at 1; the answer at 2. The demo keeps
+// no agreements, so there is none to accept.
+void AcceptAgreement(TSimContext&, dbx::TServerCall& Call) {
+  Call.Out(2).SetJSONValue(json::Parse(rtl::Format(
+      R"({"type":"Administrator.Types.AcceptLicenseAgreementResult.TAcceptLicenseAgreementResult",)"
+      R"("id":1,"fields":{"FSuccess":false,)"
+      R"("FErrorMessage":"Споразумение %d не е намерено"}})",
+      Call.In(0).GetInt32())));
+}
+
 // --- calculations ---
 
 // A flag at 0, the server date at 1; the warnings text at 2 (none here).
@@ -359,7 +369,10 @@ json::Value PortalLoginAnswer(TSimStore& Store, const std::string& UserName,
 }
 
 std::vector<TSimMethod> AdministratorMethods() {
-  return {{"TKavetServerMethods.OpenDatabase", &OpenDatabase}};
+  return {
+      {"TKavetServerMethods.OpenDatabase", &OpenDatabase},
+      {"TKavetServerMethods.AcceptAgreement", &AcceptAgreement},
+  };
 }
 
 std::vector<TSimMethod> CalculationsMethods() {

@@ -12,7 +12,7 @@
 
 namespace appserver_sim {
 
-// OpenDatabase.
+// OpenDatabase and AcceptAgreement.
 std::vector<TSimMethod> AdministratorMethods();
 // InitGlobals.
 std::vector<TSimMethod> CalculationsMethods();

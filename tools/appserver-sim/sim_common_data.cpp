@@ -191,6 +191,33 @@ double SimDay(const std::string& IsoDay) {
   return rtl::EncodeDate(year, month, day);
 }
 
+const std::vector<TSimColumn>& EmployeeListColumns() {
+  using dataset::TFieldType;
+  static const std::vector<TSimColumn> columns = {{"Idx", TFieldType::ftInteger},
+                                                  {"FirstName", TFieldType::ftWideString},
+                                                  {"SecondName", TFieldType::ftWideString},
+                                                  {"ThirdName", TFieldType::ftWideString},
+                                                  {"OfficeNumber", TFieldType::ftWideString},
+                                                  {"Email", TFieldType::ftWideString},
+                                                  {"OfficePhone", TFieldType::ftWideString},
+                                                  {"UnitIdx", TFieldType::ftInteger},
+                                                  {"AppDate", TFieldType::ftDate},
+                                                  {"QuitDate", TFieldType::ftDate},
+                                                  {"ProfId", TFieldType::ftInteger},
+                                                  {"DocDate", TFieldType::ftDate},
+                                                  {"DocValidFromDate", TFieldType::ftDate},
+                                                  {"ClassId", TFieldType::ftInteger},
+                                                  {"ProfName", TFieldType::ftWideString},
+                                                  {"FirstName2", TFieldType::ftWideString},
+                                                  {"SecondName2", TFieldType::ftWideString},
+                                                  {"ThirdName2", TFieldType::ftWideString},
+                                                  {"ProfName2", TFieldType::ftWideString},
+                                                  {"UnitName", TFieldType::ftWideString},
+                                                  {"UnitName2", TFieldType::ftWideString},
+                                                  {"UnitParam", TFieldType::ftInteger}};
+  return columns;
+}
+
 std::string DatasetStream(TSimStore& Store, const std::vector<TSimColumn>& Columns,
                           const std::string& Sql, const std::vector<TSimValue>& Params) {
   dataset::TMemTable table;
@@ -210,7 +237,7 @@ std::string DatasetStream(TSimStore& Store, const std::vector<TSimColumn>& Colum
       } else if (Columns[i].Type == dataset::TFieldType::ftWideString) {
         values.push_back(dataset::Variant(value.Text));
       } else {
-        values.push_back(dataset::Variant(static_cast<long long>(value.Integer)));
+        values.emplace_back(static_cast<long long>(value.Integer));
       }
     }
     table.AppendRecord(values);

@@ -23,6 +23,10 @@ struct TSimColumn {
   dataset::TFieldType Type;
 };
 
+// The 22 columns of the server's employee lists (a unit's managers), in the
+// order of the gateway's mapping.
+const std::vector<TSimColumn>& EmployeeListColumns();
+
 // A day the tables hold as "yyyy-mm-dd" text, as a TDateTime.
 double SimDay(const std::string& IsoDay);
 

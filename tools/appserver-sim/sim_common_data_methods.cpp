@@ -403,29 +403,7 @@ void GetUnitManagers(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureCommonData(Context.Store);
   const json::Value& input = InputOf(Call, "TGetUnitManagersInputData");
   Call.Out(1).SetStream(DatasetStream(
-      Context.Store,
-      {{"Idx", TFieldType::ftInteger},
-       {"FirstName", TFieldType::ftWideString},
-       {"SecondName", TFieldType::ftWideString},
-       {"ThirdName", TFieldType::ftWideString},
-       {"OfficeNumber", TFieldType::ftWideString},
-       {"Email", TFieldType::ftWideString},
-       {"OfficePhone", TFieldType::ftWideString},
-       {"UnitIdx", TFieldType::ftInteger},
-       {"AppDate", TFieldType::ftDate},
-       {"QuitDate", TFieldType::ftDate},
-       {"ProfId", TFieldType::ftInteger},
-       {"DocDate", TFieldType::ftDate},
-       {"DocValidFromDate", TFieldType::ftDate},
-       {"ClassId", TFieldType::ftInteger},
-       {"ProfName", TFieldType::ftWideString},
-       {"FirstName2", TFieldType::ftWideString},
-       {"SecondName2", TFieldType::ftWideString},
-       {"ThirdName2", TFieldType::ftWideString},
-       {"ProfName2", TFieldType::ftWideString},
-       {"UnitName", TFieldType::ftWideString},
-       {"UnitName2", TFieldType::ftWideString},
-       {"UnitParam", TFieldType::ftInteger}},
+      Context.Store, EmployeeListColumns(),
       std::string(kEmployeeSelect) +
           "JOIN unit_managers m ON m.emp_id = e.id WHERE m.unit_id = ? AND m.manager_type = ? "
           "ORDER BY e.id",

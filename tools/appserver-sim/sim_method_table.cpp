@@ -4,6 +4,7 @@
 #include "tools/appserver-sim/sim_common_data_methods.h"
 #include "tools/appserver-sim/sim_document_methods.h"
 #include "tools/appserver-sim/sim_employee_methods.h"
+#include "tools/appserver-sim/sim_noinap_methods.h"
 #include "tools/appserver-sim/sim_portal_methods.h"
 #include "tools/appserver-sim/sim_review_methods.h"
 #include "tools/appserver-sim/sim_signatures.h"
@@ -19,7 +20,7 @@ std::vector<TSimMethod> SimMethodTable() {
        {SignatureMethods(), SessionMethods(), AdministratorMethods(), CalculationsMethods(),
         CalendarMethods(), OthersMethods(), SelectionsMethods(), WebPortalMethods(),
         CommonDataMethods(), EmployeeMethods(), LeaveMethods(), DocumentMethods(), PortalMethods(),
-        PortalWebModuleMethods(), ReviewMethods()}) {
+        PortalWebModuleMethods(), ReviewMethods(), NoiNapMethods()}) {
     table.insert(table.end(), group.begin(), group.end());
   }
   return table;

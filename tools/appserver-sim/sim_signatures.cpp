@@ -174,7 +174,7 @@ const std::vector<TSimSignature>& SimSignatures() {
       {"TKavetServerMethods.BeginDeclarationSix", "i i d", "o"},
       {"TKavetServerMethods.CommitDeclarationSix", "i s s i o i s &i &s", "S"},
       {"TKavetServerMethods.ProduceUved123", "i d i b s i s &i &s", "S"},
-      {"TKavetServerMethods.ProduceUved62", "o >0o", "S"},
+      {"TKavetServerMethods.ProduceUved62", "o >~o", "S"},
       {"TKavetServerMethods.ProduceSprav73", "o o", "S"},
       {"TKavetServerMethods.GetNoiSickParams", "i i i d d d d", "s"},
       {"TKavetServerMethods.GetNoiSickWorkHours", "i d d", "s"},

@@ -112,22 +112,21 @@ TCampaignFormsEntityExt1::TCampaignFormsEntityExt1(const TCollectionFactoryRef& 
   FCampaign = HoldObject(*this, "Campaign", std::make_unique<TCampaignEntity>(), "CampaignId");
 }
 
-TCampaignFormsEntityExt2::TCampaignFormsEntityExt2(const TCollectionFactoryRef& ACollectionFactory)
-    : TCampaignFormsEntityExt1(ACollectionFactory), FCollectionFactory(ACollectionFactory) {
-  FForm = HoldObject(*this, "Form", std::make_unique<TFormsEntity>(), "FormId");
+TCampaignFormsEntityWithForms::TCampaignFormsEntityWithForms(
+    const TCollectionFactoryRef& ACollectionFactory, std::unique_ptr<TObject> AForm)
+    : TCampaignFormsEntityExt1(ACollectionFactory) {
+  FForm = HoldObject(*this, "Form", std::move(AForm), "FormId");
   FAppealForm = HoldObject(*this, "AppealForm", std::make_unique<TFormsEntity>(), "AppealFormId");
   FAppealAnswerForm =
       HoldObject(*this, "AppealAnswerForm", std::make_unique<TFormsEntity>(), "AppealAnswerFormId");
 }
 
+TCampaignFormsEntityExt2::TCampaignFormsEntityExt2(const TCollectionFactoryRef& ACollectionFactory)
+    : TCampaignFormsEntityWithForms(ACollectionFactory, std::make_unique<TFormsEntity>()) {}
+
 TCampaignFormsEntityExt3::TCampaignFormsEntityExt3(const TCollectionFactoryRef& ACollectionFactory)
-    : TCampaignFormsEntityExt1(ACollectionFactory), FCollectionFactory(ACollectionFactory) {
-  FForm =
-      HoldObject(*this, "Form", std::make_unique<TFormsEntityExt2>(FCollectionFactory), "FormId");
-  FAppealForm = HoldObject(*this, "AppealForm", std::make_unique<TFormsEntity>(), "AppealFormId");
-  FAppealAnswerForm =
-      HoldObject(*this, "AppealAnswerForm", std::make_unique<TFormsEntity>(), "AppealAnswerFormId");
-}
+    : TCampaignFormsEntityWithForms(ACollectionFactory,
+                                    std::make_unique<TFormsEntityExt2>(ACollectionFactory)) {}
 
 TEmpCampaignFormsEntityExt1::TEmpCampaignFormsEntityExt1(
     const TCollectionFactoryRef& ACollectionFactory)

@@ -186,47 +186,50 @@ class TCampaignFormsEntityExt1 : public TCampaignFormsEntity {
 
   TObjectValue* Campaign() const { return FCampaign; }
 
+ protected:
+  const TCollectionFactoryRef& CollectionFactory() const { return FCollectionFactory; }
+
  private:
   TCollectionFactoryRef FCollectionFactory;
   TObjectValue* FCampaign = nullptr;
 };
 
-class TCampaignFormsEntityExt2 : public TCampaignFormsEntityExt1 {
+// A campaign form with its form and the two appeal forms. The two classes
+// below differ only in the class of the form they hold.
+class TCampaignFormsEntityWithForms : public TCampaignFormsEntityExt1 {
  public:
-  explicit TCampaignFormsEntityExt2(const TCollectionFactoryRef& ACollectionFactory);
-  std::string ClassName() const override { return "TCampaignFormsEntityExt2"; }
-  std::unique_ptr<TRecordBase> CreateObject() const override {
-    return std::make_unique<TCampaignFormsEntityExt2>(FCollectionFactory);
-  }
-
   TObjectValue* Form() const { return FForm; }
   TObjectValue* AppealForm() const { return FAppealForm; }
   TObjectValue* AppealAnswerForm() const { return FAppealAnswerForm; }
 
+ protected:
+  TCampaignFormsEntityWithForms(const TCollectionFactoryRef& ACollectionFactory,
+                                std::unique_ptr<TObject> AForm);
+
  private:
-  TCollectionFactoryRef FCollectionFactory;
   TObjectValue* FForm = nullptr;
   TObjectValue* FAppealForm = nullptr;
   TObjectValue* FAppealAnswerForm = nullptr;
 };
 
-class TCampaignFormsEntityExt3 : public TCampaignFormsEntityExt1 {
+// The form is a plain form.
+class TCampaignFormsEntityExt2 : public TCampaignFormsEntityWithForms {
+ public:
+  explicit TCampaignFormsEntityExt2(const TCollectionFactoryRef& ACollectionFactory);
+  std::string ClassName() const override { return "TCampaignFormsEntityExt2"; }
+  std::unique_ptr<TRecordBase> CreateObject() const override {
+    return std::make_unique<TCampaignFormsEntityExt2>(CollectionFactory());
+  }
+};
+
+// The form carries its categories.
+class TCampaignFormsEntityExt3 : public TCampaignFormsEntityWithForms {
  public:
   explicit TCampaignFormsEntityExt3(const TCollectionFactoryRef& ACollectionFactory);
   std::string ClassName() const override { return "TCampaignFormsEntityExt3"; }
   std::unique_ptr<TRecordBase> CreateObject() const override {
-    return std::make_unique<TCampaignFormsEntityExt3>(FCollectionFactory);
+    return std::make_unique<TCampaignFormsEntityExt3>(CollectionFactory());
   }
-
-  TObjectValue* Form() const { return FForm; }
-  TObjectValue* AppealForm() const { return FAppealForm; }
-  TObjectValue* AppealAnswerForm() const { return FAppealAnswerForm; }
-
- private:
-  TCollectionFactoryRef FCollectionFactory;
-  TObjectValue* FForm = nullptr;
-  TObjectValue* FAppealForm = nullptr;
-  TObjectValue* FAppealAnswerForm = nullptr;
 };
 
 class TEmpCampaignFormsEntityExt1 : public TEmpCampaignFormsEntity {

@@ -3,7 +3,7 @@
 // X-macro lists of (value class, column name, property name), and expanded
 // into the fields, the properties and the registration in column order:
 //
-//   #define KAVET_CAMPAIGN_COLUMNS(X, H) \
+//   #define KAVET_CAMPAIGN_COLUMNS(X, H)  (a backslash ends the line)
 //     X(TStringValue, "Name", Name) X(TStringValue, "Name2", Name2)
 //
 // H marks a column that has no property.

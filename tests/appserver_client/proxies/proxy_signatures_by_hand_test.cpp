@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "tests/appserver_client/proxies/hand_answers.h"
 #include "tests/appserver_client/proxies/simulator_client_fixture.h"
 
 namespace kavet {
@@ -48,27 +49,13 @@ std::string WireType(const std::string& Parameter) {
 }
 bool ReadBack(const std::string& Parameter) { return Parameter.find(' ') != std::string::npos; }
 
-// The server's answer of a type, chosen so that a narrower getter fails,
-// and how the caller's value reads as text.
-dbx::TDBXValue Answer(const std::string& Type) {
-  dbx::TDBXValue value;
-  if (Type == "Integer") value.SetInt32(-2000123);
-  if (Type == "Int64") value.SetInt64(6000000123LL);
-  if (Type == "Word") value.SetUInt16(60123);
-  if (Type == "Byte") value.SetUInt8(201);
-  if (Type == "Boolean") value.SetBoolean(true);
-  if (Type == "Double") value.SetDouble(2.75);
-  if (Type == "TDateTime") value.SetDateTime(46000.5);
-  if (Type == "string") value.SetString("отговор");
-  if (Type == "TStream") value.SetStream(std::string_view("поток"));
-  return value;
-}
-const std::map<std::string, std::string> kAnswerText = {
-    {"Integer", "-2000123"},  {"Int64", "6000000123"},
-    {"Word", "60123"},        {"Byte", "201"},
-    {"Boolean", "true"},      {"Double", "2.75"},
-    {"TDateTime", "46000.5"}, {"string", "отговор"},
-    {"TStream", "поток"},     {"none", ""}};
+// The server's answer of a type and how the caller's value reads as text.
+dbx::TDBXValue Answer(const std::string& Type) { return HandAnswer(Type); }
+const std::map<std::string, std::string> kAnswerText = [] {
+  std::map<std::string, std::string> texts = kHandAnswerText;
+  texts["none"] = "";
+  return texts;
+}();
 
 std::string Text(double Value) {
   std::ostringstream out;

@@ -695,7 +695,7 @@ const std::vector<TOperationRow>& OperationRows() {
        out.String(8, p8);
        out.Stream(9, r.get());
      }},
-    {"TKavetServerMethods.ProduceUved62", true, "o >0o", "S", "NoiNap.KavetServer.MethodsIO.TNAPDocsOutputData",
+    {"TKavetServerMethods.ProduceUved62", true, "o >~o", "S", "NoiNap.KavetServer.MethodsIO.TNAPDocsOutputData",
      [](TClients& c, TReadBack& out) {
        auto p0 = InObject<TIntegerArrayWrapper>(0);
        std::unique_ptr<TNAPDocsOutputData> p1 = nullptr;

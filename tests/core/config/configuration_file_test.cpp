@@ -167,7 +167,9 @@ TEST_F(ConfigurationFileTest, SaveKeepsTheModeAndOwnerOfAnExistingFile) {
   ASSERT_EQ(stat(file.c_str(), &before), 0);
   // Another owner can be given only with the right to do so (root in CI).
   const bool other_owner = chown(file.c_str(), 4321, 4322) == 0;
-  if (other_owner) ASSERT_EQ(stat(file.c_str(), &before), 0);
+  if (other_owner) {
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+  }
 
   TRestServerConfiguration configuration;
   FillEveryField(configuration);
@@ -179,7 +181,9 @@ TEST_F(ConfigurationFileTest, SaveKeepsTheModeAndOwnerOfAnExistingFile) {
   EXPECT_EQ(after.st_mode & 07777, 0640u);
   EXPECT_EQ(after.st_uid, before.st_uid);
   EXPECT_EQ(after.st_gid, before.st_gid);
-  if (!other_owner) GTEST_SKIP() << "the owner part needs the right to change owners";
+  if (!other_owner) {
+    GTEST_SKIP() << "the owner part needs the right to change owners";
+  }
   EXPECT_EQ(after.st_uid, 4321u);
 }
 

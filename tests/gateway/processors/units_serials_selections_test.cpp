@@ -19,6 +19,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/web/web_module.h"
 #include "tests/gateway/processors/processor_test_fixture.h"
+#include "tools/appserver-sim/sim_common_data.h"
 #include "tools/appserver-sim/sim_demo_data.h"
 #include "web_model/entity_factories/web_entity_factories.h"
 
@@ -64,37 +65,15 @@ class UnitsSerialsSelectionsTest : public ProcessorTest {
   }
 };
 
-// One manager as the server's dataset holds it: every mapped field, a date
-// without a value among them.
+// One manager as the server's dataset holds it (the columns of the
+// simulator's employee lists): every mapped field, a date without a value
+// among them.
 std::string ManagersDataset() {
   using dataset::TFieldType;
   dataset::TMemTable table;
-  const std::pair<const char*, TFieldType> fields[] = {
-      {"Idx", TFieldType::ftInteger},
-      {"FirstName", TFieldType::ftWideString},
-      {"SecondName", TFieldType::ftWideString},
-      {"ThirdName", TFieldType::ftWideString},
-      {"OfficeNumber", TFieldType::ftWideString},
-      {"Email", TFieldType::ftWideString},
-      {"OfficePhone", TFieldType::ftWideString},
-      {"UnitIdx", TFieldType::ftInteger},
-      {"AppDate", TFieldType::ftDate},
-      {"QuitDate", TFieldType::ftDate},
-      {"ProfId", TFieldType::ftInteger},
-      {"DocDate", TFieldType::ftDate},
-      {"DocValidFromDate", TFieldType::ftDate},
-      {"ClassId", TFieldType::ftInteger},
-      {"ProfName", TFieldType::ftWideString},
-      {"FirstName2", TFieldType::ftWideString},
-      {"SecondName2", TFieldType::ftWideString},
-      {"ThirdName2", TFieldType::ftWideString},
-      {"ProfName2", TFieldType::ftWideString},
-      {"UnitName", TFieldType::ftWideString},
-      {"UnitName2", TFieldType::ftWideString},
-      {"UnitParam", TFieldType::ftInteger},
-  };
-  for (const auto& [name, type] : fields) {
-    table.FieldDefs().Add(name, type, type == TFieldType::ftWideString ? 50 : 0);
+  for (const appserver_sim::TSimColumn& column : appserver_sim::EmployeeListColumns()) {
+    table.FieldDefs().Add(column.Name, column.Type,
+                          column.Type == TFieldType::ftWideString ? 50 : 0);
   }
   table.CreateDataSet();
   table.AppendRecord({7,
