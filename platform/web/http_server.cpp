@@ -50,8 +50,7 @@ TServerCore::TServerCore(std::shared_ptr<const TWebModule> module,
     : Module(std::move(module)),
       Settings(WithoutPassword(settings)),
       Limits(LimitsOf(settings)),
-      Workers(settings.WorkerCount),
-      Watchers(static_cast<int>(std::thread::hardware_concurrency() / 4)) {
+      Workers(settings.WorkerCount) {
   if (!settings.UseSSL) return;
   Tls.emplace(asio::ssl::context::tls_server);
   std::string error;

@@ -20,40 +20,6 @@ namespace web::detail {
 
 class TListener;
 
-// How many workers may watch their connection for its next request at once
-// (see the connection): every watcher spins on a core, so only a few, that
-// the I/O threads and the clients on the same machine keep theirs.
-class TWatchSlots {
- public:
-  explicit TWatchSlots(int limit) : limit_(limit < 1 ? 1 : limit) {}
-  bool TryTake() {
-    if (taken_.fetch_add(1, std::memory_order_relaxed) < limit_) return true;
-    taken_.fetch_sub(1, std::memory_order_relaxed);
-    return false;
-  }
-  void Give() { taken_.fetch_sub(1, std::memory_order_relaxed); }
-
- private:
-  const int limit_;
-  std::atomic<int> taken_{0};
-};
-
-// A slot held for as long as the ticket lives; false when none was free.
-class TWatchTicket {
- public:
-  explicit TWatchTicket(TWatchSlots& slots) : slots_(slots), held_(slots.TryTake()) {}
-  ~TWatchTicket() {
-    if (held_) slots_.Give();
-  }
-  TWatchTicket(const TWatchTicket&) = delete;
-  TWatchTicket& operator=(const TWatchTicket&) = delete;
-  explicit operator bool() const { return held_; }
-
- private:
-  TWatchSlots& slots_;
-  const bool held_;
-};
-
 struct TServerCore {
   // Raises EWebServerError when the TLS files or the key password do not work.
   TServerCore(std::shared_ptr<const TWebModule> module, const THttpServerSettings& settings);
@@ -66,8 +32,6 @@ struct TServerCore {
   std::atomic<size_t> OpenConnections{0};
   // Connections waiting for a request's first byte, to make room when full.
   TIdleConnections Idle;
-  // A quarter of the machine's cores, at least one.
-  TWatchSlots Watchers;
   // Last, so that it goes first: the connections its handlers still hold are
   // freed while everything above is alive.
   boost::asio::io_context Io;

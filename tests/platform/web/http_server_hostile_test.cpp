@@ -131,9 +131,8 @@ TEST_F(HostileClientTest, SlowHeadersAndSlowBodiesAreCutOffWhileOthersAreServed)
   ExpectMemoryBackNear(before, "after slow clients");
 }
 
-// A worker that has just answered watches its connection for the next
-// request for a moment: a client that then trickles its next request must
-// not keep the worker, and is cut off like any slow client.
+// A client that trickles its next request on a keep-alive connection right
+// after an answer must not keep a worker, and is cut off like any slow client.
 TEST_F(HostileClientTest, ATrickledNextRequestOnAKeepAliveConnectionHoldsNoWorker) {
   THttpServerSettings settings = Settings();
   settings.WorkerCount = 2;
