@@ -9,10 +9,6 @@
 // run requests), KAVET_HTTP_IO_THREADS (threads that read and write
 // connections), KAVET_SYSTEMD_UNIT_DIR (where the unit goes; by default
 // /etc/systemd/system).
-
-#include <pthread.h>
-#include <signal.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -24,6 +20,7 @@
 #include "core/shared/module_paths.h"
 #include "gateway/service_host/kavet_rest_service.h"
 #include "gateway/service_host/systemd_unit.h"
+#include "platform/rtl/stop_signals.h"
 
 namespace {
 
@@ -95,22 +92,13 @@ int Run(const std::string& ConfigFile) {
     return 2;
   }
 
-  // Blocked before any thread exists, so every thread inherits the mask and
-  // the signals wait here for sigwait instead of interrupting a worker.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGTERM);
-  sigaddset(&stop_signals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-  // A client that goes away mid-answer must not end the process.
-  signal(SIGPIPE, SIG_IGN);
+  rtl::BlockStopSignals();
 
   int exit_code = 0;
   {
     kavet::TKavetRESTService service;
     if (service.ServiceStart(settings)) {
-      int signal_number = 0;
-      sigwait(&stop_signals, &signal_number);
+      rtl::WaitForStopSignal();
     } else {
       exit_code = 1;
     }

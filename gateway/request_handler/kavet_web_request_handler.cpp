@@ -98,9 +98,13 @@ void FinishLater(web::TWebDeferral& Deferral, web::TWebFinishProc Finish) noexce
 // One request from the lock on: what the section makes of it, and the
 // answer, the counter and the log line after it.
 struct TKavetWebRequestHandler::TLockedRequest {
+  // The timing starts here.
+  TLockedRequest(const web::TWebRequest& Request, const TRouteMethod& Route)
+      : Request(Request), Route(Route), Started(std::chrono::steady_clock::now()) {}
+
   const web::TWebRequest& Request;
   const TRouteMethod& Route;
-  std::chrono::steady_clock::time_point Started;
+  const std::chrono::steady_clock::time_point Started;
   std::unique_ptr<TWebMethodBaseInputDataParser> Parser;
   std::unique_ptr<TWebRequestProcessorBase> Processor;
   std::string PrimaryId;
@@ -168,8 +172,7 @@ void TKavetWebRequestHandler::HandleRequest(const web::TWebRequest& Request,
     }
   }
 
-  auto locked = std::make_shared<TLockedRequest>(
-      TLockedRequest{Request, Route, std::chrono::steady_clock::now()});
+  auto locked = std::make_shared<TLockedRequest>(Request, Route);
   locked->Parser =
       GetWebMethodInputDataParserFactory().CreateObject(Request.MethodType(), Route.InputDataClass);
   locked->Processor = ProcessorFactory.CreateProcessor(Route.ProcessorClass, Options);
@@ -195,6 +198,10 @@ void TKavetWebRequestHandler::EnterSection(std::shared_ptr<TLockedRequest> Locke
     // Requests came in meanwhile: this thread runs them in their turn, and
     // this one's answer is finished where theirs are.
     if (web::TWebDeferral deferral = Response.Defer()) {
+      // From here only the answer holds the request, so that all it kept
+      // is freed where the answer ends (a large request's memory is given
+      // back there).
+      Locked.reset();
       FinishLater(deferral, std::move(answer_later));
       g_request_section.RunQueued();
       return;
@@ -209,6 +216,7 @@ void TKavetWebRequestHandler::EnterSection(std::shared_ptr<TLockedRequest> Locke
     g_request_section.Post(
         [Locked, deferral = std::move(deferral), answer_later = std::move(answer_later)]() mutable {
           Locked->RunLocked();
+          Locked.reset();  // the answer holds it from here
           FinishLater(deferral, std::move(answer_later));
         });
     return;

@@ -1,9 +1,11 @@
 #include "platform/web/http_bridge.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 #include "platform/web/http_response_writer.h"
+#include "platform/web/memory_return.h"
 
 namespace web {
 
@@ -64,10 +66,24 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
 
   void Deliver() noexcept { deliver_(Answer(Response, framing_)); }
 
+  // A large request's memory goes back to the system once the last of it
+  // is freed, here: the answer may be finished on another thread after the
+  // connection has gone on to its next request.
+  ~TPendingHttpAnswer() override {
+    if (std::max(Request.RawContent().size(), Request.Content().size()) >=
+        kReturnMemoryAfterBodyBytes) {
+      ReturnFreeMemory();
+    }
+  }
+
   void Finish(TWebFinishProc finish) override {
     // Dropped with what it holds when the pool is stopping.
-    later_.Post([self = shared_from_this(), finish = std::move(finish)] {
-      self->module_.FinishResponse(finish, self->Response);
+    later_.Post([self = shared_from_this(), finish = std::move(finish)]() mutable {
+      {
+        // What the action kept for the answer goes before the request.
+        const TWebFinishProc run = std::move(finish);
+        self->module_.FinishResponse(run, self->Response);
+      }
       self->Deliver();
     });
   }

@@ -9,12 +9,18 @@ namespace web {
 namespace {
 
 constexpr int kAllocatorThresholdBytes = 1024 * 1024;
+constexpr int kArenaCount = 2;
 
 }  // namespace
 
 void BoundAllocatorCaching() noexcept {
   ::mallopt(M_MMAP_THRESHOLD, kAllocatorThresholdBytes);
   ::mallopt(M_TRIM_THRESHOLD, kAllocatorThresholdBytes);
+  // A request now runs on more than one thread (its locked section on the
+  // thread that holds the lock, its answer on any worker): with an arena per
+  // thread, the few objects that outlive a large request pin pages in
+  // several arenas, which no trim can give back.
+  ::mallopt(M_ARENA_MAX, kArenaCount);
 }
 
 void ReturnFreeMemory() noexcept {

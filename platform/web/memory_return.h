@@ -3,9 +3,9 @@
 // leaves many megabytes freed in glibc's arenas (its body, the decoded text,
 // the module's work on it, spread over the threads that touched it); glibc
 // keeps most of that resident, so a burst of large bodies would leave the
-// process at its peak size for good. Two measures together bring it back
-// (docs/http-server.md gives the figures): fixed allocator thresholds, and a
-// trim after each large request.
+// process at its peak size for good. Three measures together bring it back
+// (docs/http-server.md gives the figures): fixed allocator thresholds, two
+// arenas, and a trim after each large request.
 
 #include <cstddef>
 
@@ -17,7 +17,8 @@ inline constexpr size_t kReturnMemoryAfterBodyBytes = 1024 * 1024;
 // Fixes glibc's thresholds, which it otherwise raises after every large block
 // it frees (up to 32 MiB, and twice that kept at an arena's top): blocks from
 // 1 MiB on are mapped on their own and unmapped when freed, and an arena
-// gives back the free memory at its top past 1 MiB. Process-wide; called
+// gives back the free memory at its top past 1 MiB; and keeps two arenas
+// for all threads. Process-wide; called
 // when a server starts.
 void BoundAllocatorCaching() noexcept;
 

@@ -1,31 +1,22 @@
 #include "tools/appserver-sim/sim_program.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <cstdio>
 #include <exception>
+
+#include "platform/rtl/stop_signals.h"
 
 namespace appserver_sim {
 
 int RunSimulatorProgram(const char* Program, const TSimOptions& Options,
                         const std::function<void(TAppServerSimulator&)>& Prepare) {
-  // Blocked before any thread is made, so that only sigwait below sees them.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGTERM);
-  sigaddset(&stop_signals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
-  signal(SIGPIPE, SIG_IGN);
+  rtl::BlockStopSignals();
   try {
     TAppServerSimulator simulator(Options);
     simulator.Start();
     if (Prepare) Prepare(simulator);
     std::printf("listening on %u\n", static_cast<unsigned>(simulator.Port()));
     std::fflush(stdout);
-    int signal_number = 0;
-    while (sigwait(&stop_signals, &signal_number) != 0) {
-    }
+    rtl::WaitForStopSignal();
     simulator.Stop();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", Program, e.what());
