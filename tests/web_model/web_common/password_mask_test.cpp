@@ -102,7 +102,7 @@ TEST(RemovePasswordDataTest, MasksEveryFormAClientCanSend) {
 }
 
 TEST(RemovePasswordDataTest, CutOffTextOfEveryFormNeverShowsThePassword) {
-  for (const std::string content : {
+  for (const std::string& content : {
            std::string("{'user':'u','paswd' : 's3cr3t\\'x','newPwd':987654}"),
            std::string("userId=1&currentPassword=s3cr3t&newPassword=987654&x=1"),
            std::string("{paswd: s3cr3t, pwd: '987654'}"),
