@@ -82,6 +82,15 @@ function(kavet_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# kavet_test_flags(<target>): what sets a test's own code apart from the code
+# it tests: in the sanitizer build, no fuzzing coverage (no fuzzer runs it,
+# and it costs the big table tests minutes to compile).
+function(kavet_test_flags target)
+  if(KAVET_FUZZ)
+    target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
+  endif()
+endfunction()
+
 # kavet_test(<name> LABEL <folder> SOURCES ... [LIBS ...]): a GoogleTest binary
 # registered with CTest as one test, labelled by the folder it tests.
 function(kavet_test name)
@@ -89,6 +98,10 @@ function(kavet_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  kavet_test_flags(${name})
+  if(KAVET_PCH)
+    target_precompile_headers(${name} REUSE_FROM kavet_test_pch)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
@@ -98,7 +111,15 @@ function(kavet_test name)
     list(APPEND labels concurrent)
     add_dependencies(concurrent_tests ${name})
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT}
+  # ctest -j starts the costliest tests first; before it has timed a run, the
+  # end-to-end tests (which start the programs) are taken as the slowest.
+  set(cost 1)
+  if(ARG_LABEL STREQUAL "e2e")
+    set(cost 100)
+  elseif(name IN_LIST KAVET_CONCURRENT_TESTS)
+    set(cost 10)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} COST ${cost}
     ENVIRONMENT "KAVET_SOURCE_DIR=${PROJECT_SOURCE_DIR};KAVET_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
@@ -130,4 +151,22 @@ endfunction()
 if(KAVET_FUZZ)
   # `cmake --build <dir> --target fuzzers` builds only the fuzzers and what they link.
   add_custom_target(fuzzers)
+endif()
+
+# GoogleTest's and GoogleMock's headers cost every test file seconds; they are
+# compiled once, here, and every test binary reuses the result. The target
+# holds only the flags every test binary has, so that the header stays valid
+# for all of them. clang's header must not record the time it was made:
+# ccache hands it to other clones, whose generated header is newer.
+option(KAVET_PCH "Precompile GoogleTest's headers once for every test binary" ON)
+if(KAVET_PCH)
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/kavet_test_pch.cpp
+    CONTENT "// Builds the test binaries' precompiled header.\n")
+  add_library(kavet_test_pch OBJECT ${PROJECT_BINARY_DIR}/kavet_test_pch.cpp)
+  target_link_libraries(kavet_test_pch PRIVATE GTest::gtest GTest::gmock Threads::Threads)
+  target_precompile_headers(kavet_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  kavet_test_flags(kavet_test_pch)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(kavet_test_pch PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
 endif()

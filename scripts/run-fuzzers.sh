@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer binary of a fuzz build for a fixed number of runs,
+# Runs every libFuzzer binary of a fuzz build (make fuzz: the sanitizer folder) for a fixed number of runs,
 # starting from its seed corpus in tests/fuzz/<name>/ when there is one, under
 # a memory limit. Undefined behaviour stops a fuzzer like a crash; the only
 # report suppressed is third-party (scripts/sanitizers/ubsan-fuzz.supp).
@@ -8,7 +8,7 @@
 #
 #   run-fuzzers.sh [build-dir]   FUZZ_RUNS (default 200000), FUZZ_RSS_MB (default 1024), JOBS
 set -euo pipefail
-build_dir=$(cd "${1:-build-fuzz}" && pwd)
+build_dir=$(cd "${1:-build-asan}" && pwd)
 runs=${FUZZ_RUNS:-200000}
 rss_mb=${FUZZ_RSS_MB:-1024}
 jobs=${JOBS:-1}

@@ -383,9 +383,10 @@ TEST(ConnectionTest, CloseFromAnotherThreadEndsABlockedCall) {
 
 TEST(ConnectionTest, LostTransportDuringACallRunsAfterDisconnect) {
   TTestServer server;
+  // Outlives the connection: closing it on destruction runs the handler again.
+  std::atomic<int> disconnects{0};
   dbx::TSQLConnection connection;
   SetParams(connection, server.Port());
-  std::atomic<int> disconnects{0};
   connection.SetAfterDisconnect([&](dbx::TSQLConnection& sender) {
     ++disconnects;
     sender.Close();  // a handler may close the component
