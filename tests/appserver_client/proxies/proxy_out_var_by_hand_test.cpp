@@ -53,7 +53,6 @@ struct TClients {
 // neutral value, never the server's answer.
 constexpr int32_t kInteger = 77;
 constexpr int64_t kInt64 = 7700000000LL;
-constexpr uint16_t kWord = 7;
 constexpr uint8_t kByte = 7;
 constexpr double kDouble = 7.5;
 constexpr rtl::TDateTime kDateTime = 45007.5;
