@@ -17,6 +17,7 @@
 #include "platform/web/http_server.h"
 #include "tests/platform/web/test_connection.h"
 #include "tests/platform/web/test_site.h"
+#include "tests/support/sanitized_build.h"
 
 namespace web::test {
 namespace {
@@ -24,17 +25,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using test_support::kSanitized;
 
 // Resident memory of this process (the server runs in it), in KiB.
 long ResidentKiB() {
