@@ -142,10 +142,11 @@ TEST_F(HostileClientTest, ATrickledNextRequestOnAKeepAliveConnectionHoldsNoWorke
 }
 
 TEST_F(HostileClientTest, IdleConnectionsHoldNoWorkerAndAreClosedAfterTheirDeadline) {
-  // Long enough for all of them to be open at once even under a sanitizer,
-  // which makes 2,000 connections take more than a second.
+  // Long enough for all of them to be open at once even under a sanitizer
+  // on two cores, where 2,000 connections take several seconds.
   THttpServerSettings settings = Settings();
-  settings.HeaderTimeoutSec = 3;
+  settings.HeaderTimeoutSec = kSanitized ? 12 : 3;
+  settings.FirstByteTimeoutSec = settings.HeaderTimeoutSec;
   StartServer(settings);
   rlimit files{};
   getrlimit(RLIMIT_NOFILE, &files);
@@ -162,7 +163,7 @@ TEST_F(HostileClientTest, IdleConnectionsHoldNoWorkerAndAreClosedAfterTheirDeadl
 
   // Within the first-byte deadline of their start, every one of them is
   // closed.
-  const auto give_up = Clock::now() + std::chrono::seconds(5);
+  const auto give_up = Clock::now() + std::chrono::seconds(settings.HeaderTimeoutSec + 2);
   while (server_->OpenConnections() > 0 && Clock::now() < give_up) {
     std::this_thread::sleep_for(milliseconds(50));
   }
