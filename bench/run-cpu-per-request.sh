@@ -64,20 +64,11 @@ for n in 1 2 3; do
   upstreams+="    location / { proxy_pass http://gateways$n; proxy_http_version 1.1;"
   upstreams+=" proxy_set_header Connection \"\"; }"$'\n'"  }"$'\n'
 done
-cat >"$work/nginx.conf" <<CONF
-worker_processes 2;
-daemon off;
-pid $work/nginx.pid;
-error_log $work/nginx-error.log;
-events { worker_connections 4096; }
-http {
-  access_log off;
-  server {
+write_nginx_conf "  server {
     listen 127.0.0.1:$nginx_port;
     location / { default_type application/json; return 400 '$early_body'; }
   }
-$upstreams}
-CONF
+$upstreams"
 nginx -c "$work/nginx.conf" -p "$work" &
 pids+=($!)
 nginx_pid=$!

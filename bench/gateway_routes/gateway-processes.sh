@@ -42,3 +42,18 @@ start_gateway() {
   printf -v "${name}_port" %s "$port"
   wait_for "$work/$name.err" 'Service started'
 }
+
+# nginx's configuration in $work/nginx.conf: two workers in the foreground,
+# no access log, and the http block's body as given (its servers).
+write_nginx_conf() {  # HTTP_BLOCK_BODY
+  cat >"$work/nginx.conf" <<CONF
+worker_processes 2;
+daemon off;
+pid $work/nginx.pid;
+error_log $work/nginx-error.log;
+events { worker_connections 4096; }
+http {
+  access_log off;
+$1}
+CONF
+}

@@ -55,22 +55,13 @@ grep -q '"result":"success"' "$work/absitems.json" || { echo "absitems failed" >
 chmod 755 "$work"
 chmod 644 "$work"/*.json
 nginx_port=$(free_port)
-cat >"$work/nginx.conf" <<CONF
-worker_processes 2;
-daemon off;
-pid $work/nginx.pid;
-error_log $work/nginx-error.log;
-events { worker_connections 4096; }
-http {
-  access_log off;
-  default_type application/json;
+write_nginx_conf "  default_type application/json;
   server {
     listen 127.0.0.1:$nginx_port;
     location = /salarydate { alias $work/salarydate.json; }
     location = /absitems { alias $work/absitems.json; }
   }
-}
-CONF
+"
 taskset -c "$load_cpus" nginx -c "$work/nginx.conf" -p "$work" &
 pids+=($!)
 for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$nginx_port/absitems" && break; sleep 0.05; done
