@@ -215,6 +215,8 @@ TEST_F(HostileEdgeLogTest, TheDefaultExcerptIsAFewKibibytes) {
   EXPECT_LT(grown, 6000u);
 }
 
+using test_support::kSanitized;
+
 // Raises this process's descriptor limit to what `count` sockets need.
 void AllowDescriptors(size_t count) {
   rlimit files{};
@@ -227,7 +229,9 @@ void AllowDescriptors(size_t count) {
 
 // More connections than the gateway takes (4,096), none sending a byte: a
 // client that comes to ask is still answered at once, and the silent ones
-// are closed after a short first-byte deadline.
+// are closed after a short first-byte deadline. Under the sanitizers, with
+// other tests beside it, closing the oldest silent connections to let the
+// client in takes longer than a second.
 TEST(HostileEdgeCrowdTest, SilentConnectionsGiveWayToAClientThatAsks) {
   constexpr size_t kSilent = 4200;
   AllowDescriptors(kSilent + 512);
@@ -241,7 +245,7 @@ TEST(HostileEdgeCrowdTest, SilentConnectionsGiveWayToAClientThatAsks) {
   const auto answer = gateway.Send("GET", "/salarydate?dbAlias=1");
   const auto took = Clock::now() - start;
   EXPECT_EQ(answer.Status, 200);
-  EXPECT_LT(took, 1s);
+  EXPECT_LT(took, kSanitized ? 5s : 1s);
 
   // The first-byte deadline (3 s) closes every silent connection.
   const auto give_up = Clock::now() + 8s;
@@ -292,8 +296,6 @@ double ResidentMiB(pid_t pid) {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
          (1024.0 * 1024.0);
 }
-
-using test_support::kSanitized;
 
 // A burst of large bodies from clients in parallel, each read, parsed,
 // served and logged: once they are answered, the gateway's resident memory
