@@ -91,12 +91,21 @@ TEST_F(ServerDownTest, ARefusedServerIsAnsweredAtOnceAndServesAgainWhenBack) {
 
   // Each request, one after the other, finds the connection refused: error
   // 4 with the address and the reason, without the connect limit's wait.
+  // The first may come before the gateway has seen its open connection
+  // close (its callback channel's reader notices that on its own thread):
+  // that call fails on the lost connection instead, as fast, and the
+  // requests after it open anew.
   const std::string address = "127.0.0.1:" + std::to_string(sim_port_);
   for (int request = 1; request <= 3; ++request) {
     SCOPED_TRACE(request);
     const TTimedAnswer refused = Get();
     EXPECT_LT(refused.Took, 1000ms);
     EXPECT_EQ(refused.Answer.Status, 400);
+    if (request == 1 && ErrorCode(refused.Answer) == 1) {
+      EXPECT_NE(refused.Answer.Body.find("CheckCommand: "), std::string::npos)
+          << refused.Answer.Body;
+      continue;
+    }
     EXPECT_EQ(ErrorCode(refused.Answer), 4) << refused.Answer.Body;
     const std::string message =
         json::Parse(refused.Answer.Body).GetValue("data")->GetValue("message")->AsString();

@@ -9,11 +9,13 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/rtl/unicode.h"
+#include "tests/support/sanitized_build.h"
 
 namespace web::test {
 
@@ -22,7 +24,9 @@ namespace {
 int Connect(int port) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) throw std::runtime_error("socket failed");
-  timeval timeout{5, 0};
+  // A sanitized gateway beside other tests can take longer than five
+  // seconds over a body of a few megabytes.
+  timeval timeout{test_support::kSanitized ? 20 : 5, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
   sockaddr_in addr{};
@@ -157,7 +161,12 @@ bool TTestConnection::Fill() {
 TRawResponse TTestConnection::ReadResponse(bool head_request) {
   size_t end;
   while ((end = buffered_.find("\r\n\r\n")) == std::string::npos) {
-    if (!Fill()) throw std::runtime_error("connection ended before an answer: " + buffered_);
+    if (!Fill()) {
+      const bool timed_out = errno == EAGAIN || errno == EWOULDBLOCK;
+      throw std::runtime_error(std::string(timed_out ? "no answer within the receive timeout: "
+                                                     : "connection ended before an answer: ") +
+                               buffered_);
+    }
   }
   TRawResponse response;
   response.Head = buffered_.substr(0, end);
