@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,23 @@ bool ReadSome(int Fd, std::string& Text, int TimeoutMs) {
 
 }  // namespace
 
+namespace {
+
+// Claims a port for this test process among every test process of the
+// machine: a lock on a file named after it, held until the process ends.
+// Without it two tests running side by side can be handed the same free
+// port between the check and the program's own bind.
+bool ClaimPort(std::uint16_t Port) {
+  const std::string path = "/tmp/kavet-test-port-" + std::to_string(Port) + ".lock";
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return true;  // no claim possible: the bind check alone decides
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // kept open: the claim lasts
+  close(fd);
+  return false;
+}
+
+}  // namespace
+
 std::uint16_t FreePort() {
   int ephemeral_low = 32768;
   std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> ephemeral_low;
@@ -44,6 +62,7 @@ std::uint16_t FreePort() {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     const auto port = static_cast<std::uint16_t>(
         std::uniform_int_distribution<int>(10000, ephemeral_low - 1)(random));
+    if (!ClaimPort(port)) continue;
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;

@@ -15,7 +15,8 @@ namespace kavet::e2e {
 
 // A free port below the kernel's range of ephemeral ports: a program may
 // leave it and come back to it, and meanwhile no connection or port-0
-// listener of the tests running beside this one can be given it.
+// listener of the tests running beside this one can be given it. The port
+// stays claimed for this process (no other test's FreePort hands it out).
 std::uint16_t FreePort();
 
 // apps/<Program>/<Program> under the build folder (KAVET_BINARY_DIR).
