@@ -73,29 +73,87 @@ function(kavet_add_children)
   endforeach()
 endfunction()
 
-# kavet_library(<name> SOURCES ... [LIBS ...]): a static library whose headers
-# are included from the repository root ("platform/rtl/exceptions.h").
+# A library's source files compile in batches (a unity build): each batch is
+# one file of the build folder that includes several of them, so the heavy
+# headers (Beast, Asio, the standard library) are read once per batch instead
+# of once per file; a cold build takes about half the CPU. The batch files
+# include the sources by their path from the repository root, so a second
+# clone finds them in the compiler cache. Names in a file's anonymous
+# namespace must be unique within its library; a library whose files cannot
+# share a batch says NO_UNITY. Turn it off (-DKAVET_UNITY=OFF) to work on one
+# file with tools that need a compile command per source file.
+option(KAVET_UNITY "Compile each library's sources in batches (unity build)" ON)
+set(KAVET_UNITY_BATCH 8 CACHE STRING "Source files per batch of the unity build")
+
+# kavet_compiled_sources(<name> <out-var> <no-unity> <sources...>): what a
+# target compiles: the batch files of its C++ sources (other sources pass
+# through), or the sources themselves without a unity build.
+function(kavet_compiled_sources name out_var no_unity)
+  list(LENGTH ARGN source_count)
+  if(NOT KAVET_UNITY OR no_unity OR source_count LESS 2)
+    set(${out_var} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(batches "")
+  set(batch "")
+  set(count 0)
+  set(index 0)
+  foreach(source ${ARGN})
+    get_filename_component(absolute ${source} ABSOLUTE)
+    if(NOT absolute MATCHES "\\.cpp$")
+      list(APPEND batches ${source})
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${absolute})
+    string(APPEND batch "#include \"${relative}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL KAVET_UNITY_BATCH)
+      set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_${index}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "${batch}")
+      list(APPEND batches ${file})
+      set(batch "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_${index}.cpp)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${batch}")
+    list(APPEND batches ${file})
+  endif()
+  set(${out_var} ${batches} PARENT_SCOPE)
+endfunction()
+
+# kavet_library(<name> SOURCES ... [LIBS ...] [NO_UNITY]): a static library
+# whose headers are included from the repository root
+# ("platform/rtl/exceptions.h").
 function(kavet_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "SOURCES;LIBS" ${ARGN})
+  kavet_compiled_sources(${name} sources "${ARG_NO_UNITY}" ${ARG_SOURCES})
+  add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
 # kavet_test_flags(<target>): what sets a test's own code apart from the code
-# it tests: in the sanitizer build, no fuzzing coverage (no fuzzer runs it,
-# and it costs the big table tests minutes to compile).
+# it tests: it is not optimised (the libraries it tests are, as the build type
+# says; optimising the tests' tables and assertions took a third of a cold
+# build), and in the sanitizer build it carries no fuzzing coverage (no
+# fuzzer runs it, and it costs the big table tests minutes to compile).
 function(kavet_test_flags target)
+  target_compile_options(${target} PRIVATE -O0)
   if(KAVET_FUZZ)
     target_compile_options(${target} PRIVATE -fno-sanitize=fuzzer-no-link)
   endif()
 endfunction()
 
-# kavet_test(<name> LABEL <folder> SOURCES ... [LIBS ...]): a GoogleTest binary
-# registered with CTest as one test, labelled by the folder it tests.
+# kavet_test(<name> LABEL <folder> SOURCES ... [LIBS ...] [NO_UNITY]): a
+# GoogleTest binary registered with CTest as one test, labelled by the folder
+# it tests; its sources compile in batches as a library's do.
 function(kavet_test name)
-  cmake_parse_arguments(ARG "" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "NO_UNITY" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  kavet_compiled_sources(${name} sources "${ARG_NO_UNITY}" ${ARG_SOURCES})
+  add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   kavet_test_flags(${name})

@@ -16,13 +16,6 @@ namespace {
 
 constexpr auto kWaitStep = std::chrono::milliseconds(50);
 
-std::string MessageOf(const std::exception& e) {
-  if (auto* own = dynamic_cast<const rtl::Exception*>(&e)) {
-    return own->Message();
-  }
-  return e.what();
-}
-
 }  // namespace
 
 void RaiseObjectParameterClass(std::size_t Index, const std::string& Expected,
@@ -54,7 +47,7 @@ void TDbxCommandEx::ExecuteUpdate() {
   } catch (const dbx::EDBXConnectionClosed&) {
     throw TKavetClientConnectionException(kLostConnectionMessage);
   } catch (const std::exception& e) {
-    throw rtl::Exception(ExtractErrorMessage(MessageOf(e)));
+    throw rtl::Exception(ExtractErrorMessage(rtl::ExceptionMessage(e)));
   }
 }
 
@@ -73,7 +66,7 @@ void TDbxCommandEx::ExecuteInBackground() {
     } catch (const dbx::EDBXConnectionClosed&) {
       record.bLost = true;
     } catch (const std::exception& e) {
-      record.sSrvError = MessageOf(e);
+      record.sSrvError = rtl::ExceptionMessage(e);
       record.bFailed = true;
     } catch (...) {
       record.sSrvError = "Unknown error in the background call";

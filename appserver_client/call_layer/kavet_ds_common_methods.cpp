@@ -12,13 +12,6 @@ namespace kavet {
 
 namespace {
 
-std::string MessageOf(const std::exception& e) {
-  if (auto* own = dynamic_cast<const rtl::Exception*>(&e)) {
-    return own->Message();
-  }
-  return e.what();
-}
-
 // A std::istream read through the same interface as a server stream.
 class TIStreamSource {
  public:
@@ -67,8 +60,8 @@ std::unique_ptr<std::stringstream> TKavetDSCommonMethods::ReadEntireStream(
     }
     ReadEntireStream(*DataSnapStream, *result);
   } catch (const std::exception& e) {
-    throw EInvalidOpException(
-        rtl::Format("%s in ReadEntireStream(): %s", rtl::ExceptionClassName(e), MessageOf(e)));
+    throw EInvalidOpException(rtl::Format("%s in ReadEntireStream(): %s",
+                                          rtl::ExceptionClassName(e), rtl::ExceptionMessage(e)));
   }
   return result;
 }
@@ -81,7 +74,8 @@ std::unique_ptr<std::stringstream> TKavetDSCommonMethods::DataSetToStream(
     result->seekg(0);
     result->seekp(0);
   } catch (const std::exception& e) {
-    throw rtl::Exception(rtl::Format("Executing method DataSetToStream(): %s", MessageOf(e)));
+    throw rtl::Exception(
+        rtl::Format("Executing method DataSetToStream(): %s", rtl::ExceptionMessage(e)));
   }
   return result;
 }
@@ -99,7 +93,8 @@ std::unique_ptr<std::stringstream> TKavetDSCommonMethods::OleVariantToStream(
     result->seekg(0);
     result->seekp(0);
   } catch (const std::exception& e) {
-    throw rtl::Exception(rtl::Format("Executing method OleVariantToStream(): %s", MessageOf(e)));
+    throw rtl::Exception(
+        rtl::Format("Executing method OleVariantToStream(): %s", rtl::ExceptionMessage(e)));
   }
   return result;
 }

@@ -19,13 +19,6 @@ using TClock = std::chrono::steady_clock;
 
 unsigned ThreadId() noexcept { return static_cast<unsigned>(::gettid()); }
 
-std::string MessageOf(const std::exception& e) {
-  if (auto* own = dynamic_cast<const rtl::Exception*>(&e)) {
-    return own->Message();
-  }
-  return e.what();
-}
-
 // Polls in steps until the condition holds or the limit has passed.
 template <class Condition>
 void WaitUntil(Condition condition, std::chrono::milliseconds limit,
@@ -177,8 +170,8 @@ bool TKavetServerClient::InternalConnect(
       }
     });
   } catch (const std::exception& e) {
-    error_message =
-        rtl::Format("InternalConnect exception, thread %u: %s", ThreadId(), MessageOf(e));
+    error_message = rtl::Format("InternalConnect exception, thread %u: %s", ThreadId(),
+                                rtl::ExceptionMessage(e));
     result = false;
   }
   if (!result) {

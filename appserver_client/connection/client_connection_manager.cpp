@@ -31,13 +31,6 @@ int CallTimeoutSetting() {
   return TClientConnectionManagerBase::kDefaultCallTimeoutMs;
 }
 
-std::string MessageOf(const std::exception& e) {
-  if (auto* own = dynamic_cast<const rtl::Exception*>(&e)) {
-    return own->Message();
-  }
-  return e.what();
-}
-
 }  // namespace
 
 json::Value TClientConnectionManagerBase::TKavetServerCallback::Execute(const json::Value& Arg) {
@@ -103,7 +96,7 @@ bool TClientConnectionManagerBase::Connect() {
     return true;
   } catch (const std::exception& e) {
     std::lock_guard lock(FStateLock);
-    FConnectionError = MessageOf(e);
+    FConnectionError = rtl::ExceptionMessage(e);
     return false;
   }
 }

@@ -20,7 +20,7 @@ namespace kavet {
 
 namespace {
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString Caption(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // One row of a group: label, control, and optionally a button and the star
 // of a required field.
@@ -35,7 +35,7 @@ class TGroupRows {
 
   QLabel* Add(const char* label, QWidget* control, QWidget* button = nullptr,
               bool required = false) {
-    auto* caption = new QLabel(Text(label));
+    auto* caption = new QLabel(Caption(label));
     caption->setBuddy(control);
     grid_->addWidget(caption, row_, 0);
     grid_->addWidget(control, row_, 1);
@@ -68,7 +68,7 @@ QLineEdit* NewDigitsEdit(const char* name) {
 QComboBox* NewPickList(const char* name) { return Named(new QComboBox, name); }
 
 QPushButton* NewButton(const char* text, const char* name) {
-  auto* button = Named(new QPushButton(Text(text)), name);
+  auto* button = Named(new QPushButton(Caption(text)), name);
   button->setAutoDefault(false);
   return button;
 }
@@ -82,7 +82,7 @@ QPushButton* NewEllipsis(const char* name) {
 }  // namespace
 
 void TfrmMain::CreateControls() {
-  setWindowTitle(Text("Kavet Rest Configuration Editor"));
+  setWindowTitle(Caption("Kavet Rest Configuration Editor"));
   setFont(QFont(QStringLiteral("Tahoma"), 8));
   setMinimumSize(580, 550);
   resize(588, 595);
@@ -94,7 +94,7 @@ void TfrmMain::CreateControls() {
   auto* fileRow = new QHBoxLayout;
   edtFilePath = NewEdit("edtFilePath");
   btnOpenConfigFile = NewEllipsis("btnOpenConfigFile");
-  auto* fileLabel = new QLabel(Text("Конфигурационен файл:"));
+  auto* fileLabel = new QLabel(Caption("Конфигурационен файл:"));
   fileLabel->setBuddy(edtFilePath);
   fileRow->addWidget(fileLabel);
   fileRow->addWidget(edtFilePath, 1);
@@ -103,13 +103,14 @@ void TfrmMain::CreateControls() {
 
   auto* tabs = Named(new QTabWidget, "pcMain");
   auto* page = Named(new QWidget, "tsConfiguration");
-  tabs->addTab(page, Text("Конфигурация"));
+  tabs->addTab(page, Caption("Конфигурация"));
   auto* pageLayout = new QVBoxLayout(page);
   pageLayout->setContentsMargins(6, 4, 6, 4);
   pageLayout->setSpacing(2);
   form->addWidget(tabs, 1);
 
-  auto* gbxServer = Named(new QGroupBox(Text(" Параметри за връзка с Кавет Server ")), "gbxServer");
+  auto* gbxServer =
+      Named(new QGroupBox(Caption(" Параметри за връзка с Кавет Server ")), "gbxServer");
   TGroupRows server(*gbxServer);
   edtHost = NewEdit("edtHost");
   edtCommandPort = NewDigitsEdit("edtCommandPort");
@@ -119,7 +120,7 @@ void TfrmMain::CreateControls() {
   server.Add("Файлов порт:", edtFilePort, nullptr, true);
   pageLayout->addWidget(gbxServer);
 
-  auto* gbxSystem = Named(new QGroupBox(Text(" Ситемни параметри ")), "gbxSystem");
+  auto* gbxSystem = Named(new QGroupBox(Caption(" Ситемни параметри ")), "gbxSystem");
   TGroupRows system(*gbxSystem);
   edtSysLogFile = NewEdit("edtSysLogFile");
   btnOpenLogFile = NewEllipsis("btnOpenLogFile");
@@ -128,7 +129,7 @@ void TfrmMain::CreateControls() {
   cbAuthMode = NewPickList("cbAuthMode");
   edtPortalUrl = NewEdit("edtPortalUrl");
   edtPortNo = NewDigitsEdit("edtPortNo");
-  chbUseSSL = Named(new QCheckBox(Text("Използвай SSL")), "chbUseSSL");
+  chbUseSSL = Named(new QCheckBox(Caption("Използвай SSL")), "chbUseSSL");
   system.Add("Системен журнален файл:", edtSysLogFile, btnOpenLogFile);
   system.Add("Ниво на журнала за събития:", cbEventLogLevel);
   // Kept in the file and saved back; not offered for editing.
@@ -151,7 +152,7 @@ void TfrmMain::CreateControls() {
   }
   pageLayout->addWidget(gbxSystem);
 
-  gbxSSL = Named(new QGroupBox(Text(" Параметри за SSL връзка ")), "gbxSSL");
+  gbxSSL = Named(new QGroupBox(Caption(" Параметри за SSL връзка ")), "gbxSSL");
   TGroupRows ssl(*gbxSSL);
   edtRootCert = NewEdit("edtRootCert");
   btnOpenRootCert = NewEllipsis("btnOpenRootCert");
@@ -167,7 +168,7 @@ void TfrmMain::CreateControls() {
   ssl.Add("Парола за Key.pem:", edtKeyPassword);
   pageLayout->addWidget(gbxSSL);
 
-  auto* gbxDatabases = Named(new QGroupBox(Text(" Бази ")), "gbxDatabases");
+  auto* gbxDatabases = Named(new QGroupBox(Caption(" Бази ")), "gbxDatabases");
   TGroupRows databases(*gbxDatabases);
   cbConfiguration = NewPickList("cbConfiguration");
   btnAddConfigId = NewButton("+", "btnAddConfigId");
@@ -178,8 +179,8 @@ void TfrmMain::CreateControls() {
   MakePasswordEdit(*edtPassword);
   AddPasswordRevealKey(*edtPassword);
   cbClientMode = NewPickList("cbClientMode");
-  cbClientMode->addItem(Text("Стандартен"));  // position 0: etWebModule
-  cbClientMode->addItem(Text("Портал"));      // position 1: etWebPortal
+  cbClientMode->addItem(Caption("Стандартен"));  // position 0: etWebModule
+  cbClientMode->addItem(Caption("Портал"));      // position 1: etWebPortal
   databases.Add("Име:", cbConfiguration, btnAddConfigId, true);
   databases.Add("Идентификатор на базата:", edtDatabaseID, nullptr, true);
   databases.Add("Потребител:", edtUsername);
@@ -190,12 +191,12 @@ void TfrmMain::CreateControls() {
 
   auto* bottom = new QHBoxLayout;
   auto* hint =
-      Named(new QLabel(Text("Отбелязаните със звезда полета са задължителни !")), "lblHint");
+      Named(new QLabel(Caption("Отбелязаните със звезда полета са задължителни !")), "lblHint");
   QFont hintFont = hint->font();
   hintFont.setBold(true);
   hint->setFont(hintFont);
   hint->setStyleSheet(QStringLiteral("color: red"));
-  actSave = new QAction(Text("Запис"), this);
+  actSave = new QAction(Caption("Запис"), this);
   actSave->setObjectName(QStringLiteral("actSave"));
   btnSave = NewButton("Запис", "btnSave");
   btnExit = NewButton("Изход", "btnExit");

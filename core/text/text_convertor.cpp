@@ -57,10 +57,8 @@ std::string DequotedText(std::string_view text, char16_t quote) {
   return rtl::Utf16ToUtf8(inner);
 }
 
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - 32 : c; }
-
 bool IsDateLetter(char16_t c) {
-  c = AsciiUpper(c);
+  c = rtl::AsciiUpper(c);
   return c == u'Y' || c == u'M' || c == u'D';
 }
 

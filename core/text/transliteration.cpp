@@ -24,8 +24,6 @@ constexpr Latin kLetters[32] = {
     {u"y", u"j"},    {nullptr, nullptr}, {u"yu", u"ju"},  {u"ya", u"ja"},      // ь э ю я
 };
 
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - 32 : c; }
-
 // Whether the character is its own upper case (anything but a small letter).
 bool IsOwnUpperCase(char16_t c) {
   const std::string one = rtl::Utf16ToUtf8(std::u16string_view(&c, 1));
@@ -63,7 +61,7 @@ std::string TCharTools::TransliterateText(std::string_view text, TTransliterateM
     // A capital gives ZH when the word goes on in capitals (or ends), else Zh.
     const bool all_capitals = last || IsOwnUpperCase(source[i + 1]);
     for (size_t k = 0; k < latin.size(); ++k) {
-      result += k == 0 || all_capitals ? AsciiUpper(latin[k]) : latin[k];
+      result += k == 0 || all_capitals ? rtl::AsciiUpper(latin[k]) : latin[k];
     }
   }
   if (Cut && result.size() > source.size()) result.resize(source.size());

@@ -12,7 +12,7 @@ struct TFilterRegistry {
   std::map<std::string, TTransportFilterFactory::TCreate> filters;
 };
 
-TFilterRegistry& Registry() {
+TFilterRegistry& FilterRegistry() {
   static TFilterRegistry registry;
   return registry;
 }
@@ -20,19 +20,19 @@ TFilterRegistry& Registry() {
 }  // namespace
 
 bool TTransportFilterFactory::RegisterFilter(const std::string& id, TCreate create) {
-  auto& registry = Registry();
+  auto& registry = FilterRegistry();
   std::lock_guard lock(registry.mutex);
   return registry.filters.emplace(id, std::move(create)).second;
 }
 
 bool TTransportFilterFactory::UnregisterFilter(const std::string& id) {
-  auto& registry = Registry();
+  auto& registry = FilterRegistry();
   std::lock_guard lock(registry.mutex);
   return registry.filters.erase(id) > 0;
 }
 
 bool TTransportFilterFactory::IsRegistered(const std::string& id) {
-  auto& registry = Registry();
+  auto& registry = FilterRegistry();
   std::lock_guard lock(registry.mutex);
   return registry.filters.count(id) > 0;
 }
@@ -40,7 +40,7 @@ bool TTransportFilterFactory::IsRegistered(const std::string& id) {
 std::unique_ptr<TTransportFilter> TTransportFilterFactory::CreateFilter(const std::string& id) {
   TCreate create;
   {
-    auto& registry = Registry();
+    auto& registry = FilterRegistry();
     std::lock_guard lock(registry.mutex);
     auto it = registry.filters.find(id);
     if (it == registry.filters.end()) {
@@ -52,7 +52,7 @@ std::unique_ptr<TTransportFilter> TTransportFilterFactory::CreateFilter(const st
 }
 
 std::vector<std::string> TTransportFilterFactory::RegisteredIds() {
-  auto& registry = Registry();
+  auto& registry = FilterRegistry();
   std::lock_guard lock(registry.mutex);
   std::vector<std::string> ids;
   for (const auto& [id, create] : registry.filters) {

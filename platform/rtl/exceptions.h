@@ -74,4 +74,12 @@ inline const char* ExceptionClassName(const std::exception& e) noexcept {
   return "Exception";
 }
 
+// The message of any exception: ours report their own, others what().
+inline std::string ExceptionMessage(const std::exception& e) {
+  if (auto* own = dynamic_cast<const Exception*>(&e)) {
+    return own->Message();
+  }
+  return e.what();
+}
+
 }  // namespace rtl

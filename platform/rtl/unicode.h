@@ -28,6 +28,7 @@ bool IsValidUtf8(std::string_view text);
 
 // Upper and lower case of ASCII letters only (identifiers, keys, hex digits).
 std::string AsciiUpperCase(std::string_view text);
+inline char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - 32 : c; }
 std::string AsciiLowerCase(std::string_view text);
 bool SameTextAscii(std::string_view a, std::string_view b);
 

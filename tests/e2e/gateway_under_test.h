@@ -15,6 +15,12 @@
 
 namespace kavet::e2e {
 
+// What the routing tests send and expect most often.
+inline const std::string kBadRequest =
+    R"({"result":"error","data":{"code":1,"message":"Bad Request!"}})";
+inline const web::TNameValue kAppId{"appId", "7"};
+inline const web::TNameValue kJson{"Content-Type", "application/json"};
+
 struct TRequest {
   std::string Method;
   std::string Target;

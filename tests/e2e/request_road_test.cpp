@@ -26,7 +26,6 @@ const std::string kSecondaryIdError =
     R"({"result":"error","data":{"code":12,"message":"\u041D\u0435\u0432\u0430\u043B\u0438)"
     R"(\u0434\u0435\u043D \u0438\u0434\u0435\u043D\u0442\u0438\u0444\u0438\u043A\u0430\u0442)"
     R"(\u043E\u0440 SecondaryId!"}})";
-const std::string kBadRequest = R"({"result":"error","data":{"code":1,"message":"Bad Request!"}})";
 const std::string kInvalidContent =
     R"({"result":"error","data":{"code":1,"message":"Invalid request content!"}})";
 const std::string kNoObject = R"({"result":"error","data":{"code":1,"message":""}})";
@@ -35,9 +34,6 @@ const std::string kInvalidParameters =
 
 const std::string kUnknownCharset =
     R"({"result":"error","data":{"code":1,"message":"Unsupported charset \"x-unknown\"!"}})";
-
-const web::TNameValue kAppId{"appId", "7"};
-const web::TNameValue kJson{"Content-Type", "application/json"};
 
 class RequestRoadTest : public ::testing::TestWithParam<bool> {
  protected:

@@ -12,10 +12,6 @@
 namespace kavet::e2e {
 namespace {
 
-const std::string kBadRequest = R"({"result":"error","data":{"code":1,"message":"Bad Request!"}})";
-const web::TNameValue kAppId{"appId", "7"};
-const web::TNameValue kJson{"Content-Type", "application/json"};
-
 class RoutingTest : public ::testing::Test {
  protected:
   void SetUp() override { testing_support::TLogCapture::Instance().Clear(); }

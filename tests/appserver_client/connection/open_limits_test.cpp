@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
-constexpr const char* kLost = "CheckCommand: връзката е прекъсната!";
+constexpr const char* kLostConnection = "CheckCommand: връзката е прекъсната!";
 constexpr auto kConnectLimit = 5000ms;
 
 appserver_sim::TSimFault Slow(std::chrono::milliseconds Delay) {
@@ -104,7 +104,7 @@ TEST_F(SimConnectionTest, AServerSilentInTheLoginCostsTheConnectLimit) {
   const std::string raised = RaisedMessage(
       [&] { manager->WithinOpenLimit([&] { web_methods->CheckVersion("1.0.0", refusal); }); });
   const auto took = TClock::now() - started;
-  EXPECT_EQ(raised, kLost);
+  EXPECT_EQ(raised, kLostConnection);
   EXPECT_GE(took, kConnectLimit - 100ms);
   EXPECT_LT(took, kConnectLimit + 1000ms);
   EXPECT_FALSE(manager->Connected());

@@ -139,14 +139,14 @@ TEST(ValueText, NullReadsRaiseUnlessADefaultIsProvided) {
   EXPECT_TRUE(strict.GetAsVariant().IsNull());
 }
 
-class Holder : public TValueParent {
+class PercentHolder : public TValueParent {
  public:
   std::string ClassName() const override { return "TEmp%Entity"; }
   std::string GetValueName(const TValueBase*) const override { return "Age%s"; }
 };
 
 TEST(ValueText, NullReadNamesTheHolderAndField) {
-  Holder holder;
+  PercentHolder holder;
   TIntValue value(false);
   value.SetParent(&holder);
   try {
