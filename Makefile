@@ -34,9 +34,11 @@ run: build
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 # One clang build serves these tests and the fuzzers (make fuzz): every
 # library is also instrumented for libFuzzer's coverage, which the tests ignore.
+# No precompiled header: clang is handed it by its absolute path, which makes
+# every test miss the compiler cache in another clone.
 SAN_CONFIGURE = cmake -S . -B $(SAN_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKAVET_SANITIZE=ON -DKAVET_FUZZ=ON \
-	-DKAVET_BENCH=OFF -DKAVET_EDITOR=OFF -DKAVET_DEBUG_INFO=lines $(CMAKE_ARGS)
+	-DKAVET_BENCH=OFF -DKAVET_EDITOR=OFF -DKAVET_DEBUG_INFO=lines -DKAVET_PCH=OFF $(CMAKE_ARGS)
 
 test-sanitize: deps
 	$(SAN_CONFIGURE)
