@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,7 +46,9 @@ namespace {
 // Without it two tests running side by side can be handed the same free
 // port between the check and the program's own bind.
 bool ClaimPort(std::uint16_t Port) {
-  const std::string path = "/tmp/kavet-test-port-" + std::to_string(Port) + ".lock";
+  const std::string folder = "/tmp/kavet-test-ports";
+  ::mkdir(folder.c_str(), 0777);  // exists after the first test
+  const std::string path = folder + "/" + std::to_string(Port) + ".lock";
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return true;  // no claim possible: the bind check alone decides
   if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;  // kept open: the claim lasts
