@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  g++ make cmake ninja-build pkg-config ccache clang clang-format libclang-rt-14-dev
+  g++ make cmake ninja-build pkg-config ccache clang clang-format libclang-rt-14-dev lld
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev wrk openssl nginx-light curl bc
   # libraries

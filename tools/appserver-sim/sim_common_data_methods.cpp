@@ -28,8 +28,6 @@ using dataset::TFieldType;
 
 constexpr const char* kIo = "KavetWebIO.";
 
-TSimValue Int(std::int64_t Value) { return TSimValue::Of(Value); }
-
 // The marshalled input at position 0, of any class; its wire id is "type".
 const json::Value& Input(const dbx::TServerCall& Call) {
   const json::Value* object =
@@ -46,12 +44,6 @@ std::string WireId(const json::Value& Object) { return Object.GetValue("type")->
 // The input at 0, which must be of this class of the web model's unit.
 const json::Value& InputOf(const dbx::TServerCall& Call, const char* ClassName) {
   return MarshalledObject(Call, 0, std::string(kIo) + ClassName);
-}
-// A Boolean member of the object's "fields"; false when it is missing.
-bool FieldBool(const json::Value& Object, const char* Name) {
-  const json::Value* fields = Object.GetValue("fields");
-  const json::Value* value = fields != nullptr ? fields->GetValue(Name) : nullptr;
-  return value != nullptr && value->IsBool() && value->AsBool();
 }
 
 // --- initialisation and login ---
@@ -170,7 +162,7 @@ constexpr TDataList kDataLists[] = {
     {"TGetSelectionsListInputData", &SelectionsList},
 };
 
-void GetData(TSimContext& Context, dbx::TServerCall& Call) {
+void GetCommonData(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureCommonData(Context.Store);
   const json::Value& input = Input(Call);
   const std::string wire_id = WireId(input);
@@ -307,7 +299,7 @@ void SaveEmailMessage(TSimContext& Context, dbx::TServerCall& Call) {
   const std::vector<TSimValue> values = {
       TSimValue::Of(EntityText(entity, "subject")), TSimValue::Of(EntityText(entity, "body")),
       TSimValue::Of(EntityText(entity, "recipients")),
-      Int(FieldBool(input, "FSendImmediately") ? 1 : 0), TSimValue::Of(OtherMembers(entity))};
+      Int(FieldFlag(input, "FSendImmediately") ? 1 : 0), TSimValue::Of(OtherMembers(entity))};
   std::int64_t saved = id;
   if (id < 1) {
     std::vector<TSimValue> row = values;
@@ -478,7 +470,7 @@ void GetEmployeesWithAdditionalMails(TSimContext& Context, dbx::TServerCall& Cal
     const std::int64_t unit = FieldInteger(input, "FUnitId");
     std::vector<std::int64_t> units = {unit};
     const std::int64_t levels = FieldInteger(input, "FSubUnitsLevel");
-    if (FieldBool(input, "FIncludeSubUnits") && levels >= 0) {
+    if (FieldFlag(input, "FIncludeSubUnits") && levels >= 0) {
       AddSubUnits(Context.Store, unit, static_cast<int>(levels), units);
     }
     where += " AND e.unit_id IN (";
@@ -506,7 +498,7 @@ std::vector<TSimMethod> CommonDataMethods() {
   return {
       {"TKavetServerWebModuleMethods.WebInit", &WebInit},
       {"TKavetServerWebModuleMethods.WebLogin", &WebLogin},
-      {"TKavetServerWebModuleMethods.GetData", &GetData},
+      {"TKavetServerWebModuleMethods.GetData", &GetCommonData},
       {"TKavetServerWebModuleMethods.GetTemplateFile", &GetTemplateFile},
       {"TKavetServerWebModuleMethods.GetEmailMessagesList", &GetEmailMessagesList},
       {"TKavetServerWebModuleMethods.GetEmailMessage", &GetEmailMessage},

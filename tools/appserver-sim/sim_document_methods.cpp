@@ -30,8 +30,6 @@ const std::initializer_list<std::string_view> kEddosierDates = {"FSignDate", "FC
 const std::initializer_list<std::string_view> kEmployeeDocumentDates = {
     "FDocDate", "FForMonth", "FOriginalFileDateTime", "FFromDate", "FToDate"};
 
-TSimValue Int(std::int64_t Value) { return TSimValue::Of(Value); }
-
 // The stored documents' members and their JSON types (dates travel as
 // day numbers); a document with another type is refused at the save.
 using K = TSimKind;
@@ -70,8 +68,6 @@ const json::Value& Input(dbx::TServerCall& Call, const std::string& WireId) {
   return MarshalledObject(Call, 0, WireId);
 }
 
-const json::Value& Fields(const json::Value& Object) { return *Object.GetValue("fields"); }
-
 // A nested marshalled object of the input; raises when it is nil.
 const json::Value& Nested(const json::Value& Object, std::string_view Name) {
   const json::Value* nested = Fields(Object).GetValue(Name);
@@ -79,11 +75,6 @@ const json::Value& Nested(const json::Value& Object, std::string_view Name) {
     throw rtl::Exception(rtl::Format("Cannot unmarshal: field %s must be an object", Name));
   }
   return *nested;
-}
-
-bool FieldBool(const json::Value& Object, std::string_view Name) {
-  const json::Value* value = Fields(Object).GetValue(Name);
-  return value != nullptr && value->IsTrue();
 }
 
 void CheckEmployee(TSimStore& Store, std::int64_t EmpId) {
@@ -149,7 +140,7 @@ void GetEddosierDocument(TSimContext& Context, dbx::TServerCall& Call) {
       DocumentRow(Context.Store, "edossier_documents", FieldInteger(input, "FEddosierDocumentId"),
                   FieldInteger(input, "FEmpId"));
   Call.Out(1).SetString(
-      EddosierDocument(rows[0][0].Text, FieldBool(input, "FIncludeDocument")).ToString());
+      EddosierDocument(rows[0][0].Text, FieldFlag(input, "FIncludeDocument")).ToString());
 }
 
 bool TypeListed(const json::Value& Types, std::int64_t Type) {
@@ -193,7 +184,7 @@ void GetEddosierDocumentsList(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureDocumentData(Context.Store);
   const json::Value& input =
       Input(Call, std::string(kEddosierUnit) + "TEddosierDocumentGetListInputData");
-  const bool include = FieldBool(input, "FIncludeDocument");
+  const bool include = FieldFlag(input, "FIncludeDocument");
   Call.Out(1).SetString(Collection(EmployeeDocuments(
       Context.Store, "edossier_documents", input,
       [include](const std::string& Fields) { return EddosierDocument(Fields, include); }, &Any)));

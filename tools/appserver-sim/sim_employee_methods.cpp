@@ -21,8 +21,6 @@ namespace appserver_sim {
 
 namespace {
 
-TSimValue Id(std::int64_t Value) { return TSimValue::Of(Value); }
-
 struct TPerson {
   std::int64_t Id = 0;
   std::int64_t UnitId = 0;
@@ -47,7 +45,7 @@ std::vector<TPerson> People(TSimStore& Store, const std::string& Where,
 }
 
 TPerson Person(TSimStore& Store, std::int64_t EmpId) {
-  std::vector<TPerson> people = People(Store, "WHERE e.id = ?", {Id(EmpId)});
+  std::vector<TPerson> people = People(Store, "WHERE e.id = ?", {Int(EmpId)});
   if (people.empty()) {
     throw rtl::Exception(rtl::Format("Служител с номер %d не е намерен", EmpId));
   }
@@ -68,7 +66,7 @@ void LoadEmpAddFields(TSimContext& Context, dbx::TServerCall& Call) {
     for (const TSimRow& row :
          Context.Store.Query("SELECT id, emp_id, add_field_idx, str_value FROM emp_add_fields "
                              "WHERE emp_id = ? AND add_field_idx = ?",
-                             {Id(Call.In(1).GetInt32()), Id(field_id)})) {
+                             {Int(Call.In(1).GetInt32()), Int(field_id)})) {
       if (!records.empty()) records += ",";
       records += rtl::Format(R"({"iDX":%d,"empIdx":%d,"addFieldIdx":%d,"strValue":%s})",
                              row[0].Integer, row[1].Integer, row[2].Integer, Quoted(row[3].Text));
@@ -94,12 +92,12 @@ void SaveEmpAddField(TSimContext& Context, dbx::TServerCall& Call) {
   if (id > 0) {
     Context.Store.Query(
         "UPDATE emp_add_fields SET add_field_idx = ?, str_value = ? WHERE id = ? AND emp_id = ?",
-        {Id(field), TSimValue::Of(value), Id(id), Id(emp_id)});
+        {Int(field), TSimValue::Of(value), Int(id), Int(emp_id)});
   } else {
     Context.Store.Query(
         "INSERT INTO emp_add_fields (emp_id, add_field_idx, str_value) VALUES (?, ?, ?) "
         "ON CONFLICT (emp_id, add_field_idx) DO UPDATE SET str_value = excluded.str_value",
-        {Id(emp_id), Id(field), TSimValue::Of(value)});
+        {Int(emp_id), Int(field), TSimValue::Of(value)});
   }
 }
 
@@ -111,10 +109,10 @@ void DeleteEmpAddField(TSimContext& Context, dbx::TServerCall& Call) {
   const bool known =
       !Context.Store
            .Query("SELECT 1 FROM emp_add_fields WHERE emp_id = ? AND add_field_idx = ?",
-                  {Id(emp_id), Id(field)})
+                  {Int(emp_id), Int(field)})
            .empty();
   Context.Store.Query("DELETE FROM emp_add_fields WHERE emp_id = ? AND add_field_idx = ?",
-                      {Id(emp_id), Id(field)});
+                      {Int(emp_id), Int(field)});
   Call.Out(2).SetBoolean(known);
 }
 
@@ -127,7 +125,7 @@ std::string ManagerRecords(TSimStore& Store, std::int64_t EmpId) {
   for (const TSimRow& row :
        Store.Query("SELECT manager_id, priority FROM emp_managers WHERE emp_id = ? "
                    "ORDER BY priority, manager_id",
-                   {Id(EmpId)})) {
+                   {Int(EmpId)})) {
     const TPerson manager = Person(Store, row[0].Integer);
     if (!records.empty()) records += ",";
     records += rtl::Format(
@@ -154,7 +152,7 @@ std::string SubstituteRecords(TSimStore& Store, std::int64_t EmpId, bool Persona
   for (const TSimRow& row : Store.Query(
            "SELECT subst_id, priority FROM emp_substitutes WHERE emp_id = ? AND personal = ? "
            "ORDER BY priority, subst_id",
-           {Id(EmpId), Id(Personal ? 1 : 0)})) {
+           {Int(EmpId), Int(Personal ? 1 : 0)})) {
     const TPerson s = Person(Store, row[0].Integer);
     if (!records.empty()) records += ",";
     records +=
@@ -198,7 +196,7 @@ void GetEmpBaseData(TSimContext& Context, dbx::TServerCall& Call) {
       "e.email, d.address, d.address2 FROM employees e JOIN emp_employee_details d ON d.emp_id = "
       "e.id "
       "JOIN units u ON u.id = e.unit_id WHERE e.id = ?",
-      {Id(emp_id)});
+      {Int(emp_id)});
   if (rows.empty()) throw rtl::Exception(rtl::Format("Служител с номер %d не е намерен", emp_id));
   const TSimRow& r = rows[0];
   Call.Out(1).SetString(rtl::Format(
@@ -223,7 +221,7 @@ void GetManagedUnits(TSimContext& Context, dbx::TServerCall& Call) {
   for (const TSimRow& row :
        Context.Store.Query("SELECT u.id, u.parent_id, u.name, u.name2 FROM emp_unit_managers m "
                            "JOIN units u ON u.id = m.unit_id WHERE m.manager_id = ? ORDER BY u.id",
-                           {Id(Call.In(0).GetInt32())})) {
+                           {Int(Call.In(0).GetInt32())})) {
     if (!text.empty()) text += ",";
     text += as_objects
                 ? rtl::Format(R"({"id":%d,"parentId":%d,"name":%s,"name2":%s})", row[0].Integer,
@@ -239,7 +237,7 @@ void GetPersonalManagedEmployees(TSimContext& Context, dbx::TServerCall& Call) {
   std::vector<std::int64_t> ids;
   for (const TSimRow& row : Context.Store.Query(
            "SELECT emp_id FROM emp_personal_managed WHERE manager_id = ? ORDER BY emp_id",
-           {Id(Call.In(0).GetInt32())})) {
+           {Int(Call.In(0).GetInt32())})) {
     ids.push_back(row[0].Integer);
   }
   Call.Out(1).SetString(JoinIntegers(ids));
@@ -258,7 +256,7 @@ std::vector<std::int64_t> ListAfter(const std::string& Filter, const std::string
 // The employees of a manager's filter as a dataset: not the manager, and
 // the employees of the units or the personal ones. Other inputs go to the
 // GetData listed before this one in the table.
-void GetData(TSimContext& Context, dbx::TServerCall& Call) {
+void GetEmployeeData(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const json::Value* input = Call.In(0).GetDataType() == dbx::TDBXDataType::JSONValue
                                  ? Call.In(0).GetJSONValue()
@@ -273,7 +271,7 @@ void GetData(TSimContext& Context, dbx::TServerCall& Call) {
     TSimHandler previous = nullptr;
     for (const TSimMethod& method : SimMethodTable()) {
       if (method.CommandText != Call.CommandText()) continue;
-      if (method.Handler == &GetData) break;
+      if (method.Handler == &GetEmployeeData) break;
       previous = method.Handler;
     }
     if (previous == nullptr) throw rtl::Exception("GetData: no earlier answer");
@@ -352,8 +350,8 @@ void GetEmployeesAndManagers(TSimContext& Context, dbx::TServerCall& Call) {
                          "WHERE e.unit_id IN (WITH RECURSIVE t(id) AS (SELECT ? UNION "
                          "SELECT u.id FROM units u JOIN t ON u.parent_id = t.id) SELECT id FROM t) "
                          "ORDER BY e.id",
-                         {Id(unit_id)})
-                : People(Context.Store, "WHERE e.unit_id = ? ORDER BY e.id", {Id(unit_id)});
+                         {Int(unit_id)})
+                : People(Context.Store, "WHERE e.unit_id = ? ORDER BY e.id", {Int(unit_id)});
   std::string text;
   for (const TPerson& person : people) {
     const std::string managers = ManagerRecords(Context.Store, person.Id);
@@ -404,7 +402,7 @@ std::vector<TSimMethod> EmployeeMethods() {
       {"TKavetServerMethods.GetManagedUnits", &GetManagedUnits},
       {"TKavetServerMethods.GetPersonalManagedEmployees", &GetPersonalManagedEmployees},
       {"TKavetServerMethods.GetEmployeeByUserRoles", &GetEmployeeByUserRoles},
-      {"TKavetServerWebModuleMethods.GetData", &GetData},
+      {"TKavetServerWebModuleMethods.GetData", &GetEmployeeData},
       {"TKavetServerWebModuleMethods.GetEmployeesAndManagers", &GetEmployeesAndManagers},
   };
 }

@@ -23,8 +23,6 @@ namespace appserver_sim {
 
 namespace {
 
-TSimValue Id(std::int64_t Value) { return TSimValue::Of(Value); }
-
 constexpr int kApproved = 0;  // the absence statuses the portal uses
 constexpr int kRejected = 2;
 constexpr int kRequested = 7;
@@ -137,17 +135,17 @@ void GetEmpAbsList(TSimContext& Context, dbx::TServerCall& Call) {
                     "AND emp_id <> manager_id)"
                   : " WHERE emp_id = ?";
   const std::int64_t total =
-      Context.Store.Query("SELECT COUNT(*) FROM emp_absences" + where, {Id(emp_id)})
+      Context.Store.Query("SELECT COUNT(*) FROM emp_absences" + where, {Int(emp_id)})
           .at(0)
           .at(0)
           .Integer;
   std::string sql = std::string("SELECT ") + kAbsenceColumns + " FROM emp_absences" + where +
                     " ORDER BY from_date DESC, id DESC";
-  std::vector<TSimValue> params{Id(emp_id)};
+  std::vector<TSimValue> params{Int(emp_id)};
   if (page_size > 0) {
     sql += " LIMIT ? OFFSET ?";
-    params.push_back(Id(page_size));
-    params.push_back(Id(page_size * (page_no > 1 ? page_no - 1 : 0)));
+    params.push_back(Int(page_size));
+    params.push_back(Int(page_size * (page_no > 1 ? page_no - 1 : 0)));
   }
   json::Value records = json::Value::NewArray();
   for (const TSimRow& row : Context.Store.Query(sql, params)) records.Add(AbsenceRecord(row));
@@ -163,7 +161,7 @@ void GetEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const std::int64_t id = LeaveRequestId(Call, "WebPortal.MethodsIO.TGetLeaveRequestInputData");
   auto rows = Context.Store.Query(
-      std::string("SELECT ") + kAbsenceColumns + " FROM emp_absences WHERE id = ?", {Id(id)});
+      std::string("SELECT ") + kAbsenceColumns + " FROM emp_absences WHERE id = ?", {Int(id)});
   if (rows.empty()) throw rtl::Exception(rtl::Format("Заявление с номер %d не е намерено", id));
   Call.Out(1).SetString(AbsenceRecord(rows[0]).ToJSON());
 }
@@ -198,7 +196,7 @@ void SaveEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
   std::vector<TSimRow> stored;
   if (id > 0) {
     stored = Context.Store.Query("SELECT emp_id, from_date, to_date FROM emp_absences WHERE id = ?",
-                                 {Id(id)});
+                                 {Int(id)});
     if (stored.empty()) throw rtl::Exception(rtl::Format("Заявление с номер %d не е намерено", id));
   }
   const TSimRow none(3);
@@ -217,7 +215,7 @@ void SaveEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
   }
   if (id > 0) {
     if (!columns.empty()) {
-      values.push_back(Id(id));
+      values.push_back(Int(id));
       Context.Store.Query("UPDATE emp_absences SET " + list + " WHERE id = ?", values);
     }
   } else {
@@ -241,8 +239,8 @@ void DeleteEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const std::int64_t id = LeaveRequestId(Call, "WebPortal.MethodsIO.TDeleteLeaveRequestInputData");
   const bool known =
-      !Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Id(id)}).empty();
-  Context.Store.Query("DELETE FROM emp_absences WHERE id = ?", {Id(id)});
+      !Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Int(id)}).empty();
+  Context.Store.Query("DELETE FROM emp_absences WHERE id = ?", {Int(id)});
   Call.Out(1).SetBoolean(known);
 }
 
@@ -258,9 +256,10 @@ void ValidateAbsenceRequest(TSimContext& Context, dbx::TServerCall& Call) {
   std::int32_t errors = 0;
   if (to < from) errors |= 1 << 1;
   if (!Context.Store
-           .Query("SELECT 1 FROM emp_absences WHERE emp_id = ? AND id <> ? AND status <> ? "
-                  "AND from_date <= ? AND to_date >= ?",
-                  {Id(emp_id), Id(abs_id), Id(kRejected), TSimValue::Of(to), TSimValue::Of(from)})
+           .Query(
+               "SELECT 1 FROM emp_absences WHERE emp_id = ? AND id <> ? AND status <> ? "
+               "AND from_date <= ? AND to_date >= ?",
+               {Int(emp_id), Int(abs_id), Int(kRejected), TSimValue::Of(to), TSimValue::Of(from)})
            .empty()) {
     errors |= 1 << 8;
   }
@@ -275,7 +274,7 @@ void IsEmpAbsentToday(TSimContext& Context, dbx::TServerCall& Call) {
   auto rows = Context.Store.Query(
       "SELECT repl_emp_id FROM emp_absences WHERE emp_id = ? AND status = ? AND from_date <= ? "
       "AND to_date >= ? ORDER BY id LIMIT 1",
-      {Id(Call.In(0).GetInt32()), Id(kApproved), TSimValue::Of(day), TSimValue::Of(day)});
+      {Int(Call.In(0).GetInt32()), Int(kApproved), TSimValue::Of(day), TSimValue::Of(day)});
   Call.Out(2).SetInt32(rows.empty() ? 0 : static_cast<std::int32_t>(rows[0][0].Integer));
   Call.Out(3).SetBoolean(!rows.empty());
 }
@@ -290,7 +289,7 @@ void GetCurrentAbsSumStatus(TSimContext& Context, dbx::TServerCall& Call) {
   const double requested =
       Context.Store
           .Query("SELECT COALESCE(SUM(days), 0) FROM emp_absences WHERE emp_id = ? AND status = ?",
-                 {Id(emp_id), Id(kRequested)})
+                 {Int(emp_id), Int(kRequested)})
           .at(0)
           .at(0)
           .Real;
@@ -301,7 +300,7 @@ void GetCurrentAbsSumStatus(TSimContext& Context, dbx::TServerCall& Call) {
           "SELECT av_days - used_days - paid_days FROM emp_abs_sums WHERE emp_id = ? AND sum_id = "
           "? "
           "AND slot = 63",
-          {Id(emp_id), Id(sum.AsInt64())});
+          {Int(emp_id), Int(sum.AsInt64())});
       if (rows.empty()) continue;
       if (!states.empty()) states += ",";
       states += rtl::Format(R"({"absSumId":%d,"availableDays":%s,"currentlyRequestedDays":%s,)"
@@ -321,7 +320,7 @@ void PendingRequests(TSimContext& Context, dbx::TServerCall& Call) {
   auto count = [&](const std::string& Where) {
     return Context.Store
         .Query("SELECT COUNT(*) FROM emp_absences a WHERE a.status = ? AND " + Where,
-               {Id(kRequested), Id(emp_id)})
+               {Int(kRequested), Int(emp_id)})
         .at(0)
         .at(0)
         .Integer;
@@ -342,7 +341,7 @@ void GetCalculatedAbsStatus(TSimContext& Context, dbx::TServerCall& Call) {
   for (const TSimRow& row : Context.Store.Query(
            "SELECT slot, sum_id, sum_no, av_days, used_days, paid_days FROM emp_abs_sums "
            "WHERE emp_id = ? AND slot BETWEEN 1 AND 78",
-           {Id(Call.In(0).GetInt32())})) {
+           {Int(Call.In(0).GetInt32())})) {
     char* slot = block.data() + (row[0].Integer - 1) * 40;
     const std::int32_t ids[2] = {static_cast<std::int32_t>(row[1].Integer),
                                  static_cast<std::int32_t>(row[2].Integer)};
@@ -368,7 +367,7 @@ void NextPeriodSums(TSimContext& Context, dbx::TServerCall& Call) {
   for (const TSimRow& row : Context.Store.Query(
            "SELECT sum_id, sum_no, sum_type, max_days, used, payed FROM emp_next_period_sums "
            "WHERE emp_id = ? ORDER BY sum_id",
-           {Id(Call.In(0).GetInt32())})) {
+           {Int(Call.In(0).GetInt32())})) {
     table.AppendRecord({dataset::Variant(row[0].Integer), dataset::Variant(row[1].Integer),
                         dataset::Variant(row[2].Integer), dataset::Variant(row[3].Real),
                         dataset::Variant(row[4].Real), dataset::Variant(row[5].Real)});
@@ -382,7 +381,7 @@ void GenerateForm76(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const std::int64_t emp_id = Call.In(0).GetInt32();
   auto employee = Context.Store.Query("SELECT prof_id FROM emp_employee_details WHERE emp_id = ?",
-                                      {Id(emp_id)});
+                                      {Int(emp_id)});
   if (employee.empty()) {
     throw rtl::Exception(rtl::Format("Служител с номер %d не е намерен", emp_id));
   }
@@ -399,7 +398,7 @@ void GenerateForm76(TSimContext& Context, dbx::TServerCall& Call) {
     auto absence = Context.Store.Query(
         "SELECT item_id FROM emp_absences WHERE emp_id = ? AND status = ? AND from_date <= ? "
         "AND to_date >= ? LIMIT 1",
-        {Id(emp_id), Id(kApproved), TSimValue::Of(day), TSimValue::Of(day)});
+        {Int(emp_id), Int(kApproved), TSimValue::Of(day), TSimValue::Of(day)});
     const bool absent = work_day && !absence.empty();
     const double hours = work_day && !absent ? 8 : 0;
     total += hours;
@@ -433,7 +432,7 @@ void PrintEmpAbs(TSimContext& Context, dbx::TServerCall& Call) {
       MarshalledObject(Call, 0, "WebPortal.InputData.PrintEmployeeAbsense.TPrintEmpAbsInputData");
   const std::int64_t abs_id = FieldInteger(input, "FAbsId");
   const bool known =
-      !Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Id(abs_id)}).empty();
+      !Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Int(abs_id)}).empty();
   Call.Out(1).SetBoolean(known);
   if (known) {
     Call.Out(2).SetStream(

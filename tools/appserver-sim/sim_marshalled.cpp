@@ -5,8 +5,6 @@
 
 namespace appserver_sim {
 
-namespace {
-
 const json::Value& Fields(const json::Value& Object) {
   const json::Value* fields = Object.GetValue("fields");
   if (fields == nullptr || !fields->IsObject()) {
@@ -22,8 +20,6 @@ const json::Value& Member(const json::Value& Object, std::string_view Name) {
   }
   return *value;
 }
-
-}  // namespace
 
 const json::Value& MarshalledObject(const dbx::TServerCall& Call, std::size_t Index,
                                     std::string_view WireId) {
@@ -73,6 +69,12 @@ void SetField(json::Value& Object, std::string_view Name, json::Value Value) {
   } else {
     fields->AddPair(std::string(Name), std::move(Value));
   }
+}
+
+bool FieldFlag(const json::Value& Object, std::string_view Name) {
+  const json::Value* fields = Object.GetValue("fields");
+  const json::Value* value = fields != nullptr ? fields->GetValue(Name) : nullptr;
+  return value != nullptr && value->IsBool() && value->AsBool();
 }
 
 }  // namespace appserver_sim

@@ -17,10 +17,16 @@ namespace appserver_sim {
 // Raises rtl::Exception "Cannot unmarshal parameter N: ..." otherwise.
 const json::Value& MarshalledObject(const dbx::TServerCall& Call, std::size_t Index,
                                     std::string_view WireId);
+// The object's "fields", and one member of them; raise when missing.
+const json::Value& Fields(const json::Value& Object);
+const json::Value& Member(const json::Value& Object, std::string_view Name);
 // A member of the object's "fields"; raises when it is missing or of
 // another kind.
 std::string FieldText(const json::Value& Object, std::string_view Name);
 std::int64_t FieldInteger(const json::Value& Object, std::string_view Name);
+// A Boolean member of the object's "fields": true only when it is there and
+// true.
+bool FieldFlag(const json::Value& Object, std::string_view Name);
 // Sets a member of the object's "fields" (added when missing).
 void SetField(json::Value& Object, std::string_view Name, json::Value Value);
 

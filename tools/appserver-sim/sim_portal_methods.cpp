@@ -28,24 +28,12 @@ namespace {
 
 using dataset::TFieldType;
 
-TSimValue Int(std::int64_t Value) { return TSimValue::Of(Value); }
-
 // Every handler first checks what arrived against the method's signature.
 void Begin(TSimContext& Context, const dbx::TServerCall& Call) {
   EnsurePortalData(Context.Store);
   if (std::optional<TSimSignature> signature = FindSimSignature(Call.CommandText())) {
     CheckSimCall(*signature, Call);
   }
-}
-
-const json::Value& Fields(const json::Value& Object) { return Object.At("fields"); }
-
-const json::Value& Member(const json::Value& Object, std::string_view Name) {
-  const json::Value* value = Fields(Object).GetValue(Name);
-  if (value == nullptr) {
-    throw rtl::Exception(rtl::Format("Cannot unmarshal: field %s is missing", Name));
-  }
-  return *value;
 }
 
 bool FieldBool(const json::Value& Object, std::string_view Name) {
@@ -593,7 +581,7 @@ std::string HRRequestsDataset(TSimStore& Store, const json::Value& Input) {
 
 // The input at 0 decides the dataset at 1; inputs of other areas get the
 // neutral answer of the signature table.
-void GetData(TSimContext& Context, dbx::TServerCall& Call) {
+void GetPortalData(TSimContext& Context, dbx::TServerCall& Call) {
   Begin(Context, Call);
   const json::Value* input = Call.In(0).GetDataType() == dbx::TDBXDataType::JSONValue
                                  ? Call.In(0).GetJSONValue()
@@ -611,7 +599,7 @@ void GetData(TSimContext& Context, dbx::TServerCall& Call) {
     TSimHandler previous = nullptr;
     for (const TSimMethod& method : SimMethodTable()) {
       if (method.CommandText != Call.CommandText()) continue;
-      if (method.Handler == &GetData) break;
+      if (method.Handler == &GetPortalData) break;
       previous = method.Handler;
     }
     if (previous == nullptr) throw rtl::Exception("GetData: no answer for " + wire_id);
@@ -644,7 +632,7 @@ std::vector<TSimMethod> PortalWebModuleMethods() {
       {"TKavetServerWebModuleMethods.SaveEmpHRRequestItem", &SaveEmpHRRequestItem},
       {"TKavetServerWebModuleMethods.DeleteEmpHRRequestItem", &DeleteEmpHRRequestItem},
       {"TKavetServerWebModuleMethods.SaveKavetWebModuleInfo", &SaveKavetWebModuleInfo},
-      {"TKavetServerWebModuleMethods.GetData", &GetData},
+      {"TKavetServerWebModuleMethods.GetData", &GetPortalData},
   };
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 // The marshalled input at position 0, whatever its class: the entity methods
 // take several input classes of one family.
-const json::Value& Input(const dbx::TServerCall& Call) {
+const json::Value& InputFields(const dbx::TServerCall& Call) {
   const json::Value* object =
       Call.ParameterCount() > 0 && Call.In(0).GetDataType() == dbx::TDBXDataType::JSONValue
           ? Call.In(0).GetJSONValue()
@@ -75,7 +75,7 @@ bool PassesFilter(const TSimEntity& Entity, const std::string& Filter) {
 // The list as the server sends it: the JSON array text in Windows-1251,
 // compressed; no rows give an empty text.
 void GetEntityList(TSimContext& Context, dbx::TServerCall& Call) {
-  const json::Value& input = Input(Call);
+  const json::Value& input = InputFields(Call);
   const std::string type = Text(input, "FEntityType");
   std::optional<std::int64_t> parent;
   std::string filter = Text(input, "FFilterData");
@@ -109,18 +109,18 @@ std::optional<TSimEntity> Addressed(TSimStore& Store, const json::Value& Input) 
 }
 
 void GetEntity(TSimContext& Context, dbx::TServerCall& Call) {
-  const std::optional<TSimEntity> entity = Addressed(Context.Store, Input(Call));
+  const std::optional<TSimEntity> entity = Addressed(Context.Store, InputFields(Call));
   Call.Out(1).SetString(entity ? entity->Json : std::string());
 }
 
 void SaveEntity(TSimContext& Context, dbx::TServerCall& Call) {
-  const json::Value& input = Input(Call);
+  const json::Value& input = InputFields(Call);
   Call.Out(1).SetString(
       SaveReviewEntity(Context.Store, Text(input, "FEntityType"), Text(input, "FentityData")).Json);
 }
 
 void DeleteEntity(TSimContext& Context, dbx::TServerCall& Call) {
-  const json::Value& input = Input(Call);
+  const json::Value& input = InputFields(Call);
   const std::optional<TSimEntity> entity = Addressed(Context.Store, input);
   Call.Out(1).SetBoolean(entity &&
                          DeleteReviewEntity(Context.Store, Text(input, "FEntityType"), entity->Id));
@@ -133,7 +133,7 @@ void GetEntityReferences(TSimContext& Context, dbx::TServerCall& Call) {
       {"TFormCategoryEntity", "categoryId"},
       {"TCampaignFormsEntity", "formId"},
       {"TEmpCampaignFormsEntity", "campaignFormId"}};
-  const json::Value& input = Input(Call);
+  const json::Value& input = InputFields(Call);
   const std::string type = BaseEntityType(Text(input, "FEntityType"));
   const auto member = reference_members.find(type);
   const std::int64_t id = Integer(input, "FId");
@@ -177,7 +177,7 @@ double MeanScore(TSimStore& Store, std::int64_t EmpCampaignFormId,
 }
 
 void SaveFormScore(TSimContext& Context, dbx::TServerCall& Call) {
-  const std::int64_t id = Integer(Input(Call), "FEmpCampaignFormId");
+  const std::int64_t id = Integer(InputFields(Call), "FEmpCampaignFormId");
   json::Value form = ParsedEntity(EmpCampaignForm(Context.Store, id));
   const double score = MeanScore(Context.Store, id, std::nullopt);
   form.RemovePair("score");
@@ -187,7 +187,7 @@ void SaveFormScore(TSimContext& Context, dbx::TServerCall& Call) {
 }
 
 void SaveFormScoreCategory(TSimContext& Context, dbx::TServerCall& Call) {
-  const json::Value& input = Input(Call);
+  const json::Value& input = InputFields(Call);
   const std::int64_t id = Integer(input, "FEmpCampaignFormId");
   EmpCampaignForm(Context.Store, id);
   Call.Out(1).SetDouble(MeanScore(Context.Store, id, Integer(input, "FCategoryId")));
@@ -218,7 +218,7 @@ int SaveAll(TSimStore& Store, const char* EntityType, const json::Value& Items) 
 }
 
 void SaveCategoryAnswers(TSimContext& Context, dbx::TServerCall& Call) {
-  const json::Value& input = Input(Call);
+  const json::Value& input = InputFields(Call);
   const std::int64_t id = Integer(input, "FEmpCampaignFormId");
   EmpCampaignForm(Context.Store, id);
   const json::Value categories =
@@ -253,7 +253,7 @@ void IsElementEditable(TSimContext& Context, dbx::TServerCall& Call) {
       {"uecCategoryElement", "TCategoryElementEntity", "", ""},
       {"uecCategory", "TCategoryEntity", "TFormCategoryEntity", "categoryId"},
       {"uecForm", "TFormsEntity", "TCampaignFormsEntity", "formId"}};
-  const json::Value& input = Input(Call);
+  const json::Value& input = InputFields(Call);
   const json::Value* kind_value = input.GetValue("FUsedElementInCampaign");
   const TKind* kind = nullptr;
   for (std::size_t i = 0; i < std::size(kinds); ++i) {
@@ -351,7 +351,7 @@ void GetPerformanceReviewSettings(TSimContext& Context, dbx::TServerCall& Call) 
 // The employee's log as a dataset; employee 0 gives every entry.
 void GetPerformanceReviewLog(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureReviewDemoData(Context.Store);
-  const std::int64_t emp_id = Integer(Input(Call), "FEmpId");
+  const std::int64_t emp_id = Integer(InputFields(Call), "FEmpId");
   dataset::TMemTable table;
   using dataset::TFieldType;
   for (const char* name : {"ID", "EVENTTYPE", "EMPID", "CAMPAIGNFORMID"}) {

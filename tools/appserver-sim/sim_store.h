@@ -32,6 +32,9 @@ struct TSimValue {
   static TSimValue Of(std::string value) { return {TKind::Text, 0, 0, std::move(value)}; }
 };
 
+// An integer value (an id, a count, a flag as the store keeps it).
+inline TSimValue Int(std::int64_t Value) { return TSimValue::Of(Value); }
+
 using TSimRow = std::vector<TSimValue>;
 
 struct TSimUser {
