@@ -84,6 +84,11 @@ endfunction()
 # file with tools that need a compile command per source file.
 option(KAVET_UNITY "Compile each library's sources in batches (unity build)" ON)
 set(KAVET_UNITY_BATCH 8 CACHE STRING "Source files per batch of the unity build")
+if(KAVET_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Included by a batch, a source file counts as a header to g++, which then
+  # warns about a class of its own that holds a type of its anonymous namespace.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 # kavet_compiled_sources(<name> <out-var> <no-unity> <sources...>): what a
 # target compiles: the batch files of its C++ sources (other sources pass

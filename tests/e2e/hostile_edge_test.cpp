@@ -245,7 +245,9 @@ TEST(HostileEdgeCrowdTest, SilentConnectionsGiveWayToAClientThatAsks) {
   const auto answer = gateway.Send("GET", "/salarydate?dbAlias=1");
   const auto took = Clock::now() - start;
   EXPECT_EQ(answer.Status, 200);
-  if (!kSanitized) EXPECT_LT(took, 1s);
+  if (!kSanitized) {
+    EXPECT_LT(took, 1s);
+  }
 
   // The first-byte deadline (3 s) closes every silent connection.
   const auto give_up = Clock::now() + 8s;
