@@ -167,7 +167,17 @@ TEST_F(FailureAnswersTest, AServerThatIsDownAndComesBack) {
       "InternalConnect exception, thread {tid}: Не може да се направи "
       "връзка с Кавет Сървър ";
   const std::string refused = "Unable to connect to " + address + ": Connection refused";
-  const web::test::TRawResponse down = GetAndWait(port_, "/salarydate?dbAlias=1").Answer;
+  web::test::TRawResponse down = GetAndWait(port_, "/salarydate?dbAlias=1").Answer;
+  // That request may come before the gateway has seen its open connection
+  // close (its callback channel's reader notices that on its own thread):
+  // it then fails on the lost connection, and the next one opens anew.
+  if (down.Body.find("CheckCommand: ") != std::string::npos) {
+    EXPECT_EQ(WithoutThreadIds(json::Parse(down.Body).ToString()),
+              R"({"result":"error","data":{"code":1,"message":"*TKavetClientConnectionException )"
+              R"(in TGetSalaryDateProcessor, ThreadId={tid}: CheckCommand: връзката е )"
+              R"(прекъсната!"}})");
+    down = GetAndWait(port_, "/salarydate?dbAlias=1").Answer;
+  }
   gateway_->ReadAvailable();
   EXPECT_EQ(down.Status, 400);
   EXPECT_EQ(
