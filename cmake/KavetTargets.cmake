@@ -73,15 +73,15 @@ function(kavet_add_children)
   endforeach()
 endfunction()
 
-# A library's source files compile in batches (a unity build): each batch is
-# one file of the build folder that includes several of them, so the heavy
-# headers (Beast, Asio, the standard library) are read once per batch instead
-# of once per file; a cold build takes about half the CPU. The batch files
-# include the sources by their path from the repository root, so a second
-# clone finds them in the compiler cache. Names in a file's anonymous
-# namespace must be unique within its library; a library whose files cannot
-# share a batch says NO_UNITY. Turn it off (-DKAVET_UNITY=OFF) to work on one
-# file with tools that need a compile command per source file.
+# A library's or test binary's source files compile in batches (a unity
+# build): each batch is one file of the build folder that includes several of
+# them, so the heavy headers (Beast, Asio, the standard library) are read once
+# per batch instead of once per file; a cold build takes about half the CPU.
+# The batch files include the sources by their path from the repository root,
+# so a second clone finds them in the compiler cache. Names in a file's
+# anonymous namespace must be unique within its target; a target whose files
+# cannot share a batch says NO_UNITY. Turn it off (-DKAVET_UNITY=OFF) to work
+# on one file with tools that need a compile command per source file.
 option(KAVET_UNITY "Compile each library's sources in batches (unity build)" ON)
 set(KAVET_UNITY_BATCH 8 CACHE STRING "Source files per batch of the unity build")
 if(KAVET_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -99,34 +99,30 @@ function(kavet_compiled_sources name out_var no_unity)
     set(${out_var} ${ARGN} PARENT_SCOPE)
     return()
   endif()
-  set(batches "")
-  set(batch "")
-  set(count 0)
-  set(index 0)
+  set(compiled "")
+  set(includes "")
   foreach(source ${ARGN})
     get_filename_component(absolute ${source} ABSOLUTE)
-    if(NOT absolute MATCHES "\\.cpp$")
-      list(APPEND batches ${source})
-      continue()
-    endif()
-    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${absolute})
-    string(APPEND batch "#include \"${relative}\"\n")
-    math(EXPR count "${count} + 1")
-    if(count EQUAL KAVET_UNITY_BATCH)
-      set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_${index}.cpp)
-      file(CONFIGURE OUTPUT ${file} CONTENT "${batch}")
-      list(APPEND batches ${file})
-      set(batch "")
-      set(count 0)
-      math(EXPR index "${index} + 1")
+    if(absolute MATCHES "\\.cpp$")
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${absolute})
+      list(APPEND includes "#include \"${relative}\"\n")
+    else()
+      list(APPEND compiled ${source})
     endif()
   endforeach()
-  if(count GREATER 0)
+  list(LENGTH includes include_count)
+  set(index 0)
+  set(first 0)
+  while(first LESS include_count)
+    list(SUBLIST includes ${first} ${KAVET_UNITY_BATCH} batch)
+    string(JOIN "" content ${batch})
     set(file ${CMAKE_CURRENT_BINARY_DIR}/unity/${name}_${index}.cpp)
-    file(CONFIGURE OUTPUT ${file} CONTENT "${batch}")
-    list(APPEND batches ${file})
-  endif()
-  set(${out_var} ${batches} PARENT_SCOPE)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${content}")
+    list(APPEND compiled ${file})
+    math(EXPR index "${index} + 1")
+    math(EXPR first "${first} + ${KAVET_UNITY_BATCH}")
+  endwhile()
+  set(${out_var} ${compiled} PARENT_SCOPE)
 endfunction()
 
 # kavet_library(<name> SOURCES ... [LIBS ...] [NO_UNITY]): a static library

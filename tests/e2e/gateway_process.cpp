@@ -37,10 +37,6 @@ bool ReadSome(int Fd, std::string& Text, int TimeoutMs) {
   return true;
 }
 
-}  // namespace
-
-namespace {
-
 // Claims a port for this test process among every test process of the
 // machine: a lock on a file named after it, held until the process ends.
 // Without it two tests running side by side can be handed the same free
