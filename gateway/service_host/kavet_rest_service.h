@@ -21,6 +21,9 @@ struct TServiceSettings {
   // Threads of the HTTP server (0: the server's default).
   size_t WorkerCount = 0;
   size_t IoThreadCount = 0;
+  // Seconds a request already at the application server may still run at
+  // stop before its call is cut (KAVET_STOP_GRACE_SEC).
+  int StopGraceSec = 5;
 };
 
 class TKavetRESTService {
