@@ -1,5 +1,6 @@
 #include "gateway/request_handler/kavet_web_request_handler.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -56,6 +57,13 @@ TWebLogRequest LogRequestOf(const web::TWebRequest& Request) {
   return {Request.RemoteAddr(), Request.UserAgent(), Request.Method(), Request.PathInfo()};
 }
 
+// Requests dropped from the queue because their client had gone, and
+// requests answered 503 because the service stopped before their turn.
+std::atomic<size_t> g_abandoned{0};
+std::atomic<size_t> g_cancelled{0};
+
+constexpr const char* kStoppingMessage = "The service is stopping!";
+
 // Runs Work in the request section and returns when it has run, raising
 // what it raised. The caller waits for its turn: for callers that need the
 // outcome on return.
@@ -72,8 +80,11 @@ void RunInSectionAndWait(const std::function<void()>& Work) {
     return;
   }
   std::promise<void> done;
-  g_request_section.Post([&Work, &done] {
+  g_request_section.Post([&Work, &done](TSerialExecutor::TTurn Turn) {
     try {
+      if (Turn == TSerialExecutor::TTurn::Cancelled) {
+        throw EKavetWebMethodException(kStoppingMessage);
+      }
       Work();
       done.set_value();
     } catch (...) {
@@ -83,13 +94,13 @@ void RunInSectionAndWait(const std::function<void()>& Work) {
   done.get_future().get();
 }
 
-// Hands the rest of a deferred answer to the web layer; never raises, so
-// that the section always goes on to the next request.
-void FinishLater(web::TWebDeferral& Deferral, web::TWebFinishProc Finish) noexcept {
-  try {
-    Deferral.Finish(std::move(Finish));
-  } catch (...) {
-    // Out of memory: the connection closes without an answer.
+// The section's queue, run by a worker: for a thread that holds the
+// section but must not wait (an I/O thread). Run here when the server
+// takes no more work, which happens only while it stops, when nothing
+// waits in the queue any more.
+void RunQueuedOnWorker(const web::TWebResponse& Response) {
+  if (!Response.RunOnWorker([] { g_request_section.RunQueued(); })) {
+    g_request_section.RunQueued();
   }
 }
 
@@ -114,14 +125,32 @@ struct TKavetWebRequestHandler::TLockedRequest {
   // What escaped the section, raised again by Answer.
   std::exception_ptr Failure;
 
-  // In the request section; never raises.
-  void RunLocked() noexcept {
+  // In the request section, the input and its parse, which never wait:
+  // false when the answer is made already (the input refused, or a
+  // failure), true when the processor is to run. Never raises.
+  bool ParseLocked() noexcept {
     try {
-      ProcessInSection(Request, Parser.get(), *Processor, PrimaryId, SecondaryId, Route.EntityType,
-                       Route.EntityType2, ResponseText, RequestText);
+      return ParseInSection(Request, Parser.get(), *Processor, PrimaryId, SecondaryId, ResponseText,
+                            RequestText);
+    } catch (...) {
+      Failure = std::current_exception();
+      return false;
+    }
+  }
+
+  // In the request section, the processor, which may call the server, and
+  // the envelope's text. Never raises.
+  void ProcessLocked() noexcept {
+    try {
+      RunProcessorInSection(Request, Parser.get(), *Processor, Route.EntityType, Route.EntityType2,
+                            ResponseText);
     } catch (...) {
       Failure = std::current_exception();
     }
+  }
+
+  void RunLocked() noexcept {
+    if (ParseLocked()) ProcessLocked();
   }
 
   // Out of the section: the response, the counter and the log line.
@@ -137,11 +166,68 @@ struct TKavetWebRequestHandler::TLockedRequest {
     GetRestServicePerfData()
         .GetPerfDataAccumulator(Route.Counter)
         .AddValue(static_cast<double>(elapsed));
+    LogLine(RequestText, elapsed);
+  }
+
+  // The answer of a request whose turn never came: the service stops.
+  void AnswerStopping(web::TWebResponse& Response) {
+    ReturnErrorResponse(Response, 503, kStoppingMessage, TWebResponseError::wreConnectToDb);
+    Response.ContentType = "application/json";
+    LogLine("Not run: the service is stopping", ElapsedMilliseconds(Started));
+  }
+
+  void LogLine(const std::string& Text, int64_t Elapsed) const {
     GetWebLogManager()->LogRequest(
         LogRequestOf(Request),
-        rtl::Format("%s [Time=%d ms, ThreadId=%u]", RequestText, elapsed, web::CurrentThreadId()));
+        rtl::Format("%s [Time=%d ms, ThreadId=%u]", Text, Elapsed, web::CurrentThreadId()));
   }
 };
+
+namespace {
+
+using TLocked = std::shared_ptr<TKavetWebRequestHandler::TLockedRequest>;
+
+// The answer as a finishing step. The step owns the request's section state
+// and frees it as soon as the answer is made, before the answer is sent.
+web::TWebFinishProc AnswerOf(TLocked Locked) {
+  return [Locked = std::move(Locked)](web::TWebResponse& Response) mutable {
+    const TLocked locked = std::move(Locked);
+    locked->Answer(Response);
+  };
+}
+
+// Where the holder of the section ends, on a thread that may wait, with its
+// own answer deferred: the answer goes out from here first (what the
+// request held, its body too, is freed with it), then the requests queued
+// meanwhile run in turn.
+void LeaveSection(TLocked Locked, web::TWebDeferral Deferral) {
+  const bool idle = g_request_section.ReleaseIfIdle();
+  Deferral.FinishHere(AnswerOf(std::move(Locked)));
+  if (!idle) g_request_section.RunQueued();
+}
+
+// A queued request's turn, on the thread that holds the section.
+void RunTurn(TLocked Locked, web::TWebDeferral Deferral, TSerialExecutor::TTurn Turn) {
+  if (Turn == TSerialExecutor::TTurn::Cancelled) {
+    g_cancelled.fetch_add(1, std::memory_order_relaxed);
+    Deferral.Finish([Locked = std::move(Locked)](web::TWebResponse& Response) mutable {
+      const TLocked locked = std::move(Locked);
+      locked->AnswerStopping(Response);
+    });
+    return;
+  }
+  if (Deferral.ClientGone()) {
+    // Nobody is left to read the answer: no server call is made for it,
+    // and the connection closes with the deferral.
+    g_abandoned.fetch_add(1, std::memory_order_relaxed);
+    Locked->LogLine("Not run: the client has gone", ElapsedMilliseconds(Locked->Started));
+    return;
+  }
+  Locked->RunLocked();
+  Deferral.FinishHere(AnswerOf(std::move(Locked)));
+}
+
+}  // namespace
 
 void TKavetWebRequestHandler::HandleRequest(const web::TWebRequest& Request,
                                             const TRouteMethod& Route,
@@ -188,41 +274,89 @@ void TKavetWebRequestHandler::HandleRequest(const web::TWebRequest& Request,
 
 void TKavetWebRequestHandler::EnterSection(std::shared_ptr<TLockedRequest> Locked,
                                            web::TWebResponse& Response) {
-  auto answer_later = [Locked](web::TWebResponse& Later) { Locked->Answer(Later); };
-  if (g_request_section.TryAcquire()) {
-    Locked->RunLocked();
-    if (g_request_section.ReleaseIfIdle()) {
-      Locked->Answer(Response);
-      return;
-    }
-    // Requests came in meanwhile: this thread runs them in their turn, and
-    // this one's answer is finished where theirs are.
-    if (web::TWebDeferral deferral = Response.Defer()) {
-      // From here only the answer holds the request, so that all it kept
-      // is freed where the answer ends (a large request's memory is given
-      // back there).
-      Locked.reset();
-      FinishLater(deferral, std::move(answer_later));
-      g_request_section.RunQueued();
-      return;
-    }
-    g_request_section.RunQueued();
+  if (!g_request_section.TryAcquire()) {
+    QueueForSection(std::move(Locked), Response);
+    return;
+  }
+  if (web::OnIoThread()) {
+    EnterSectionOnIoThread(std::move(Locked), Response);
+    return;
+  }
+  Locked->RunLocked();
+  if (g_request_section.ReleaseIfIdle()) {
     Locked->Answer(Response);
     return;
   }
+  // Requests came in meanwhile: this thread runs them in their turn, after
+  // its own answer.
   if (web::TWebDeferral deferral = Response.Defer()) {
-    // The worker goes back to the other requests; the answer is finished
-    // on one of them once the section has run.
-    g_request_section.Post(
-        [Locked, deferral = std::move(deferral), answer_later = std::move(answer_later)]() mutable {
-          Locked->RunLocked();
-          Locked.reset();  // the answer holds it from here
-          FinishLater(deferral, std::move(answer_later));
-        });
+    LeaveSection(std::move(Locked), std::move(deferral));
     return;
   }
-  RunInSectionAndWait([&Locked] { Locked->RunLocked(); });
+  g_request_section.RunQueued();
   Locked->Answer(Response);
+}
+
+void TKavetWebRequestHandler::EnterSectionOnIoThread(std::shared_ptr<TLockedRequest> Locked,
+                                                     web::TWebResponse& Response) {
+  // The input and its parse are made here, and a refused input is answered
+  // at once; the processor may wait for the server, so it runs on a worker,
+  // which the section is handed to, held.
+  if (!Locked->ParseLocked()) {
+    if (!g_request_section.ReleaseIfIdle()) RunQueuedOnWorker(Response);
+    Locked->Answer(Response);
+    return;
+  }
+  web::TWebDeferral deferral = Response.Defer();
+  const bool handed = deferral.RunOnWorker([Locked, deferral]() mutable {
+    Locked->ProcessLocked();
+    LeaveSection(std::move(Locked), std::move(deferral));
+  });
+  if (!handed) {
+    // The server stops: the request goes without an answer, and the section
+    // is let go (nothing waits in it by now).
+    if (!g_request_section.ReleaseIfIdle()) g_request_section.RunQueued();
+  }
+}
+
+void TKavetWebRequestHandler::QueueForSection(std::shared_ptr<TLockedRequest> Locked,
+                                              web::TWebResponse& Response) {
+  web::TWebDeferral deferral = Response.Defer();
+  if (!deferral) {
+    RunInSectionAndWait([&Locked] { Locked->RunLocked(); });
+    Locked->Answer(Response);
+    return;
+  }
+  // This thread goes back to the other requests; the request runs in its
+  // turn on the thread that holds the section, which also sends its answer.
+  auto turn = [Locked = std::move(Locked), deferral](TSerialExecutor::TTurn Turn) mutable {
+    RunTurn(std::move(Locked), std::move(deferral), Turn);
+  };
+  if (!web::OnIoThread()) {
+    g_request_section.Post(std::move(turn));
+  } else if (g_request_section.Enqueue(std::move(turn))) {
+    // Freed meanwhile: the queue, this request first, runs on a worker.
+    RunQueuedOnWorker(Response);
+  }
+}
+
+bool TKavetWebRequestHandler::StopSection(std::chrono::milliseconds Grace,
+                                          const std::function<void()>& CutRunning,
+                                          std::chrono::milliseconds AfterCut) {
+  g_request_section.Close();
+  if (g_request_section.WaitIdle(std::chrono::steady_clock::now() + Grace)) return true;
+  CutRunning();
+  return g_request_section.WaitIdle(std::chrono::steady_clock::now() + AfterCut);
+}
+
+void TKavetWebRequestHandler::OpenSection() { g_request_section.Reopen(); }
+
+size_t TKavetWebRequestHandler::CancelledCount() {
+  return g_cancelled.load(std::memory_order_relaxed);
+}
+
+size_t TKavetWebRequestHandler::AbandonedCount() {
+  return g_abandoned.load(std::memory_order_relaxed);
 }
 
 void TKavetWebRequestHandler::ReturnErrorResponse(web::TWebResponse& Response, int StatusCode,
@@ -249,26 +383,46 @@ void TKavetWebRequestHandler::ProcessInSection(
     TWebRequestProcessorBase& Processor, const std::string& PrimaryId,
     const std::string& SecondaryId, const std::string& EntityType, const std::string& EntityType2,
     std::string& ResponseText, std::string& RequestText) {
-  // Freed before the section goes on to the next request.
-  std::unique_ptr<TJsonResultObject> envelope;
+  if (ParseInSection(Request, Parser, Processor, PrimaryId, SecondaryId, ResponseText,
+                     RequestText)) {
+    RunProcessorInSection(Request, Parser, Processor, EntityType, EntityType2, ResponseText);
+  }
+}
 
+bool TKavetWebRequestHandler::ParseInSection(const web::TWebRequest& Request,
+                                             TWebMethodBaseInputDataParser* Parser,
+                                             TWebRequestProcessorBase& Processor,
+                                             const std::string& PrimaryId,
+                                             const std::string& SecondaryId,
+                                             std::string& ResponseText, std::string& RequestText) {
   std::string error_message;
-  if (!ParseInputData(Request, Parser, Processor.FOptions.Contains(hroParamsInBody), PrimaryId,
-                      SecondaryId, error_message, RequestText)) {
-    envelope = TJsonResultObject::Create(error_message, TWebResponseError::wreInvalidRequest);
+  if (ParseInputData(Request, Parser, Processor.FOptions.Contains(hroParamsInBody), PrimaryId,
+                     SecondaryId, error_message, RequestText)) {
+    return true;
+  }
+  ResponseText = TJsonResultObject::Create(error_message, TWebResponseError::wreInvalidRequest)
+                     ->GetJsonString();
+  Processor.FResponseCode = 400;
+  return false;
+}
+
+void TKavetWebRequestHandler::RunProcessorInSection(const web::TWebRequest& Request,
+                                                    TWebMethodBaseInputDataParser* Parser,
+                                                    TWebRequestProcessorBase& Processor,
+                                                    const std::string& EntityType,
+                                                    const std::string& EntityType2,
+                                                    std::string& ResponseText) {
+  const bool processed =
+      Processor.ProcessRequest(&Parser->InputData(), Request.MethodType(), EntityType, EntityType2);
+  // Freed before the section goes on to the next request.
+  const std::unique_ptr<TJsonResultObject> envelope = Processor.ExtractJsonResult();
+  if (!envelope) {
+    throw EKavetWebMethodException(
+        rtl::Format("TKavetWebRequestHandler.ProcessRequestLocked: %s returned no result!",
+                    Processor.ClassName()));
+  }
+  if ((!processed || !envelope->Successfull()) && Processor.FResponseCode == 0) {
     Processor.FResponseCode = 400;
-  } else {
-    const bool processed = Processor.ProcessRequest(&Parser->InputData(), Request.MethodType(),
-                                                    EntityType, EntityType2);
-    envelope = Processor.ExtractJsonResult();
-    if (!envelope) {
-      throw EKavetWebMethodException(
-          rtl::Format("TKavetWebRequestHandler.ProcessRequestLocked: %s returned no result!",
-                      Processor.ClassName()));
-    }
-    if ((!processed || !envelope->Successfull()) && Processor.FResponseCode == 0) {
-      Processor.FResponseCode = 400;
-    }
   }
   ResponseText = envelope->GetJsonString();
 }

@@ -1,12 +1,13 @@
 #include "gateway/request_handler/serial_executor.h"
 
+#include <exception>
 #include <utility>
 
 namespace kavet {
 
 bool TSerialExecutor::TryAcquire() {
   std::lock_guard lock(mutex_);
-  if (taken_ || !queue_.empty()) return false;
+  if (taken_ || closed_ || !queue_.empty()) return false;
   taken_ = true;
   return true;
 }
@@ -14,34 +15,83 @@ bool TSerialExecutor::TryAcquire() {
 bool TSerialExecutor::ReleaseIfIdle() {
   std::lock_guard lock(mutex_);
   if (!queue_.empty()) return false;
-  taken_ = false;
+  ReleaseLocked();
   return true;
 }
 
+void TSerialExecutor::ReleaseLocked() {
+  taken_ = false;
+  // Only a stop waits for this; the road of a request pays no wake-up.
+  if (idle_waiters_ > 0) idle_.notify_all();
+}
+
 void TSerialExecutor::RunQueued() {
+  std::exception_ptr failure;
   for (;;) {
     TJob job;
     {
       std::lock_guard lock(mutex_);
       if (queue_.empty()) {
-        taken_ = false;
-        return;
+        ReleaseLocked();
+        break;
       }
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    job();
+    try {
+      job(TTurn::Run);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
   }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TSerialExecutor::Post(TJob Job) {
+  if (Enqueue(std::move(Job))) RunQueued();
+}
+
+bool TSerialExecutor::Enqueue(TJob Job) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(Job));
-    if (taken_) return;
-    taken_ = true;
+    if (!closed_) {
+      queue_.push_back(std::move(Job));
+      if (taken_) return false;
+      taken_ = true;
+      return true;
+    }
   }
-  RunQueued();
+  Job(TTurn::Cancelled);
+  return false;
+}
+
+void TSerialExecutor::Close() {
+  std::deque<TJob> cancelled;
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    cancelled.swap(queue_);
+  }
+  for (auto& job : cancelled) {
+    try {
+      job(TTurn::Cancelled);
+    } catch (...) {
+      // The job's own failure; the others are still told.
+    }
+  }
+}
+
+void TSerialExecutor::Reopen() {
+  std::lock_guard lock(mutex_);
+  closed_ = false;
+}
+
+bool TSerialExecutor::WaitIdle(TClock::time_point Deadline) {
+  std::unique_lock lock(mutex_);
+  ++idle_waiters_;
+  const bool idle = idle_.wait_until(lock, Deadline, [this] { return !taken_; });
+  --idle_waiters_;
+  return idle;
 }
 
 }  // namespace kavet

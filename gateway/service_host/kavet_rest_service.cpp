@@ -1,5 +1,6 @@
 #include "gateway/service_host/kavet_rest_service.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "core/shared/module_paths.h"
 #include "gateway/log/web_log_manager.h"
 #include "gateway/processor_factory/web_request_processor_factory.h"
+#include "gateway/request_handler/kavet_web_request_handler.h"
 #include "gateway/route_table/web_module_main.h"
 #include "gateway/service_host/kavet_rest_di_initializer.h"
 #include "gateway/service_host/log_file_check.h"
@@ -20,6 +22,10 @@
 namespace kavet {
 
 namespace {
+
+// How long the request under way may take to end once its server call is
+// cut at a stop.
+constexpr std::chrono::seconds kAfterCut{5};
 
 class TAdministratorLog : public IWebLogManager {
  public:
@@ -106,6 +112,8 @@ bool TKavetRESTService::ServiceStart(const TServiceSettings& Settings) {
 
   GetKavetRESTDiInitializer().RegisterRESTServices();
 
+  FStopGraceSec = Settings.StopGraceSec;
+  TKavetWebRequestHandler::OpenSection();
   if (!FWebBroker->Start()) {
     return false;
   }
@@ -131,10 +139,40 @@ bool TKavetRESTService::SettingsReadAsWritten(const std::string& ConfigFile) {
 
 void TKavetRESTService::ServiceStop() {
   if (FWebBroker) {
+    // No new clients; the requests waiting for the request lock are
+    // answered 503, and the one that holds it gets the grace period before
+    // its server call is cut, so that a hung server cannot hold the stop.
+    FWebBroker->StopAccepting();
+    StopRequests();
     FWebBroker->Stop();
     FWebBroker.reset();
   }
   LogMessage("*** Service stopped");
+}
+
+void TKavetRESTService::StopRequests() {
+  const size_t cancelled_before = TKavetWebRequestHandler::CancelledCount();
+  const bool ended = TKavetWebRequestHandler::StopSection(
+      std::chrono::seconds(FStopGraceSec),
+      [this] {
+        LogMessage(
+            rtl::Format("Stop: the request under way did not end within %d s; its "
+                        "application server call is cut",
+                        FStopGraceSec));
+        GetKavetServerClient()->CloseConnections();
+      },
+      kAfterCut);
+  if (!ended) {
+    LogMessage("Stop: the request under way did not end after its call was cut");
+  }
+  if (const size_t cancelled = TKavetWebRequestHandler::CancelledCount() - cancelled_before) {
+    LogMessage(rtl::Format("Stop: %d waiting requests answered 503 without a server call",
+                           static_cast<int>(cancelled)));
+  }
+  if (const size_t abandoned = TKavetWebRequestHandler::AbandonedCount()) {
+    LogMessage(rtl::Format("Requests dropped before their turn because their client had gone: %d",
+                           static_cast<int>(abandoned)));
+  }
 }
 
 int TKavetRESTService::Port() const { return FWebBroker ? FWebBroker->Port() : 0; }

@@ -49,12 +49,15 @@ class TKavetRESTService {
   void LogMessage(const std::string& Msg);
 
  private:
+  // At a stop, with the listener closed: the request lock (see StopSection).
+  void StopRequests();
   // False, with the reason logged, when the file holds a value the gateway
   // would misread.
   bool SettingsReadAsWritten(const std::string& ConfigFile);
 
   std::shared_ptr<IWebLogManager> FLog;
   std::unique_ptr<TKavetWebBrokerBridge> FWebBroker;
+  int FStopGraceSec = 5;
 };
 
 // The log manager's lines, each also written to standard error.

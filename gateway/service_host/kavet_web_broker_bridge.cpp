@@ -68,6 +68,10 @@ bool TKavetWebBrokerBridge::Start() {
   }
 }
 
+void TKavetWebBrokerBridge::StopAccepting() {
+  if (FServer) FServer->StopAccepting();
+}
+
 void TKavetWebBrokerBridge::Stop() {
   if (!FServer) return;
   try {

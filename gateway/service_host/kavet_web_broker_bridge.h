@@ -37,7 +37,10 @@ class TKavetWebBrokerBridge {
   // Opens the listener when InitServer succeeded; false (with "Unable to
   // start server: ... !" logged) when it cannot open.
   bool Start();
-  // Closes the listener and writes the performance summary, when it was open.
+  // Closes the listener, while the open connections are still served.
+  void StopAccepting();
+  // Closes the listener and every connection and writes the performance
+  // summary, when it was open.
   void Stop();
   void AddPerformanceCountersToLog();
 

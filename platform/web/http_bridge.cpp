@@ -57,14 +57,14 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
                                  public std::enable_shared_from_this<TPendingHttpAnswer> {
  public:
   TPendingHttpAnswer(const TWebModule& module, TWebRequest request, TAnswerFraming framing,
-                     TWorkerPool& workers, THttpDeliverProc deliver)
+                     TWorkerPool& workers, std::shared_ptr<THttpAnswerSink> sink)
       : Request(std::move(request)),
         module_(module),
         framing_(framing),
         workers_(workers),
-        deliver_(std::move(deliver)) {}
+        sink_(std::move(sink)) {}
 
-  void Deliver() noexcept { deliver_(Answer(Response, framing_)); }
+  void Deliver() noexcept { sink_->Deliver(Answer(Response, framing_)); }
 
   // A large request's memory goes back to the system once the last of it
   // is freed, here: the answer may be finished on another thread after the
@@ -79,47 +79,63 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
   void Finish(TWebFinishProc finish) override {
     // Dropped with what it holds when the pool is stopping.
     later_.Post([self = shared_from_this(), finish = std::move(finish)]() mutable {
-      {
-        // What the action kept for the answer goes before the request.
-        const TWebFinishProc run = std::move(finish);
-        self->module_.FinishResponse(run, self->Response);
-      }
-      self->Deliver();
+      self->FinishHere(std::move(finish));
     });
   }
 
+  void FinishHere(TWebFinishProc finish) override {
+    {
+      // What the action kept for the answer goes before the request.
+      const TWebFinishProc run = std::move(finish);
+      module_.FinishResponse(run, Response);
+    }
+    Deliver();
+  }
+
+  bool RunOnWorker(std::function<void()> job) override {
+    // A deferred answer keeps the pool's shutdown waiting for it; one that
+    // is not deferred lives on the thread serving it, inside the server.
+    return deferred_post_ ? later_.Post(std::move(job)) : workers_.Post(std::move(job));
+  }
+
+  bool ClientGone() const override { return sink_->ClientGone(); }
+
   // First, so that it goes last: the pool's shutdown waits for it, and the
-  // connection that Deliver holds is freed before.
+  // connection that the sink holds is freed before.
   TWorkerPool::TLaterPost later_;
   TWebRequest Request;
   TWebResponse Response;
 
  protected:
-  void OnDeferred() override { later_ = workers_.PostLater(); }
+  void OnDeferred() override {
+    later_ = workers_.PostLater();
+    deferred_post_ = true;
+  }
 
  private:
   const TWebModule& module_;
   TAnswerFraming framing_;
   TWorkerPool& workers_;
-  THttpDeliverProc deliver_;
+  std::shared_ptr<THttpAnswerSink> sink_;
+  bool deferred_post_ = false;
 };
 
 }  // namespace
 
 void ServeHttpRequest(const TWebModule& module, TParsedRequest request,
                       const std::string& remote_addr, bool keep_alive_allowed, TWorkerPool& workers,
-                      THttpDeliverProc deliver) noexcept {
+                      std::shared_ptr<THttpAnswerSink> sink) noexcept {
   const TAnswerFraming framing = FramingOf(request, keep_alive_allowed);
   std::shared_ptr<TPendingHttpAnswer> pending;
   try {
     if (IsRefusedMethod(request.Method)) {
-      deliver(Status(405, framing));
+      sink->Deliver(Status(405, framing));
       return;
     }
     pending = std::make_shared<TPendingHttpAnswer>(module, WebRequestOf(request, remote_addr),
-                                                   framing, workers, std::move(deliver));
+                                                   framing, workers, sink);
   } catch (...) {
-    if (deliver) deliver(ServerError(framing));
+    sink->Deliver(ServerError(framing));
     return;
   }
   pending->Response.Pending = pending;

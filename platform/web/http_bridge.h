@@ -3,7 +3,7 @@
 // answer: the request becomes a TWebRequest, runs through the module's action
 // table, and the TWebResponse is written back exactly as the action left it.
 
-#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/web/http_request_reader.h"
@@ -18,17 +18,26 @@ struct THttpAnswer {
   bool KeepAlive = true;
 };
 
-// Takes the answer's bytes to the connection.
-using THttpDeliverProc = std::function<void(THttpAnswer Answer)>;
+// The connection a request came on, as the road to its answer sees it.
+class THttpAnswerSink {
+ public:
+  virtual ~THttpAnswerSink() = default;
+  // Takes the answer's bytes to the connection, on the thread that
+  // finished the answer.
+  virtual void Deliver(THttpAnswer Answer) = 0;
+  // True once the client has closed or reset the connection.
+  virtual bool ClientGone() const = 0;
+};
 
-// Runs on a worker thread of `workers`; never throws. The answer goes to
-// Deliver exactly once: before this returns, or, when an action deferred it
-// (TWebResponse::Defer), later on one of `workers` once it is finished;
-// never when the pool stopped meanwhile (Deliver is then dropped). TRACE and
-// CONNECT are answered 405 without reaching the module.
+// Runs the module on the calling thread (a worker of `workers`, or an I/O
+// thread for a small request: web::OnIoThread); never throws. The answer
+// goes to the sink exactly once: before this returns, or, when an action
+// deferred it (TWebResponse::Defer), later on the thread that finishes it;
+// never when the pool stopped meanwhile (the sink is then let go). TRACE
+// and CONNECT are answered 405 without reaching the module.
 void ServeHttpRequest(const TWebModule& module, TParsedRequest request,
                       const std::string& remote_addr, bool keep_alive_allowed, TWorkerPool& workers,
-                      THttpDeliverProc deliver) noexcept;
+                      std::shared_ptr<THttpAnswerSink> sink) noexcept;
 
 // The same for a caller that needs the answer on return: no action can
 // defer it.

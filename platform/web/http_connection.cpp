@@ -3,12 +3,15 @@
 // on with the next request on the connection or close it. All of a
 // connection's steps run on its own strand, one at a time.
 
+#include <sys/socket.h>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +26,7 @@
 #include "platform/web/http_response_writer.h"
 #include "platform/web/http_server_core.h"
 #include "platform/web/idle_connections.h"
+#include "platform/web/web_deferral.h"
 
 namespace web::detail {
 
@@ -41,16 +45,48 @@ constexpr size_t kReadChunk = 8 * 1024;
 // that an answer sent before the close is not lost to a reset.
 constexpr auto kLingerTime = std::chrono::seconds(1);
 constexpr size_t kLingerBytes = 256 * 1024;
+// Requests with a body up to this size are served on the I/O thread that
+// read them.
+constexpr size_t kServeOnIoThreadBytes = 16 * 1024;
+
+// The connection whose request this thread is serving (TConnection::Serve),
+// so that an answer delivered before the module returns is known as one;
+// on the serving thread's stack, so that another thread finishing a
+// deferred answer meanwhile shares nothing with it.
+struct TServingHere {
+  explicit TServingHere(const void* connection) : Connection(connection), outer_(t_current) {
+    t_current = this;
+  }
+  ~TServingHere() { t_current = outer_; }
+  TServingHere(const TServingHere&) = delete;
+  TServingHere& operator=(const TServingHere&) = delete;
+
+  // The serving scope of this connection on this thread, or nullptr.
+  static TServingHere* Of(const void* connection) {
+    return t_current != nullptr && t_current->Connection == connection ? t_current : nullptr;
+  }
+
+  const void* const Connection;
+  // The answer went out whole here: the next request is served here too.
+  bool NextHere = false;
+
+ private:
+  static thread_local TServingHere* t_current;
+  TServingHere* const outer_;
+};
+thread_local TServingHere* TServingHere::t_current = nullptr;
 
 template <class Stream>
 class TConnection final : public std::enable_shared_from_this<TConnection<Stream>>,
-                          public TIdleConnection {
+                          public TIdleConnection,
+                          public THttpAnswerSink {
  public:
   TConnection(TServerCore& core, asio::ip::tcp::socket socket, bool counted)
       : core_(core),
         stream_(MakeStream(core, std::move(socket))),
         reader_(core.Limits),
-        counted_(counted) {
+        counted_(counted),
+        fd_(Tcp().socket().native_handle()) {
     error_code ec;
     auto peer = Tcp().socket().remote_endpoint(ec);
     if (!ec) remote_addr_ = peer.address().to_string();
@@ -167,15 +203,18 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   // Reads what is already buffered (a pipelined request), then the socket.
   void ReadBuffered() {
     FeedBuffered();
-    switch (reader_.State()) {
-      case THttpRequestReader::TState::Complete:
-        Dispatch();
-        return;
-      case THttpRequestReader::TState::Refused:
-        Refuse(reader_.RefusalStatus());
-        return;
-      case THttpRequestReader::TState::NeedMore:
-        break;
+    if (reader_.State() == THttpRequestReader::TState::Complete) {
+      Dispatch();
+      return;
+    }
+    GoOnReading();
+  }
+
+  // After the buffered bytes: a refusal, or a read for more.
+  void GoOnReading() {
+    if (reader_.State() == THttpRequestReader::TState::Refused) {
+      Refuse(reader_.RefusalStatus());
+      return;
     }
     if (reader_.ExpectsContinue() && !continue_sent_) {
       continue_sent_ = true;
@@ -219,42 +258,95 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     return reader_.TakeRequest();
   }
 
+  // Serves the complete request: a small one on this thread, so that an
+  // answer made at once needs no other thread (the module hands what may
+  // wait to a worker itself); a large one, whose body takes long to decode
+  // and parse, on a worker, so that the I/O thread goes on reading others.
   void Dispatch() {
     bool keep_alive_allowed = true;
-    auto job = [self = this->shared_from_this(), request = TakeRequest(keep_alive_allowed),
+    TParsedRequest request = TakeRequest(keep_alive_allowed);
+    if (!OnIoThread() || request.Body.size() <= kServeOnIoThreadBytes) {
+      Serve(std::move(request), keep_alive_allowed);
+      return;
+    }
+    auto job = [self = this->shared_from_this(), request = std::move(request),
                 keep_alive_allowed]() mutable {
       self->Serve(std::move(request), keep_alive_allowed);
     };
     if (!core_.Workers.Post(std::move(job))) Close();  // the server is stopping
   }
 
-  // On a worker: serves the request. Its answer is delivered here, or later
-  // on another worker when the module finishes it there; the connection
-  // reads no further until then.
+  // Serves the request here. When its answer went out whole on this
+  // thread, the next request already read (pipelined) is served here too,
+  // in turn rather than nested; otherwise the answer is delivered later
+  // from wherever the module finishes it, and the connection reads no
+  // further until then.
   void Serve(TParsedRequest request, bool keep_alive_allowed) {
-    ServeHttpRequest(*core_.Module, std::move(request), remote_addr_, keep_alive_allowed,
-                     core_.Workers, [self = this->shared_from_this()](THttpAnswer answer) {
-                       if (self->Deliver(std::move(answer))) self->ReadNextRequest();
-                     });
+    for (;;) {
+      bool next_here = false;
+      {
+        TServingHere serving(this);
+        ServeHttpRequest(*core_.Module, std::move(request), remote_addr_, keep_alive_allowed,
+                         core_.Workers, this->shared_from_this());
+        next_here = serving.NextHere;
+      }
+      if (!next_here) return;
+      ResetForNextRequest();
+      FeedBuffered();
+      if (reader_.State() != THttpRequestReader::TState::Complete) {
+        GoOnReading();
+        return;
+      }
+      request = TakeRequest(keep_alive_allowed);
+      if (OnIoThread() && request.Body.size() > kServeOnIoThreadBytes) {
+        auto job = [self = this->shared_from_this(), request = std::move(request),
+                    keep_alive_allowed]() mutable {
+          self->Serve(std::move(request), keep_alive_allowed);
+        };
+        if (!core_.Workers.Post(std::move(job))) Close();
+        return;
+      }
+    }
   }
 
-  // On the worker that has just written a whole keep-alive answer: a
-  // pipelined request already read goes to a worker at once, otherwise the
-  // I/O threads read the next one.
+  // The sink's side, on the thread that finished the answer.
+  void Deliver(THttpAnswer answer) override {
+    if (!WriteFromHere(std::move(answer))) return;
+    if (TServingHere* serving = TServingHere::Of(this)) {
+      serving->NextHere = true;  // Serve goes on with the next request
+    } else {
+      ReadNextRequest();
+    }
+  }
+
+  // Whether the client is gone: its side closed (with nothing left unread)
+  // or the connection reset. Asked from any thread while the request is
+  // served, when the connection's own steps are not touching the socket.
+  bool ClientGone() const override {
+    char byte = 0;
+    const ssize_t n = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n > 0) return false;  // a pipelined request: still there
+    if (n == 0) return true;
+    return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+  }
+
+  // On the thread that has just written a whole keep-alive answer: a
+  // pipelined request already read is served at once, otherwise the I/O
+  // threads read the next one.
   void ReadNextRequest() {
     ResetForNextRequest();
     ReadBuffered();
   }
 
-  // On the worker that finished the answer. Over plain TCP the answer is
-  // written right here as far as the socket takes it without waiting (the
-  // whole of it, mostly), and when it went out whole on a keep-alive
-  // connection this returns true: the worker starts on the next request
-  // itself, so nothing waits for the connection's own thread to wake. Nothing else
-  // touches the connection meanwhile: it reads no further until this answer
-  // is out, and its steps, wherever they start, follow one another. What is
-  // left of a long answer is written from the strand.
-  bool Deliver(THttpAnswer answer) {
+  // The answer is written right here over plain TCP, as far as the socket
+  // takes it without waiting (the whole of it, mostly), and when it went
+  // out whole on a keep-alive connection this returns true: the thread
+  // goes on with the next request itself, so nothing waits for the
+  // connection's own thread to wake. Nothing else touches the connection
+  // meanwhile: it reads no further while this answer is open, and its
+  // steps, wherever they start, follow one another. What is left of a long
+  // answer, and every answer over TLS, is written from the strand.
+  bool WriteFromHere(THttpAnswer answer) {
     if constexpr (std::is_same_v<Stream, PlainStream>) {
       error_code ec;
       const size_t written = Tcp().socket().write_some(asio::buffer(answer.Bytes), ec);
@@ -346,6 +438,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   bool refuse_ = false;
   bool continue_sent_ = false;
   bool closing_ = false;
+  const int fd_;
 };
 
 }  // namespace

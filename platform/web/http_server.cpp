@@ -14,10 +14,12 @@
 #include <fstream>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "platform/rtl/format.h"
 #include "platform/web/http_server_core.h"
 #include "platform/web/memory_return.h"
+#include "platform/web/web_deferral.h"
 
 namespace web {
 
@@ -192,11 +194,30 @@ void THttpServer::Start() {
   for (size_t i = 0; i < threads; ++i) {
     io_threads_.emplace_back([io = &core->Io] {
       BlockSigPipe();
+      MarkIoThread();
       io->run();
     });
   }
   core_ = std::move(core);
+  listener_closed_ = false;
   port_ = port;
+}
+
+void THttpServer::StopAccepting() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (core_) CloseListener();
+}
+
+void THttpServer::CloseListener() {
+  // Once closed, the I/O threads may have run out of work and ended.
+  if (std::exchange(listener_closed_, true)) return;
+  std::promise<void> closed;
+  auto& listener = *core_->Listener;
+  asio::post(listener.Executor(), [&] {
+    listener.Close();
+    closed.set_value();
+  });
+  closed.get_future().wait();
 }
 
 void THttpServer::Stop() {
@@ -204,15 +225,7 @@ void THttpServer::Stop() {
   if (!core_) return;
   // No new connections; then the requests under way finish while queued ones
   // are dropped; then the connections go with the I/O.
-  {
-    std::promise<void> closed;
-    auto& listener = *core_->Listener;
-    asio::post(listener.Executor(), [&] {
-      listener.Close();
-      closed.set_value();
-    });
-    closed.get_future().wait();
-  }
+  CloseListener();
   core_->Workers.Shutdown();
   core_->Io.stop();
   for (auto& thread : io_threads_) thread.join();

@@ -88,6 +88,9 @@ class THttpServer {
   // or the TLS files or key password do not work; the server then stays
   // inactive. Does nothing when already active.
   void Start();
+  // Closes the listener: no new connections, while the open ones are still
+  // served. Stop finishes the job. Does nothing when inactive.
+  void StopAccepting();
   // Closes the listener and every connection; requests the module is
   // serving are finished first, requests not yet started are dropped. Does
   // nothing when inactive.
@@ -100,12 +103,16 @@ class THttpServer {
   size_t OpenConnections() const;
 
  private:
+  // Under mutex_, while active.
+  void CloseListener();
+
   std::shared_ptr<const TWebModule> module_;
   THttpServerSettings settings_;
 
   mutable std::mutex mutex_;
   std::unique_ptr<detail::TServerCore> core_;
   std::vector<std::thread> io_threads_;
+  bool listener_closed_ = false;
   int port_ = 0;
 };
 

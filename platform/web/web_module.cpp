@@ -9,7 +9,11 @@
 
 namespace web {
 
-unsigned CurrentThreadId() noexcept { return static_cast<unsigned>(::gettid()); }
+unsigned CurrentThreadId() noexcept {
+  // Asked for every request line: the system is asked once a thread.
+  thread_local const unsigned id = static_cast<unsigned>(::gettid());
+  return id;
+}
 
 bool TWebActionItem::Matches(const TWebRequest& Request) const {
   if (MethodType != TMethodType::mtAny && MethodType != Request.MethodType()) return false;

@@ -23,7 +23,8 @@ bool TWorkerPool::Post(std::function<void()> job) {
 }
 
 TWorkerPool::TLaterPost::TLaterPost(TWorkerPool& pool) : pool_(&pool) {
-  pool_->later_.fetch_add(1);
+  std::lock_guard<std::mutex> lock(pool_->mutex_);
+  ++pool_->later_;
 }
 
 TWorkerPool::TLaterPost::TLaterPost(TLaterPost&& other) noexcept
@@ -46,11 +47,11 @@ bool TWorkerPool::TLaterPost::Post(std::function<void()> job) const {
 void TWorkerPool::TLaterPost::Release() {
   TWorkerPool* pool = std::exchange(pool_, nullptr);
   if (pool == nullptr) return;
-  if (pool->later_.fetch_sub(1) == 1) {
-    // Under the lock, so that a Shutdown about to wait cannot miss it.
-    std::lock_guard<std::mutex> lock(pool->mutex_);
-    pool->later_done_.notify_all();
-  }
+  // The count falls under the lock, and the pool is not touched after the
+  // lock is let go: a Shutdown waiting for the last one may return (and its
+  // owner free the pool) the moment it sees the count at zero.
+  std::lock_guard<std::mutex> lock(pool->mutex_);
+  if (--pool->later_ == 0) pool->later_done_.notify_all();
 }
 
 void TWorkerPool::Shutdown() {
@@ -67,7 +68,7 @@ void TWorkerPool::Shutdown() {
   // Dropped jobs release what they hold (their connections) outside the lock.
   dropped.clear();
   std::unique_lock<std::mutex> lock(mutex_);
-  later_done_.wait(lock, [this] { return later_.load() == 0; });
+  later_done_.wait(lock, [this] { return later_ == 0; });
 }
 
 void TWorkerPool::Run() {

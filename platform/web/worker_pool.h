@@ -5,7 +5,6 @@
 // A worker without a job sleeps until one comes: watching the queue for a
 // while first cost more CPU than the wake-ups it saved (docs/performance.md).
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -60,7 +59,7 @@ class TWorkerPool {
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
-  std::atomic<size_t> later_{0};
+  size_t later_ = 0;  // under mutex_
   std::condition_variable later_done_;
   std::vector<std::thread> threads_;
 };

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,7 +24,7 @@ TEST(SerialExecutorTest, ABusyExecutorQueuesWithoutHoldingThePosterAndRunsInOrde
   std::vector<int> order;
   for (int i = 0; i < 3; ++i) {
     auto posted = std::async(std::launch::async, [&executor, &order, i] {
-      executor.Post([&order, i] { order.push_back(i); });
+      executor.Post([&order, i](TSerialExecutor::TTurn) { order.push_back(i); });
     });
     ASSERT_EQ(posted.wait_for(10s), std::future_status::ready);
   }
@@ -38,7 +40,7 @@ TEST(SerialExecutorTest, ABusyExecutorQueuesWithoutHoldingThePosterAndRunsInOrde
   // Free: the poster runs its job itself.
   const auto poster = std::this_thread::get_id();
   std::thread::id ran_on;
-  executor.Post([&ran_on] { ran_on = std::this_thread::get_id(); });
+  executor.Post([&ran_on](TSerialExecutor::TTurn) { ran_on = std::this_thread::get_id(); });
   EXPECT_EQ(ran_on, poster);
 }
 
@@ -65,7 +67,7 @@ TEST(SerialExecutorTest, ManyThreadsRunOneJobAtATimeAndNoneIsLost) {
           job();
           if (!executor.ReleaseIfIdle()) executor.RunQueued();
         } else {
-          executor.Post(job);
+          executor.Post([&job](TSerialExecutor::TTurn) { job(); });
         }
       }
     });
@@ -76,6 +78,81 @@ TEST(SerialExecutorTest, ManyThreadsRunOneJobAtATimeAndNoneIsLost) {
   EXPECT_EQ(ran, kThreads * kJobs);
   EXPECT_EQ(most.load(), 1);
   EXPECT_TRUE(executor.ReleaseIfIdle());
+}
+
+TEST(SerialExecutorTest, AJobThatRaisesLeavesTheExecutorFreeAndTheQueueRun) {
+  TSerialExecutor executor;
+  using TTurn = TSerialExecutor::TTurn;
+  std::vector<std::string> ran;
+  ASSERT_TRUE(executor.TryAcquire());
+  executor.Post([&ran](TTurn) {
+    ran.push_back("first");
+    throw std::runtime_error("first failed");
+  });
+  executor.Post([&ran](TTurn) { ran.push_back("second"); });
+  EXPECT_THROW(executor.RunQueued(), std::runtime_error);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+  // Not left taken: the next comer takes it.
+  EXPECT_TRUE(executor.TryAcquire());
+  EXPECT_TRUE(executor.ReleaseIfIdle());
+
+  // A free executor run by the poster: the failure reaches the poster, and
+  // the executor is still free afterwards.
+  EXPECT_THROW(executor.Post([](TTurn) { throw std::runtime_error("alone"); }), std::runtime_error);
+  EXPECT_TRUE(executor.TryAcquire());
+  EXPECT_TRUE(executor.ReleaseIfIdle());
+}
+
+TEST(SerialExecutorTest, EnqueueNeverRunsTheJobOnTheCallingThread) {
+  TSerialExecutor executor;
+  using TTurn = TSerialExecutor::TTurn;
+  int ran = 0;
+  // Free: the caller now holds it, and the job waits for whoever runs the queue.
+  ASSERT_TRUE(executor.Enqueue([&ran](TTurn) { ++ran; }));
+  EXPECT_EQ(ran, 0);
+  EXPECT_FALSE(executor.TryAcquire());
+  EXPECT_FALSE(executor.Enqueue([&ran](TTurn) { ++ran; }));
+  std::thread([&executor] { executor.RunQueued(); }).join();
+  EXPECT_EQ(ran, 2);
+  EXPECT_TRUE(executor.TryAcquire());
+  EXPECT_TRUE(executor.ReleaseIfIdle());
+}
+
+TEST(SerialExecutorTest, ClosingCancelsTheWaitingJobsAndLaterOnesWhileTheRunningOneEnds) {
+  TSerialExecutor executor;
+  using TTurn = TSerialExecutor::TTurn;
+  std::vector<std::string>
+      turns;  // touched by this thread only, or by the holder before it lets go
+  auto record = [&turns](std::string name) {
+    return [&turns, name](TTurn turn) {
+      turns.push_back(name + (turn == TTurn::Run ? " ran" : " cancelled"));
+    };
+  };
+  ASSERT_TRUE(executor.TryAcquire());  // the running job
+  executor.Post(record("a"));
+  executor.Post(record("b"));
+
+  executor.Close();
+  EXPECT_EQ(turns, (std::vector<std::string>{"a cancelled", "b cancelled"}));
+  executor.Post(record("c"));  // after the close: cancelled as it comes
+  EXPECT_EQ(turns.back(), "c cancelled");
+  EXPECT_FALSE(executor.TryAcquire());
+
+  // The running job still holds it: a stop waits, up to its deadline.
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(executor.WaitIdle(started + 50ms));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 50ms);
+  std::thread holder([&executor] {
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(executor.ReleaseIfIdle());
+  });
+  EXPECT_TRUE(executor.WaitIdle(std::chrono::steady_clock::now() + 10s));
+  holder.join();
+
+  // Opened again for a new start, it runs jobs as before.
+  executor.Reopen();
+  executor.Post(record("d"));
+  EXPECT_EQ(turns.back(), "d ran");
 }
 
 }  // namespace
