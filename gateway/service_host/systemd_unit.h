@@ -1,7 +1,8 @@
 #pragma once
-// The systemd unit of the gateway: --install writes it, --uninstall removes
-// it, but only a unit that --install wrote (it carries a marker line), so an
-// administrator's own unit of that name is never deleted.
+// The systemd unit of the gateway: --install writes it and --uninstall
+// removes it, each only over a unit that --install wrote (it carries a
+// marker line), so an administrator's own unit of that name is never
+// replaced (unless asked to) or deleted.
 
 #include <string>
 
