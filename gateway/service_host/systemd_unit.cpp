@@ -35,6 +35,18 @@ std::string UnitPath(const std::string& Directory) {
   return (std::filesystem::path(Directory) / TSystemdUnit::FileName).string();
 }
 
+// Whether the unit at Path carries the marker --install writes first.
+// Raises rtl::EInOutError when it cannot be read.
+bool WrittenByInstall(const std::string& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  if (!in) {
+    throw rtl::EInOutError(rtl::Format("Cannot read \"%s\"", Path));
+  }
+  std::string first_line;
+  std::getline(in, first_line);
+  return first_line.rfind(TSystemdUnit::Marker, 0) == 0;
+}
+
 }  // namespace
 
 std::string TSystemdUnit::UnitText(const std::string& Executable, const std::string& ConfigFile) {
@@ -50,6 +62,8 @@ std::string TSystemdUnit::UnitText(const std::string& Executable, const std::str
        << "ExecStart=" << UnitWord(Executable) << " run --config " << UnitWord(ConfigFile) << "\n"
        << "Restart=on-failure\n"
        << "RestartSec=5\n"
+       << "RestartPreventExitStatus=2\n"
+       << "TimeoutStopSec=" << StopTimeoutSec << "\n"
        << "\n"
        << "[Install]\n"
        << "WantedBy=multi-user.target\n";
@@ -57,9 +71,25 @@ std::string TSystemdUnit::UnitText(const std::string& Executable, const std::str
 }
 
 std::string TSystemdUnit::Install(const std::string& Directory, const std::string& Executable,
-                                  const std::string& ConfigFile) {
+                                  const std::string& ConfigFile, bool Force) {
   const std::string text = UnitText(Executable, ConfigFile);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(ConfigFile, error)) {
+    throw rtl::EInOutError(rtl::Format(
+        "The configuration file \"%s\" %s; the service would fail at every start. "
+        "Write it first (GatewaySetupTool) or name another with --config",
+        ConfigFile,
+        std::filesystem::exists(ConfigFile, error) ? "is not a file" : "does not exist"));
+  }
   const std::string path = UnitPath(Directory);
+  // A link counts as a unit too: a masked unit is a link to /dev/null.
+  if (!Force && std::filesystem::exists(std::filesystem::symlink_status(path, error)) &&
+      !WrittenByInstall(path)) {
+    throw rtl::EInOutError(
+        rtl::Format("\"%s\" was not written by WebGatewayService --install; it is left as it "
+                    "is (--force replaces it)",
+                    path));
+  }
   const std::string temporary = path + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -73,7 +103,6 @@ std::string TSystemdUnit::Install(const std::string& Directory, const std::strin
     }
   }
   chmod(temporary.c_str(), 0644);
-  std::error_code error;
   std::filesystem::rename(temporary, path, error);
   if (error) {
     std::filesystem::remove(temporary, error);
@@ -84,20 +113,12 @@ std::string TSystemdUnit::Install(const std::string& Directory, const std::strin
 
 bool TSystemdUnit::Uninstall(const std::string& Directory) {
   const std::string path = UnitPath(Directory);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) return false;
-    throw rtl::EInOutError(rtl::Format("Cannot read \"%s\"", path));
-  }
-  std::string first_line;
-  std::getline(in, first_line);
-  if (first_line.rfind(Marker, 0) != 0) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error) && !error) return false;
+  if (!WrittenByInstall(path)) {
     throw rtl::EInOutError(rtl::Format(
         "\"%s\" was not written by WebGatewayService --install; it is left as it is", path));
   }
-  in.close();
-  std::error_code error;
   if (!std::filesystem::remove(path, error) || error) {
     throw rtl::EInOutError(rtl::Format("Cannot remove \"%s\": %s", path, error.message()));
   }

@@ -1,7 +1,8 @@
 #pragma once
-// The systemd unit of the gateway: --install writes it, --uninstall removes
-// it, but only a unit that --install wrote (it carries a marker line), so an
-// administrator's own unit of that name is never deleted.
+// The systemd unit of the gateway: --install writes it and --uninstall
+// removes it, each only over a unit that --install wrote (it carries a
+// marker line), so an administrator's own unit of that name is never
+// replaced (unless asked to) or deleted.
 
 #include <string>
 
@@ -13,15 +14,25 @@ struct TSystemdUnit {
   // Where units go unless the setting says otherwise.
   static constexpr const char* DefaultDirectory = "/etc/systemd/system";
 
+  // Seconds systemd waits after SIGTERM before it kills the service: the
+  // longest stop grace (60 s) and the 5 s the stop takes after it, with room
+  // to spare.
+  static constexpr int StopTimeoutSec = 75;
+
   // The unit's text: ExecStart runs the program in the foreground on the
-  // configuration file (both absolute paths), restarted when it fails,
-  // started once the network is online. Raises rtl::EArgumentException for
-  // a path that cannot stand in a unit file (a line break).
+  // configuration file (both absolute paths), restarted when it fails but
+  // not for a setting it refused (exit status 2: a restart cannot mend it),
+  // started once the network is online, killed when a stop takes longer
+  // than StopTimeoutSec. Raises rtl::EArgumentException for a path that
+  // cannot stand in a unit file (a line break).
   static std::string UnitText(const std::string& Executable, const std::string& ConfigFile);
 
-  // Writes the unit into Directory and returns its path. Raises rtl::EInOutError.
+  // Writes the unit into Directory and returns its path. Raises
+  // rtl::EInOutError when ConfigFile is not an existing file (the unit would
+  // fail and restart for ever), when a unit of that name is there that
+  // --install did not write (unless Force), or when it cannot be written.
   static std::string Install(const std::string& Directory, const std::string& Executable,
-                             const std::string& ConfigFile);
+                             const std::string& ConfigFile, bool Force = false);
   // Removes the unit from Directory: true when removed, false when there is
   // none. Raises rtl::EInOutError for a unit that --install did not write or
   // one that cannot be removed.

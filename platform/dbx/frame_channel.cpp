@@ -10,12 +10,11 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "platform/dbx/dbx_errors.h"
+#include "platform/dbx/host_lookup.h"
 #include "platform/rtl/format.h"
 
 namespace dbx {
@@ -40,61 +39,21 @@ void SetNonBlocking(int fd) {
   fcntl(fd, F_SETFL, flags | O_NONBLOCK);
 }
 
-using TAddressList = std::unique_ptr<addrinfo, decltype(&freeaddrinfo)>;
-
-// One name lookup that may outlive its caller: the lookup itself cannot be
-// cut short, so a caller whose deadline passes leaves it behind, and the
-// thread that runs it frees what it finds.
-struct TPendingLookup {
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-  int rc = 0;
-  addrinfo* found = nullptr;
-  ~TPendingLookup() {
-    if (found != nullptr) {
-      freeaddrinfo(found);
-    }
+// The address with the port put in (a lookup gives port 0); false for a
+// family that has no port.
+bool WithPort(const addrinfo& found, std::uint16_t port, sockaddr_storage& address) {
+  if (found.ai_addrlen > sizeof(address)) {
+    return false;
   }
-};
-
-// The addresses of host:port, within the deadline. A numeric address needs
-// no lookup; a name is looked up on a thread of its own, so that a resolver
-// that does not answer costs no more than the deadline.
-template <class Fail>
-TAddressList LookUp(const std::string& host, std::uint16_t port, TDeadline deadline, Fail fail) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  const std::string service = std::to_string(port);
-  addrinfo* found = nullptr;
-  hints.ai_flags = AI_NUMERICHOST;
-  int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-  hints.ai_flags = 0;
-  if (rc != 0 && !deadline) {
-    rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-  } else if (rc != 0) {
-    auto lookup = std::make_shared<TPendingLookup>();
-    std::thread([lookup, host, service, hints] {
-      addrinfo* result = nullptr;
-      const int code = getaddrinfo(host.c_str(), service.c_str(), &hints, &result);
-      std::lock_guard lock(lookup->mutex);
-      lookup->rc = code;
-      lookup->found = result;
-      lookup->finished = true;
-      lookup->done.notify_all();
-    }).detach();
-    std::unique_lock lock(lookup->mutex);
-    if (!lookup->done.wait_until(lock, *deadline, [&] { return lookup->finished; })) {
-      throw fail("timed out while looking up the host name");
-    }
-    rc = lookup->rc;
-    found = std::exchange(lookup->found, nullptr);
+  std::memcpy(&address, found.ai_addr, found.ai_addrlen);
+  if (found.ai_family == AF_INET) {
+    reinterpret_cast<sockaddr_in&>(address).sin_port = htons(port);
+  } else if (found.ai_family == AF_INET6) {
+    reinterpret_cast<sockaddr_in6&>(address).sin6_port = htons(port);
+  } else {
+    return false;
   }
-  if (rc != 0) {
-    throw fail(gai_strerror(rc));
-  }
-  return TAddressList(found, &freeaddrinfo);
+  return true;
 }
 
 }  // namespace
@@ -120,9 +79,16 @@ std::unique_ptr<TFrameChannel> TFrameChannel::Connect(const std::string& host, s
   auto fail = [&](const std::string& reason) -> EDBXConnectError {
     return EDBXConnectError(rtl::Format("Unable to connect to %s:%d: %s", host, port, reason));
   };
-  TAddressList addresses = LookUp(host, port, deadline, fail);
+  const THostLookupResult lookup = THostLookups::Process().Find(host, deadline);
+  if (!lookup.Addresses) {
+    throw fail(lookup.Error);
+  }
   std::string reason = "no address";
-  for (addrinfo* a = addresses.get(); a != nullptr; a = a->ai_next) {
+  for (const addrinfo* a = lookup.Addresses.get(); a != nullptr; a = a->ai_next) {
+    sockaddr_storage address;
+    if (!WithPort(*a, port, address)) {
+      continue;
+    }
     int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
     if (fd < 0) {
       reason = std::strerror(errno);
@@ -130,7 +96,7 @@ std::unique_ptr<TFrameChannel> TFrameChannel::Connect(const std::string& host, s
     }
     SetNonBlocking(fd);
     int error = 0;
-    if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), a->ai_addrlen) != 0) {
       error = errno;
       if (error == EINPROGRESS) {
         pollfd p{fd, POLLOUT, 0};

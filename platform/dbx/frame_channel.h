@@ -33,7 +33,8 @@ class TFrameChannel {
   TFrameChannel(const TFrameChannel&) = delete;
   TFrameChannel& operator=(const TFrameChannel&) = delete;
 
-  // Connects to host:port within the deadline. Raises EDBXConnectError
+  // Connects to host:port within the deadline; a host name is looked up
+  // through THostLookups::Process() (host_lookup.h). Raises EDBXConnectError
   // "Unable to connect to host:port: reason".
   static std::unique_ptr<TFrameChannel> Connect(const std::string& host, std::uint16_t port,
                                                 TDeadline deadline,

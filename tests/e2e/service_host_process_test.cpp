@@ -4,7 +4,9 @@
 // on SIGTERM and SIGINT with the performance summary and exit status 0, and
 // ends with a clear line and a non-zero status when it cannot serve (no
 // configuration, port in use, wrong key password). --install and
-// --uninstall write and remove its systemd unit in a folder of the test's.
+// --uninstall write and remove its systemd unit in a folder of the test's;
+// --install refuses a configuration that does not exist and a unit it did
+// not write.
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -295,6 +297,8 @@ TEST(ServiceHostProcessTest, InstallWritesTheUnitAndUninstallRemovesOnlyItsOwn) 
   const std::string unit_dir = "KAVET_SYSTEMD_UNIT_DIR=" + folder.Path.string();
   const fs::path unit = folder.Path / "KavetRESTService.service";
   const std::string config = (folder.Path / "conf dir" / "RestServerConfig.xml").string();
+  fs::create_directory(folder.Path / "conf dir");
+  WriteConfiguration(config, {});
 
   TGatewayProcess install({"--install", "--config", config}, {unit_dir});
   ASSERT_EQ(install.Wait(), 0) << install.Stderr();
@@ -305,7 +309,8 @@ TEST(ServiceHostProcessTest, InstallWritesTheUnitAndUninstallRemovesOnlyItsOwn) 
   const std::string exec_start =
       "ExecStart=\"" + fs::canonical(GatewayPath()).string() + "\" run --config \"" + config + "\"";
   for (const std::string& expected :
-       {exec_start, std::string("Restart=on-failure"), std::string("After=network-online.target"),
+       {exec_start, std::string("Restart=on-failure"), std::string("TimeoutStopSec=75"),
+        std::string("RestartPreventExitStatus=2"), std::string("After=network-online.target"),
         std::string("Wants=network-online.target"), std::string("WantedBy=multi-user.target")}) {
     EXPECT_NE(std::find(text.begin(), text.end(), expected), text.end()) << expected << "\n"
                                                                          << ReadFile(unit);
@@ -325,6 +330,66 @@ TEST(ServiceHostProcessTest, InstallWritesTheUnitAndUninstallRemovesOnlyItsOwn) 
             std::string::npos)
       << foreign.Stderr();
   EXPECT_TRUE(fs::exists(unit));
+}
+
+TEST(ServiceHostProcessTest, InstallRefusesAMissingConfigurationAndAUnitItDidNotWrite) {
+  TTempFolder folder;
+  const std::string unit_dir = "KAVET_SYSTEMD_UNIT_DIR=" + folder.Path.string();
+  const fs::path unit = folder.Path / "KavetRESTService.service";
+  const std::string config = (folder.Path / "RestServerConfig.xml").string();
+  const std::string missing = (folder.Path / "missing.xml").string();
+  WriteConfiguration(config, {});
+
+  // A configuration that is not there, or not a file: no unit is written.
+  for (const auto& [name, reason] :
+       {std::pair{missing, std::string("does not exist")},
+        std::pair{folder.Path.string(), std::string("is not a file")}}) {
+    SCOPED_TRACE(name);
+    TGatewayProcess install({"--install", "--config", name}, {unit_dir});
+    EXPECT_EQ(install.Wait(), 1);
+    EXPECT_EQ(Lines(install.Stderr()),
+              std::vector<std::string>{"Cannot install the service: The configuration file \"" +
+                                       name + "\" " + reason +
+                                       "; the service would fail at every start. Write it first "
+                                       "(GatewaySetupTool) or name another with --config"});
+    EXPECT_FALSE(fs::exists(unit));
+  }
+
+  // An administrator's own unit of that name stays as it is, and so does a
+  // masked one (a link to /dev/null).
+  const std::string own_text = "[Service]\nExecStart=/usr/local/bin/other\n";
+  std::ofstream(unit) << own_text;
+  TGatewayProcess refused({"--install", "--config", config}, {unit_dir});
+  EXPECT_EQ(refused.Wait(), 1);
+  EXPECT_EQ(Lines(refused.Stderr()),
+            std::vector<std::string>{"Cannot install the service: \"" + unit.string() +
+                                     "\" was not written by WebGatewayService --install; it is "
+                                     "left as it is (--force replaces it)"});
+  EXPECT_EQ(ReadFile(unit), own_text);
+  fs::remove(unit);
+  fs::create_symlink("/dev/null", unit);
+  TGatewayProcess masked({"--install", "--config", config}, {unit_dir});
+  EXPECT_EQ(masked.Wait(), 1);
+  EXPECT_TRUE(fs::is_symlink(unit));
+
+  // --force replaces it; a unit --install wrote is replaced without it (a
+  // new configuration path), and --uninstall then removes it.
+  TGatewayProcess forced({"--install", "--force", "--config", config}, {unit_dir});
+  EXPECT_EQ(forced.Wait(), 0) << forced.Stderr();
+  EXPECT_FALSE(fs::is_symlink(unit));
+  const std::string other_config = (folder.Path / "Other.xml").string();
+  WriteConfiguration(other_config, {});
+  TGatewayProcess again({"--install", "--config", other_config}, {unit_dir});
+  EXPECT_EQ(again.Wait(), 0) << again.Stderr();
+  EXPECT_NE(ReadFile(unit).find(" run --config \"" + other_config + "\"\n"), std::string::npos)
+      << ReadFile(unit);
+  TGatewayProcess uninstall({"--uninstall"}, {unit_dir});
+  EXPECT_EQ(uninstall.Wait(), 0) << uninstall.Stderr();
+  EXPECT_FALSE(fs::exists(unit));
+
+  // --force belongs to --install only.
+  TGatewayProcess misplaced({"run", "--force", "--config", config});
+  EXPECT_EQ(misplaced.Wait(), 2);
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // The WebGatewayService program at start, on configuration files written by
 // the editor's writer and then edited by hand: a value the gateway would
 // misread ends the start with exit status 1 and a line naming the element
-// and the value, on standard error and in the log; a log file that cannot
-// be written gives a warning and the service runs on; the editor's own
-// files start.
+// and the value, on standard error and in the log; a setting of the
+// environment out of range ends it with exit status 2, told the same way; a
+// log file that cannot be written gives a warning and the service runs on;
+// the editor's own files start.
 
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -99,6 +101,72 @@ TEST(StartupRefusalsTest, APortTheFileLacksStopsTheStart) {
     EXPECT_EQ(err.front(), "Error loading config file \"" + config.string() +
                                "\": Missing element \"" + element +
                                "\" (a port number from 1 to 65535)");
+  }
+}
+
+TEST(StartupRefusalsTest, ASettingOfTheEnvironmentOutOfRangeEndsWithStatus2) {
+  struct TCase {
+    const char* Name;
+    const char* Value;
+    const char* Range;
+  };
+  const TCase cases[] = {
+      {"KAVET_HTTP_WORKERS", "0", "1 to 1024"},
+      {"KAVET_HTTP_WORKERS", "1025", "1 to 1024"},
+      {"KAVET_HTTP_WORKERS", "four", "1 to 1024"},
+      {"KAVET_HTTP_IO_THREADS", "-1", "1 to 1024"},
+      {"KAVET_HTTP_IO_THREADS", "2x", "1 to 1024"},
+      {"KAVET_STOP_GRACE_SEC", "61", "0 to 60"},
+      {"KAVET_STOP_GRACE_SEC", "-1", "0 to 60"},
+      {"KAVET_STOP_GRACE_SEC", "5s", "0 to 60"},
+      {"KAVET_STOP_GRACE_SEC", "99999999999999999999", "0 to 60"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + "=" + c.Value);
+    TTempFolder folder;
+    const fs::path config = folder.Path / "RestServerConfig.xml";
+    WriteConfiguration(config, {.SysLogFile = "gateway.log"});
+
+    TGatewayProcess gateway({"run", "--config", config.string()},
+                            {std::string(c.Name) + "=" + c.Value});
+    EXPECT_EQ(gateway.Wait(), 2);
+    const std::string expected =
+        std::string(c.Name) + " must be a number from " + c.Range + ", not \"" + c.Value + "\"";
+    EXPECT_EQ(Lines(gateway.Stderr()), (std::vector<std::string>{expected, "*** Service stopped"}));
+    // The log the configuration names has the lines too.
+    const std::string log = ReadFile(folder.Path / "gateway.log");
+    EXPECT_NE(log.find(": " + expected + "\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(": *** Service stopped\r\n"), std::string::npos) << log;
+  }
+
+  // A configuration that cannot be read names no log: the lines go to the
+  // default log beside the program, as the configuration's own error would.
+  {
+    const std::string value =
+        "soon-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    TGatewayProcess gateway({"run", "--config", "/nonexistent/RestServerConfig.xml"},
+                            {"KAVET_STOP_GRACE_SEC=" + value});
+    EXPECT_EQ(gateway.Wait(), 2);
+    const std::string expected =
+        "KAVET_STOP_GRACE_SEC must be a number from 0 to 60, not \"" + value + "\"";
+    EXPECT_EQ(Lines(gateway.Stderr()).front(), expected);
+    const std::string log = ReadFile(GatewayPath() + ".log");
+    EXPECT_NE(log.find(": " + expected + "\r\n"), std::string::npos);
+  }
+
+  // The ends of the grace's range start.
+  TTempFolder folder;
+  const fs::path config = folder.Path / "RestServerConfig.xml";
+  WriteConfiguration(config, {});
+  for (const std::vector<std::string>& env :
+       {std::vector<std::string>{"KAVET_STOP_GRACE_SEC=0"},
+        std::vector<std::string>{"KAVET_HTTP_WORKERS=1", "KAVET_HTTP_IO_THREADS=1",
+                                 "KAVET_STOP_GRACE_SEC=60"}}) {
+    SCOPED_TRACE(env.back());
+    TGatewayProcess gateway({"run", "--config", config.string()}, env);
+    ASSERT_GT(StartedPort(gateway, "HTTP"), 0) << gateway.Stderr();
+    gateway.Signal(SIGTERM);
+    EXPECT_EQ(gateway.Wait(), 0) << gateway.Stderr();
   }
 }
 
