@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/dbx/answer_spin.h"
 #include "platform/dbx/dbx_errors.h"
 #include "platform/dbx/host_lookup.h"
 #include "platform/rtl/format.h"
@@ -179,6 +180,21 @@ void TFrameChannel::Send(const TFrame& frame, TDeadline deadline) {
   WriteAll(bytes.data(), bytes.size(), deadline);
 }
 
+ssize_t TFrameChannel::SpinRead(std::uint8_t* chunk, std::size_t size) {
+  const auto until = std::chrono::steady_clock::now() + TAnswerSpin::kSpinTime;
+  do {
+    TAnswerSpin::Relax();
+    const ssize_t n = ::recv(fd_, chunk, size, MSG_DONTWAIT);
+    if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+      spin_.Caught();
+      return n;
+    }
+  } while (std::chrono::steady_clock::now() < until && !IsShutdown());
+  spin_.Missed();
+  errno = EAGAIN;
+  return -1;
+}
+
 TFrame TFrameChannel::Receive(TDeadline deadline) {
   std::lock_guard lock(receive_mutex_);
   std::uint8_t chunk[kReadChunk];
@@ -188,10 +204,13 @@ TFrame TFrameChannel::Receive(TDeadline deadline) {
     if (auto frame = decoder_.Next()) {
       return std::move(*frame);
     }
-    // What has arrived is read at once; otherwise the thread sleeps in poll
-    // (reading on without waiting for the answer cost more CPU than the
-    // wake-up it saved, docs/performance.md).
+    // What has arrived is read at once; otherwise the thread reads on for
+    // a moment while that has paid lately (answer_spin.h), then sleeps in
+    // poll.
     ssize_t n = ::recv(fd_, chunk, sizeof(chunk), MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && spin_.ShouldSpin()) {
+      n = SpinRead(chunk, sizeof(chunk));
+    }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       WaitFor(POLLIN, deadline, "waiting for the peer");
       n = ::recv(fd_, chunk, sizeof(chunk), 0);

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
+#include "platform/dbx/answer_spin.h"
 #include "platform/dbx/transport_filter.h"
 #include "platform/dbx/wire_frame.h"
 
@@ -60,6 +63,9 @@ class TFrameChannel {
  private:
   void WriteAll(const std::uint8_t* data, std::size_t size, TDeadline deadline);
   bool WaitFor(short events, TDeadline deadline, const char* what);
+  // Reads on without sleeping for a moment (answer_spin.h); -1 with EAGAIN
+  // when nothing came.
+  ssize_t SpinRead(std::uint8_t* chunk, std::size_t size);
 
   int fd_;
   std::size_t max_frame_size_;
@@ -68,6 +74,7 @@ class TFrameChannel {
   std::mutex receive_mutex_;
   std::vector<std::unique_ptr<TTransportFilter>> filters_;
   TFrameDecoder decoder_;
+  TAnswerSpin spin_;  // under receive_mutex_
 };
 
 }  // namespace dbx

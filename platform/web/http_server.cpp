@@ -53,6 +53,11 @@ TServerCore::TServerCore(std::shared_ptr<const TWebModule> module,
       Settings(WithoutPassword(settings)),
       Limits(LimitsOf(settings)),
       Workers(settings.WorkerCount) {
+  const size_t loops = settings.IoThreadCount > 0 ? settings.IoThreadCount : 1;
+  for (size_t i = 0; i < loops; ++i) {
+    Ios.push_back(std::make_unique<asio::io_context>(1));
+    IoGuards.push_back(asio::make_work_guard(*Ios.back()));
+  }
   if (!settings.UseSSL) return;
   Tls.emplace(asio::ssl::context::tls_server);
   std::string error;
@@ -71,7 +76,7 @@ class TListener : public std::enable_shared_from_this<TListener> {
 
   void Accept() {
     acceptor_.async_accept(
-        asio::make_strand(core_.Io),
+        asio::make_strand(core_.NextIo()),
         [self = shared_from_this()](error_code ec, asio::ip::tcp::socket socket) {
           self->OnAccept(ec, std::move(socket));
         });
@@ -150,7 +155,7 @@ asio::ip::tcp::acceptor OpenAcceptor(detail::TServerCore& core) {
   if (ec) throw fail(ec);
   asio::ip::tcp::endpoint endpoint(address, static_cast<unsigned short>(settings.Port));
   // The acceptor lives on a strand of its own: Stop() closes it from outside.
-  asio::ip::tcp::acceptor acceptor(asio::make_strand(core.Io));
+  asio::ip::tcp::acceptor acceptor(asio::make_strand(*core.Ios.front()));
   acceptor.open(endpoint.protocol(), ec);
   if (ec) throw fail(ec);
   // SO_REUSEADDR only: a port in use by another server stays refused.
@@ -190,9 +195,8 @@ void THttpServer::Start() {
   core->Listener = std::make_shared<detail::TListener>(*core, OpenAcceptor(*core));
   const int port = core->Listener->Port();
   core->Listener->Accept();
-  const size_t threads = settings_.IoThreadCount > 0 ? settings_.IoThreadCount : 1;
-  for (size_t i = 0; i < threads; ++i) {
-    io_threads_.emplace_back([io = &core->Io] {
+  for (auto& loop : core->Ios) {
+    io_threads_.emplace_back([io = loop.get()] {
       BlockSigPipe();
       MarkIoThread();
       io->run();
@@ -209,7 +213,6 @@ void THttpServer::StopAccepting() {
 }
 
 void THttpServer::CloseListener() {
-  // Once closed, the I/O threads may have run out of work and ended.
   if (std::exchange(listener_closed_, true)) return;
   std::promise<void> closed;
   auto& listener = *core_->Listener;
@@ -227,7 +230,7 @@ void THttpServer::Stop() {
   // are dropped; then the connections go with the I/O.
   CloseListener();
   core_->Workers.Shutdown();
-  core_->Io.stop();
+  for (auto& loop : core_->Ios) loop->stop();
   for (auto& thread : io_threads_) thread.join();
   io_threads_.clear();
   core_.reset();

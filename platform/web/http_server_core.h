@@ -3,6 +3,7 @@
 // Private to platform/web: it brings in Asio, which only the server's own
 // .cpp files include.
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/web/http_request_reader.h"
 #include "platform/web/http_server.h"
@@ -32,10 +34,21 @@ struct TServerCore {
   std::atomic<size_t> OpenConnections{0};
   // Connections waiting for a request's first byte, to make room when full.
   TIdleConnections Idle;
-  // Last, so that it goes first: the connections its handlers still hold are
-  // freed while everything above is alive.
-  boost::asio::io_context Io;
+  // One event loop per I/O thread, each run by its thread alone, so that a
+  // connection's steps never wake another I/O thread; connections are
+  // spread over them in turn, and the listener lives on the first. Each is
+  // kept running by its guard until the server stops. Last, so that they go
+  // first: the connections their handlers still hold are freed while
+  // everything above is alive.
+  std::vector<std::unique_ptr<boost::asio::io_context>> Ios;
+  std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> IoGuards;
   std::shared_ptr<TListener> Listener;
+
+  // The loop the next accepted connection goes to.
+  boost::asio::io_context& NextIo() { return *Ios[next_io_++ % Ios.size()]; }
+
+ private:
+  size_t next_io_ = 0;  // on the listener's strand
 };
 
 // Serves one accepted connection until it closes. A refused connection (past
