@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,9 +37,16 @@ class TSimClient {
 
   // A web-module method with its input object at 0.
   TAnswer Call(const std::string& Method, const std::string& InputJson) {
+    return Call("TKavetServerWebModuleMethods." + Method, [&](dbx::TDBXParameterList& Params) {
+      Params[0].Value().SetJSONValue(json::Parse(InputJson));
+    });
+  }
+
+  TAnswer Call(const std::string& Command,
+               const std::function<void(dbx::TDBXParameterList&)>& SetParams) {
     auto command = connection_.CreateCommand();
-    command->SetText("TKavetServerWebModuleMethods." + Method);
-    command->GetParameters()[0].Value().SetJSONValue(json::Parse(InputJson));
+    command->SetText(Command);
+    SetParams(command->GetParameters());
     TAnswer answer;
     try {
       command->ExecuteUpdate();
@@ -219,6 +227,40 @@ TEST(SimConcurrentSavesTest, ADeletedRecordStaysDeletedAndNoIdIsGivenTwice) {
       EXPECT_EQ(kind.Read(main_client, new_ids[kUpdaters][i]), "created-" + std::to_string(i));
     }
   }
+}
+
+// A document number is counted up and read in one statement: connections
+// that ask for the next number of the same counter at once get one each.
+TEST(SimConcurrentSavesTest, NoDocumentNumberIsGivenTwice) {
+  TAppServerSimulator simulator;
+  simulator.Start();
+  constexpr int kClients = 4;
+  constexpr int kNumbers = 25;
+  std::vector<std::vector<std::int64_t>> numbers(kClients);
+  std::vector<std::thread> threads;
+  for (int c = 0; c < kClients; ++c) {
+    threads.emplace_back([&, c] {
+      TSimClient client(simulator.Port());
+      for (int i = 0; i < kNumbers; ++i) {
+        const TSimClient::TAnswer answer =
+            client.Call("TKavetServerMethods.GetSerial", [](dbx::TDBXParameterList& Params) {
+              Params[0].Value().SetInt32(21);
+              Params[1].Value().SetInt32(4);
+              Params[2].Value().SetBoolean(true);
+              Params[3].Value().SetInt32(0);
+            });
+        ASSERT_EQ(answer.Error, "");
+        numbers[c].push_back(
+            answer.Params.At(4).GetJSONValue()->At("fields").At("FValue").AsInt64());
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::set<std::int64_t> given;
+  for (const std::vector<std::int64_t>& taken : numbers) given.insert(taken.begin(), taken.end());
+  EXPECT_EQ(given.size(), std::size_t{kClients * kNumbers});
+  EXPECT_EQ(*given.begin(), 1);
+  EXPECT_EQ(*given.rbegin(), kClients * kNumbers);
 }
 
 }  // namespace
