@@ -4,10 +4,13 @@
 // it holds), and every member comes back unchanged from the route that
 // reads it. A member that no read route carries is named in the row, and
 // the comment above it says why; a route that keeps nothing a read could
-// show is a comment row of its own.
+// show is a comment row of its own. A write that changes a stored record
+// reads it first too: every member it sends differs from the stored value,
+// so that a save that dropped the member could not pass.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -60,7 +63,20 @@ struct TReadBack {
   std::string At;    // the members' place in the read's data
   // A member the read names otherwise: (sent name, read name).
   std::vector<std::pair<std::string, std::string>> Renamed = {};
+  // For a write that changes a stored record, the GET that finds it before
+  // the write ("{id}" the id the body sends); empty for a new record.
+  std::string Before = {};
 };
+
+// The read-back of a stored record that the write changes: the same read
+// finds it before the write, or Before where the read's filter is a value
+// the write changes.
+TReadBack Changed(std::string From, std::string Read, std::string At,
+                  std::vector<std::pair<std::string, std::string>> Renamed = {},
+                  std::string Before = {}) {
+  if (Before.empty()) Before = Read;
+  return {std::move(From), std::move(Read), std::move(At), std::move(Renamed), std::move(Before)};
+}
 
 struct TWrite {
   const char* Method;
@@ -71,7 +87,23 @@ struct TWrite {
   // record's "id" of 0 is one: the server gives it its own.
   std::vector<std::string> Unread = {};
   const char* DbAlias = "2";
+  // The members that name the changed record's owner (the employee, or the
+  // parent entity, of the path): a save keeps them as stored; a save under
+  // another owner is refused (ASaveUnderAnotherEmployeeIsRefusedAsNotFound).
+  std::vector<std::string> Keys = {};
 };
+
+bool Listed(const std::vector<std::string>& Names, const std::string& Name) {
+  return std::find(Names.begin(), Names.end(), Name) != Names.end();
+}
+
+// The text with every "{id}" replaced by the id.
+std::string WithId(std::string Text, long long Id) {
+  for (std::size_t at = Text.find("{id}"); at != std::string::npos; at = Text.find("{id}")) {
+    Text.replace(at, 4, std::to_string(Id));
+  }
+  return Text;
+}
 
 // The members of a body that say where a request goes, not what it writes.
 bool Addressing(const std::string& Name) {
@@ -105,8 +137,56 @@ class WriteRoundTripTest : public ::testing::Test {
     return envelope->At("data");
   }
 
-  void Check(const TWrite& Write) {
+  // Whether a member of the sent object is compared: not the members that
+  // address the request, nor those no read carries.
+  static bool Compared(const TWrite& Write, const TReadBack& Read, const std::string& Name) {
+    return !(Read.From.empty() && Addressing(Name)) && !Listed(Write.Unread, Name);
+  }
+
+  // The read's name of a sent member.
+  static std::string ReadName(const TReadBack& Read, const std::string& Name) {
+    for (const auto& [from, to] : Read.Renamed) {
+      if (from == Name) return to;
+    }
+    return Name;
+  }
+
+  // Reads each record the write changes as stored: every member the write
+  // sends differs from it, but its id and owner, which must match.
+  void CheckChanges(const TWrite& Write, const json::Value& Body) {
+    for (const TReadBack& read : Write.Reads) {
+      if (read.Before.empty()) continue;
+      const json::Value* sent = Find(Body, read.From, 0);
+      ASSERT_NE(sent, nullptr) << read.From;
+      const json::Value* sent_id = sent->GetValue("id");
+      const long long id = sent_id != nullptr && sent_id->IsNumber() ? sent_id->AsInt64() : 0;
+      const std::string target = WithId(read.Before, id);
+      SCOPED_TRACE("read before the write " + target);
+      const std::optional<json::Value> data = Data(Send("GET", target, "", Write.DbAlias));
+      if (!data) continue;
+      const json::Value* stored = Find(*data, read.At, id);
+      ASSERT_NE(stored, nullptr) << read.At << " in " << data->ToString();
+      for (const json::Member& member : sent->GetMembers()) {
+        if (!Compared(Write, read, member.name)) continue;
+        const json::Value* value = stored->GetValue(ReadName(read, member.name));
+        const std::string before = value != nullptr ? value->ToString() : "(none)";
+        if (member.name == "id" || Listed(Write.Keys, member.name)) {
+          EXPECT_EQ(before, member.value.ToString()) << member.name << " names the record";
+        } else {
+          EXPECT_NE(before, member.value.ToString())
+              << "\"" << member.name << "\" is sent as it is stored: a save that dropped it "
+              << "would pass";
+        }
+      }
+    }
+  }
+
+  // Written, when given, takes the written id (0 when the write failed).
+  void Check(const TWrite& Write, long long* Written = nullptr) {
+    if (Written != nullptr) *Written = 0;
     SCOPED_TRACE(std::string(Write.Method) + " " + Write.Target + " " + Write.Body);
+    const json::Value body = json::Parse(Write.Body);
+    CheckChanges(Write, body);
     const std::optional<json::Value> written =
         Data(Send(Write.Method, Write.Target, Write.Body, Write.DbAlias));
     if (!written) return;
@@ -118,12 +198,9 @@ class WriteRoundTripTest : public ::testing::Test {
     } else if (written->IsObject() && written->GetValue("id") != nullptr) {
       id = written->At("id").AsInt64();
     }
-    const json::Value body = json::Parse(Write.Body);
+    if (Written != nullptr) *Written = id;
     for (const TReadBack& read : Write.Reads) {
-      std::string target = read.Read;
-      if (const std::size_t at = target.find("{id}"); at != std::string::npos) {
-        target.replace(at, 4, std::to_string(id));
-      }
+      const std::string target = WithId(read.Read, id);
       SCOPED_TRACE("read " + target);
       const json::Value* sent = Find(body, read.From, id);
       ASSERT_NE(sent, nullptr) << read.From;
@@ -133,15 +210,8 @@ class WriteRoundTripTest : public ::testing::Test {
       ASSERT_NE(back, nullptr) << read.At << " in " << data->ToString();
       ASSERT_TRUE(back->IsObject()) << back->ToString();
       for (const json::Member& member : sent->GetMembers()) {
-        if (read.From.empty() && Addressing(member.name)) continue;
-        bool unread = false;
-        for (const std::string& name : Write.Unread) unread = unread || name == member.name;
-        if (unread) continue;
-        std::string name = member.name;
-        for (const auto& [from, to] : read.Renamed) {
-          if (from == name) name = to;
-        }
-        const json::Value* value = back->GetValue(name);
+        if (!Compared(Write, read, member.name)) continue;
+        const json::Value* value = back->GetValue(ReadName(read, member.name));
         if (value == nullptr) {
           ADD_FAILURE() << "\"" << member.name << "\" is not read back: " << back->ToString();
         } else {
@@ -163,12 +233,17 @@ TEST_F(WriteRoundTripTest, EmployeesDocumentsAndLogs) {
       R"("absReasonId":4,"absStatus":7,"notes":"ski trip","requestDate":"2027-01-29T00:00:00.000Z",)"
       R"("requestNo":"R-17")";
   const TReadBack read_leave = {"", "/employees/18/leaverequests/{id}", ""};
-  // A document of the e-file with every member its reader takes.
-  const std::string edoc =
-      R"("empId":17,"documentType":2,"document":"QUJD","signDate":"2027-01-05T00:00:00.000Z",)"
-      R"("absenceId":301,"lbrRelDocId":3,"documentPath":"/archive/17","notes":"an order",)"
-      R"("isScanned":true,"signerId":501,"signType":1,"signStatus":1,)"
-      R"("statusTime":"2027-01-06T10:30:00.000Z","requestId":"sig-req-9","documentNo":"E2-301")";
+  // A document of the e-file with every member its reader takes; the
+  // members the demo documents share with one of them (type, labour
+  // relation document, signing state) come as each write needs them.
+  const auto edoc = [](const std::string& Shared) {
+    return R"("empId":17,"document":"QUJD","signDate":"2027-01-05T00:00:00.000Z",)"
+           R"("absenceId":301,"documentPath":"/archive/17","notes":"an order",)"
+           R"("isScanned":true,"signerId":501,"signType":1,)"
+           R"("statusTime":"2027-01-06T10:30:00.000Z","requestId":"sig-req-9",)"
+           R"("documentNo":"E2-301",)" +
+           Shared;
+  };
   const TReadBack read_edoc = {"", "/employees/17/edocs/{id}?includeDocument=true", ""};
   const std::string doc =
       R"("empId":17,"documentType":5,"document":"UEsDBA==","notes":"payslip",)"
@@ -200,7 +275,10 @@ TEST_F(WriteRoundTripTest, EmployeesDocumentsAndLogs) {
       {"PUT",
        "/employees/18/leaverequests/302",
        R"({"id":302,)" + leave + "}",
-       {{"", "/employees/18/leaverequests/302", ""}}},
+       {Changed("", "/employees/18/leaverequests/302", "")},
+       {},
+       "2",
+       {"employeeId"}},
       // PUT /leaverequests: the status and its document date; the status
       // change's text (param4) is the server's note, which the leave
       // request's read does not carry.
@@ -208,25 +286,39 @@ TEST_F(WriteRoundTripTest, EmployeesDocumentsAndLogs) {
        "/leaverequests",
        R"({"entityData":[{"id":302,"absStatus":2,"docDate":"2027-02-03T00:00:00.000Z",)"
        R"("param4":"no"}]})",
-       {{"entityData/0", "/employees/18/leaverequests/302", "", {{"docDate", "documentDate"}}}},
+       {Changed("entityData/0", "/employees/18/leaverequests/302", "",
+                {{"docDate", "documentDate"}})},
        {"param4"}},
       // POST /employees/*/addfields
       {"POST",
        "/employees/17/addfields",
        R"({"addFieldId":9,"strValue":"Немски език"})",
        {{"", "/employees/17/addfields?empAddFields=9", "0"}}},
-      // PUT /employees/*/addfields/*
+      // PUT /employees/*/addfields/*: the field 1 of the demo data moves
+      // from the additional field 3 to 6; the read of field 3 finds it
+      // before the write, the read of field 6 after it.
       {"PUT",
        "/employees/17/addfields/1",
-       R"({"id":1,"employeeId":17,"addFieldId":3,"strValue":"B и C"})",
-       {{"", "/employees/17/addfields?empAddFields=3", "0"}}},
+       R"({"id":1,"employeeId":17,"addFieldId":6,"strValue":"B и C"})",
+       {Changed("", "/employees/17/addfields?empAddFields=6", "0", {},
+                "/employees/17/addfields?empAddFields=3")},
+       {},
+       "2",
+       {"employeeId"}},
       // POST /employees/*/edocs
-      {"POST", "/employees/17/edocs", R"({"id":0,)" + edoc + "}", {read_edoc}, {"id"}},
+      {"POST",
+       "/employees/17/edocs",
+       R"({"id":0,)" + edoc(R"("documentType":2,"lbrRelDocId":3,"signStatus":1)") + "}",
+       {read_edoc},
+       {"id"}},
       // PUT /employees/*/edocs/*
       {"PUT",
        "/employees/17/edocs/1",
-       R"({"id":1,)" + edoc + "}",
-       {{"", "/employees/17/edocs/1?includeDocument=true", ""}}},
+       R"({"id":1,)" + edoc(R"("documentType":2,"lbrRelDocId":4,"signStatus":2)") + "}",
+       {Changed("", "/employees/17/edocs/1?includeDocument=true", "")},
+       {},
+       "2",
+       {"empId"}},
       // PUT and POST /employees/*/docs
       {"PUT", "/employees/17/docs", R"({"id":0,)" + doc + "}", {read_doc}, {"id"}},
       {"POST", "/employees/17/docs", R"({"id":0,)" + doc + "}", {read_doc}, {"id"}},
@@ -251,55 +343,66 @@ TEST_F(WriteRoundTripTest, EmployeesDocumentsAndLogs) {
       // PUT /edoc: each document of a multi-signing, by its own id.
       {"PUT",
        "/edoc",
-       R"({"documents":[{"id":2,)" + edoc + "}]}",
-       {{"documents/0", "/employees/17/edocs/2?includeDocument=true", ""}}},
+       R"({"documents":[{"id":2,)" + edoc(R"("documentType":3,"lbrRelDocId":3,"signStatus":1)") +
+           "}]}",
+       {Changed("documents/0", "/employees/17/edocs/2?includeDocument=true", "")},
+       {},
+       "2",
+       {"empId"}},
   };
   for (const TWrite& write : writes) Check(write);
 }
 
 // The portal's own routes: HR requests, lists, e-mails (databases 1 and 2).
 TEST_F(WriteRoundTripTest, HRRequestsListsAndMessages) {
-  const std::string request =
-      R"("empId":18,"requestType":3,"status":1,"requestSubType":2,)"
-      R"("data":"0KPQtNC+0YHRgtC+0LLQtdGA0LXQvdC40LU=","hrEmpId":19,"senderEmpId":17)";
+  // The HR staff member and the sender of the change differ from those of
+  // the demo request it changes.
+  const std::string request = R"("empId":18,"requestType":3,"status":1,"requestSubType":2,)"
+                              R"("data":"0KPQtNC+0YHRgtC+0LLQtdGA0LXQvdC40LU=",)";
   const std::string item =
       R"("listId":4,"itemName":"Отпуск","value":2.5,"intParam":3,"itemName2":"Leave",)"
       R"("extId":"LV")";
   // The message entity with every member it has; the server gives it its id,
-  // its status (sent or not) and its creation day.
+  // its status (sent or not) and its creation day. The change of message 2
+  // sends it to other recipients than its own.
   const std::string message =
       R"("dbId":1,"smtpSettingsId":2,"senderName":"HR","senderEmail":"hr@example.org",)"
-      R"("subject":"Meeting","recipients":"maria.ivanova@example.org","body":"At 10",)"
+      R"("subject":"Meeting","body":"At 10",)"
       R"("priority":1,"options":4,"retryCount":0,"lastProcessedOn":"2027-01-02T10:00:00.000Z",)"
-      R"("appId":"portal")";
+      R"("appId":"portal",)";
   const std::vector<TWrite> writes = {
       // POST /hrrequests
       {"POST",
        "/hrrequests",
-       R"({"id":0,)" + request + "}",
+       R"({"id":0,)" + request + R"("hrEmpId":19,"senderEmpId":17})",
        {{"", "/hrrequests/{id}", ""}},
        {"id"},
        "1"},
       // PUT /hrrequests/*
-      {"PUT", "/hrrequests/7", R"({"id":7,)" + request + "}", {{"", "/hrrequests/7", ""}}, {}, "1"},
+      {"PUT",
+       "/hrrequests/7",
+       R"({"id":7,)" + request + R"("hrEmpId":18,"senderEmpId":19})",
+       {Changed("", "/hrrequests/7", "")},
+       {},
+       "1"},
       // POST /lists and POST /lists/*: a new item each; the item's name
       // reads back as the list's "itemName".
       {"POST", "/lists", R"({"id":0,)" + item + "}", {{"", "/lists/{id}", ""}}, {"id"}, "1"},
       {"POST", "/lists/1", R"({"id":0,)" + item + "}", {{"", "/lists/{id}", ""}}, {"id"}, "1"},
       // PUT /lists/*
-      {"PUT", "/lists/3", R"({"id":3,)" + item + "}", {{"", "/lists/3", ""}}, {}, "1"},
+      {"PUT", "/lists/3", R"({"id":3,)" + item + "}", {Changed("", "/lists/3", "")}, {}, "1"},
       // POST /emails
       {"POST",
        "/emails",
-       R"({"entityData":[{)" + message + "}]}",
+       R"({"entityData":[{)" + message + R"("recipients":"maria.ivanova@example.org"}]})",
        {{"entityData/0", "/emails/{id}", ""}},
        {},
        "1"},
       // PUT /emails/*
       {"PUT",
        "/emails/2",
-       R"({"entityData":[{)" + message + "}]}",
-       {{"entityData/0", "/emails/2", ""}},
+       R"({"entityData":[{)" + message + R"("recipients":"georgi.dimitrov@example.org"}]})",
+       {Changed("entityData/0", "/emails/2", "")},
        {},
        "1"},
   };
@@ -307,69 +410,124 @@ TEST_F(WriteRoundTripTest, HRRequestsListsAndMessages) {
 }
 
 // The performance-review entities, each with every member it has
-// (database 1). The server keeps an entity's "id", "mts" and "mu" itself:
-// no body sends them.
+// (database 1), made by a PUT and by a POST, then changed by a PUT that
+// names the made one's id. The server keeps an entity's "id", "mts" and
+// "mu" itself: only the change sends the id.
 TEST_F(WriteRoundTripTest, PerformanceReviewEntities) {
   struct TEntityRoute {
     const char* Path;    // the PUT and POST route
     const char* Read;    // the read of one entity; {id} the new one
     const char* At;      // where a list read holds it
     const char* Entity;  // every member of the entity but the three above
+    // Every member again with another value, but the parent's.
+    const char* Change;
+    // The member that names the entity's parent, which the change keeps:
+    // moving an entity under another parent is not a change of its values.
+    const char* Parent;
   };
   const TEntityRoute routes[] = {
       {"/empcampaignforms", "/empcampaignforms/{id}", "",
        R"({"campaignFormId":8,"empId":18,"targetEmpId":17,"score":3.5,"status":1,)"
        R"("formPurpose":2,"oldScore":2.5,"submitDate":"2027-03-01T00:00:00.000Z",)"
-       R"("appealDate":"2027-03-05T00:00:00.000Z"})"},
+       R"("appealDate":"2027-03-05T00:00:00.000Z"})",
+       R"({"campaignFormId":8,"empId":19,"targetEmpId":18,"score":4.5,"status":2,)"
+       R"("formPurpose":1,"oldScore":3.5,"submitDate":"2027-04-01T00:00:00.000Z",)"
+       R"("appealDate":"2027-04-05T00:00:00.000Z"})",
+       "campaignFormId"},
       {"/answerscales/1/elements", "/answerscales/1/elements/{id}", "",
        R"({"answerScaleId":1,"text":"Добре","score":4,"text2":"Good","position":2,)"
-       R"("isDefault":true})"},
+       R"("isDefault":true})",
+       R"({"answerScaleId":1,"text":"Слабо","score":2,"text2":"Poor","position":3,)"
+       R"("isDefault":false})",
+       "answerScaleId"},
       {"/answerscales", "/answerscales/{id}", "",
-       R"({"name":"Скала","name2":"Scale","maxScore":10,"ownerHREmpId":19})"},
+       R"({"name":"Скала","name2":"Scale","maxScore":10,"ownerHREmpId":19})",
+       R"({"name":"Нова скала","name2":"New scale","maxScore":6,"ownerHREmpId":17})", ""},
       {"/categories/3/categoryelements", "/categories/3/categoryelements/{id}", "",
        R"({"text":"Въпрос","text2":"Question","description":"d","description2":"d2",)"
        R"("answerType":1,"answerScaleId":1,"position":2,"isRequired":true,"perfCategoryId":3,)"
        R"("elementTypeId":1,"displayStyle":2,"maxScore":5,"maxValue":10,"minValue":1,)"
-       R"("measureType":"pts"})"},
+       R"("measureType":"pts"})",
+       R"({"text":"Друг въпрос","text2":"Another question","description":"e",)"
+       R"("description2":"e2","answerType":2,"answerScaleId":11,"position":3,)"
+       R"("isRequired":false,"perfCategoryId":3,"elementTypeId":2,"displayStyle":1,)"
+       R"("maxScore":4,"maxValue":8,"minValue":2,"measureType":"%"})",
+       "perfCategoryId"},
       {"/categories", "/categories/{id}", "",
        R"({"targetGroupId":1,"name":"Екип","name2":"Team","description":"d",)"
        R"("description2":"d2","isRequired":false,"maxSkippedQuestions":2,)"
        R"("scoreCalculationType":1,"scoreWeight":0.5,"maxScore":5,"scorePrecision":2,)"
-       R"("publishModeId":1,"ownerHREmpId":19})"},
+       R"("publishModeId":1,"ownerHREmpId":19})",
+       R"({"targetGroupId":2,"name":"Отдел","name2":"Department","description":"e",)"
+       R"("description2":"e2","isRequired":true,"maxSkippedQuestions":1,)"
+       R"("scoreCalculationType":2,"scoreWeight":0.25,"maxScore":4,"scorePrecision":1,)"
+       R"("publishModeId":2,"ownerHREmpId":17})",
+       ""},
       {"/forms/5/categories", "/forms/5/categories/{id}", "",
-       R"({"formId":5,"categoryId":3,"position":2})"},
+       R"({"formId":5,"categoryId":3,"position":2})",
+       R"({"formId":5,"categoryId":13,"position":3})", "formId"},
       {"/forms", "/forms/{id}", "",
        R"({"name":"Форма","name2":"Form","scoreCalculationType":1,"maxScore":5,)"
-       R"("scorePrecision":2,"ownerHREmpId":19})"},
+       R"("scorePrecision":2,"ownerHREmpId":19})",
+       R"({"name":"Нова форма","name2":"New form","scoreCalculationType":2,"maxScore":4,)"
+       R"("scorePrecision":1,"ownerHREmpId":17})",
+       ""},
       {"/campaigns/7/campaignforms", "/campaigns/7/campaignforms/{id}", "",
        R"({"campaignId":7,"formId":5,"unitId":1,"targetType":1,)"
        R"("startDate":"2027-03-01T00:00:00.000Z","endDate":"2027-03-31T00:00:00.000Z",)"
        R"("hasAnswersByAttested":true,"withSubUnits":true,)"
        R"("periodStartDate":"2026-01-01T00:00:00.000Z","periodEndDate":"2026-12-31T00:00:00.000Z",)"
        R"("processType":1,"appealDays":5,"appealAnswerDays":7,"appealFormId":5,)"
-       R"("appealAnswerFormId":5})"},
-      {"/campaigns", "/campaigns/{id}", "", R"({"name":"Кампания","name2":"Campaign"})"},
+       R"("appealAnswerFormId":5})",
+       R"({"campaignId":7,"formId":15,"unitId":2,"targetType":2,)"
+       R"("startDate":"2027-05-01T00:00:00.000Z","endDate":"2027-05-31T00:00:00.000Z",)"
+       R"("hasAnswersByAttested":false,"withSubUnits":false,)"
+       R"("periodStartDate":"2025-01-01T00:00:00.000Z","periodEndDate":"2025-12-31T00:00:00.000Z",)"
+       R"("processType":2,"appealDays":3,"appealAnswerDays":4,"appealFormId":15,)"
+       R"("appealAnswerFormId":16})",
+       "campaignId"},
+      {"/campaigns", "/campaigns/{id}", "", R"({"name":"Кампания","name2":"Campaign"})",
+       R"({"name":"Кампания 2027","name2":"Campaign 2027"})", ""},
       {"/campaignformanswers", "/campaignformanswers/{id}", "",
        R"({"empCampaignFormId":9,"questionId":4,"answerScaleElementId":2,)"
        R"("freeTextAnswer":"ok","numberAnswer":4,"oldAnswerScaleElementId":2,)"
-       R"("oldNumberAnswer":3})"},
+       R"("oldNumberAnswer":3})",
+       R"({"empCampaignFormId":9,"questionId":14,"answerScaleElementId":12,)"
+       R"("freeTextAnswer":"fine","numberAnswer":5,"oldAnswerScaleElementId":3,)"
+       R"("oldNumberAnswer":4})",
+       "empCampaignFormId"},
       {"/empcampaigncategories", "/empcampaigncategories/{id}", "",
        R"({"categoryId":3,"empCampaignFormId":9,"score":4,"completed":true,)"
-       R"("publishStatus":1,"oldScore":3})"},
+       R"("publishStatus":1,"oldScore":3})",
+       R"({"categoryId":13,"empCampaignFormId":9,"score":2,"completed":false,)"
+       R"("publishStatus":2,"oldScore":1})",
+       "empCampaignFormId"},
       {"/campaignformsubscriptions", "/campaignformsubscriptions", "#",
-       R"({"campaignFormId":8,"hrEmpId":19})"},
+       R"({"campaignFormId":8,"hrEmpId":19})", R"({"campaignFormId":8,"hrEmpId":17})",
+       "campaignFormId"},
       {"/campaignformcontrolmanagers", "/campaignformcontrolmanagers", "#",
-       R"({"campaignFormId":8,"controlManagerId":17})"},
+       R"({"campaignFormId":8,"controlManagerId":17})",
+       R"({"campaignFormId":8,"controlManagerId":19})", "campaignFormId"},
   };
   for (const TEntityRoute& route : routes) {
+    long long made = 0;
     for (const char* method : {"PUT", "POST"}) {
       Check({method,
              route.Path,
              std::string(R"({"entityData":)") + route.Entity + "}",
              {{"entityData", route.Read, route.At}},
              {},
-             "1"});
+             "1"},
+            &made);
     }
+    ASSERT_GT(made, 0) << route.Path;
+    Check({"PUT",
+           route.Path,
+           R"({"entityData":{"id":)" + std::to_string(made) + "," + (route.Change + 1) + "}",
+           {Changed("entityData", route.Read, route.At)},
+           {},
+           "1",
+           {route.Parent}});
   }
 
   // POST /empcampaignforms/*/categoryanswers: the form's category results
@@ -502,6 +660,52 @@ TEST_F(WriteRoundTripTest, ADeletedIdIsNotReused) {
     const std::optional<json::Value> second = Data(Send("POST", c.Create, c.Body, c.DbAlias));
     ASSERT_TRUE(second.has_value());
     EXPECT_GT(id_of(*second), id_of(*first));
+  }
+}
+
+// A save under one employee of another employee's record is refused with
+// the server's answer for a record that is not there, and the record stays
+// as it was: a save cannot move it to the employee of the path.
+TEST_F(WriteRoundTripTest, ASaveUnderAnotherEmployeeIsRefusedAsNotFound) {
+  struct TCase {
+    std::string Target;  // the save; {id} the record's id
+    std::string Body;    // its body; {id} likewise
+    long long Id;        // a record of another employee than the path's
+    std::string Read;    // that record, read under its own employee
+  };
+  const TCase cases[] = {
+      {"/employees/18/edocs/{id}",
+       R"({"id":{id},"empId":18,"documentType":2,"document":"QUJD","notes":"moved"})", 1,
+       "/employees/17/edocs/1?includeDocument=true"},
+      {"/employees/17/leaverequests/{id}",
+       R"({"id":{id},"itemId":1,"employeeId":17,"fromDate":"2027-04-05T00:00:00.000Z",)"
+       R"("toDate":"2027-04-05T00:00:00.000Z","paidTo":"2027-04-05T00:00:00.000Z",)"
+       R"("absDaysCount":1,"replEmployeeId":19,"absStatus":7,"notes":"moved"})",
+       302, "/employees/18/leaverequests/302"},
+      {"/employees/18/addfields/{id}",
+       R"({"id":{id},"employeeId":18,"addFieldId":3,"strValue":"moved"})", 1,
+       "/employees/17/addfields?empAddFields=3"},
+  };
+  // An id no record has: the answer to its save is the server's not-found
+  // error.
+  constexpr long long kUnknown = 4242;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(WithId(c.Target, c.Id));
+    const std::string before = Send("GET", c.Read, "", "2").Body;
+    const web::test::TRawResponse unknown =
+        Send("PUT", WithId(c.Target, kUnknown), WithId(c.Body, kUnknown), "2");
+    EXPECT_EQ(unknown.Status, 400);
+    const web::test::TRawResponse other =
+        Send("PUT", WithId(c.Target, c.Id), WithId(c.Body, c.Id), "2");
+    EXPECT_EQ(other.Status, unknown.Status);
+    std::string expected = Readable(unknown.Body);
+    const std::string unknown_id = " " + std::to_string(kUnknown) + " ";
+    const std::size_t at = expected.find(unknown_id);
+    ASSERT_NE(at, std::string::npos) << expected;
+    expected.replace(at, unknown_id.size(), " " + std::to_string(c.Id) + " ");
+    EXPECT_NE(expected.find(" не е намерен"), std::string::npos) << expected;
+    EXPECT_EQ(Readable(other.Body), expected);
+    EXPECT_EQ(Send("GET", c.Read, "", "2").Body, before);
   }
 }
 

@@ -159,13 +159,12 @@ void GetSerial(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureDemoData(Context.Store);
   const std::int64_t serial_id = Call.In(0).GetInt32();
   const std::int64_t unit_id = Call.In(1).GetInt32();
-  Context.Store.Query(
-      "INSERT INTO serials (serial_id, unit_id, value) VALUES (?, ?, 1) "
-      "ON CONFLICT (serial_id, unit_id) DO UPDATE SET value = value + 1",
-      {TSimValue::Of(serial_id), TSimValue::Of(unit_id)});
+  // One statement: two sessions never take the same number.
   const std::int64_t value =
       Integer(Context.Store
-                  .Query("SELECT value FROM serials WHERE serial_id = ? AND unit_id = ?",
+                  .Query("INSERT INTO serials (serial_id, unit_id, value) VALUES (?, ?, 1) "
+                         "ON CONFLICT (serial_id, unit_id) DO UPDATE SET value = value + 1 "
+                         "RETURNING value",
                          {TSimValue::Of(serial_id), TSimValue::Of(unit_id)})
                   .at(0)
                   .at(0));

@@ -170,7 +170,7 @@ constexpr const char* kCommonDataVersion = "2";
 void EnsureCommonData(TSimStore& Store) {
   EnsureDemoData(Store);
   // Seeded once: rows a test or a user deleted stay deleted.
-  if (Store.Setting("common_data_version") != kCommonDataVersion) {
+  SeedOnce(Store, "common_data_version", kCommonDataVersion, [&] {
     Store.Execute(kCommonSchemaSql);
     if (Store
             .Query("SELECT 1 FROM pragma_table_info('email_messages') "
@@ -179,8 +179,7 @@ void EnsureCommonData(TSimStore& Store) {
       Store.Execute(
           "ALTER TABLE email_messages ADD COLUMN other_members TEXT NOT NULL DEFAULT '{}'");
     }
-    Store.SetSetting("common_data_version", kCommonDataVersion);
-  }
+  });
 }
 
 double SimDay(const std::string& IsoDay) {

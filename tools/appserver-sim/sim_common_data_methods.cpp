@@ -300,37 +300,39 @@ void SaveEmailMessage(TSimContext& Context, dbx::TServerCall& Call) {
       TSimValue::Of(EntityText(entity, "subject")), TSimValue::Of(EntityText(entity, "body")),
       TSimValue::Of(EntityText(entity, "recipients")),
       Int(FieldFlag(input, "FSendImmediately") ? 1 : 0), TSimValue::Of(OtherMembers(entity))};
-  std::int64_t saved = id;
-  if (id < 1) {
+  std::string saved;
+  Context.Store.Transaction([&] {
+    std::int64_t saved_id = id;
     std::vector<TSimValue> row = values;
-    row.push_back(TSimValue::Of(IsoDateTime(SimServerDate(Context.Store)).substr(0, 10)));
-    saved = Context.Store
-                .Query(
-                    "INSERT INTO email_messages (subject, body, recipients, status, "
-                    "other_members, created_on) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
-                    row)
-                .at(0)
-                .at(0)
-                .Integer;
-  } else {
-    Message(Context.Store, id);  // a message that is not there is refused
-    std::vector<TSimValue> row = values;
-    row.push_back(Int(id));
-    Context.Store.Query(
-        "UPDATE email_messages SET subject = ?, body = ?, recipients = ?, status = ?, "
-        "other_members = ? WHERE id = ?",
-        row);
-  }
-  Call.Out(1).SetString(Message(Context.Store, saved));
+    if (id < 1) {
+      row.push_back(TSimValue::Of(IsoDateTime(SimServerDate(Context.Store)).substr(0, 10)));
+      saved_id = Context.Store
+                     .Query(
+                         "INSERT INTO email_messages (subject, body, recipients, status, "
+                         "other_members, created_on) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
+                         row)
+                     .at(0)
+                     .at(0)
+                     .Integer;
+    } else {
+      Message(Context.Store, id);  // a message that is not there is refused
+      row.push_back(Int(id));
+      Context.Store.Query(
+          "UPDATE email_messages SET subject = ?, body = ?, recipients = ?, status = ?, "
+          "other_members = ? WHERE id = ?",
+          row);
+    }
+    saved = Message(Context.Store, saved_id);
+  });
+  Call.Out(1).SetString(saved);
 }
 
 void DeleteEmailMessage(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureCommonData(Context.Store);
   const std::int64_t id = FieldInteger(InputOf(Call, "TGetDeleteEmailMessageInputData"), "FId");
-  const bool known =
-      !Context.Store.Query("SELECT 1 FROM email_messages WHERE id = ?", {Int(id)}).empty();
-  Context.Store.Query("DELETE FROM email_messages WHERE id = ?", {Int(id)});
-  Call.Out(1).SetBoolean(known);
+  Call.Out(1).SetBoolean(
+      !Context.Store.Query("DELETE FROM email_messages WHERE id = ? RETURNING id", {Int(id)})
+           .empty());
 }
 
 // --- deleted users ---
@@ -355,10 +357,12 @@ void DeleteUser(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureCommonData(Context.Store);
   const std::vector<TSimValue> key = {Int(Call.In(0).GetInt32()), Int(Call.In(1).GetInt32()),
                                       Int(Call.In(2).GetInt32())};
-  const char* const where = " FROM deleted_users WHERE user_id = ? AND db_id = ? AND app_type = ?";
-  const bool known = !Context.Store.Query(std::string("SELECT 1") + where, key).empty();
-  Context.Store.Query(std::string("DELETE") + where, key);
-  Call.Out(3).SetBoolean(known);
+  Call.Out(3).SetBoolean(
+      !Context.Store
+           .Query("DELETE FROM deleted_users WHERE user_id = ? AND db_id = ? AND app_type = ? "
+                  "RETURNING id",
+                  key)
+           .empty());
 }
 
 // --- selections, managers, employees ---

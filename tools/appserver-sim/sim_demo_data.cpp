@@ -132,7 +132,18 @@ void Seed(TSimStore& Store) {
 
 void EnsureDemoData(TSimStore& Store) {
   // Every statement is idempotent: a store gains what it lacks.
-  Seed(Store);
+  Store.Transaction([&] { Seed(Store); });
+}
+
+void SeedOnce(TSimStore& Store, const std::string& Name, const std::string& Version,
+              const std::function<void()>& Seed) {
+  if (Store.Setting(Name) == Version) return;
+  Store.Transaction([&] {
+    // Another session may have seeded it while this one waited.
+    if (Store.Setting(Name) == Version) return;
+    Seed();
+    Store.SetSetting(Name, Version);
+  });
 }
 
 double SimServerDate(TSimStore& Store) {

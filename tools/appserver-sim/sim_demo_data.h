@@ -3,6 +3,7 @@
 // employees, portal users, holidays and document-number counters. Made on
 // first use in any store (an older database file gains the tables).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,13 @@
 namespace appserver_sim {
 
 void EnsureDemoData(TSimStore& Store);
+
+// Seeds a store once, whole or not at all: unless the store's setting Name
+// holds Version already, Seed runs and the setting takes Version, in one
+// transaction. A stop half-way leaves the store as it was, to be seeded at
+// the next start.
+void SeedOnce(TSimStore& Store, const std::string& Name, const std::string& Version,
+              const std::function<void()>& Seed);
 
 // The server's date: a stored "server_date" (days as text) fixes it for
 // tests; otherwise today.

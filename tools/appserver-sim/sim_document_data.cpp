@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
 
 #include "tools/appserver-sim/sim_demo_data.h"
 
@@ -67,12 +66,7 @@ json::Value RestValue(const json::Value& Value,
 void EnsureDocumentData(TSimStore& Store) {
   EnsureDemoData(Store);
   // Once per store: a demo document that was deleted stays deleted.
-  if (Store.Setting("document_area_demo_data") == "1") return;
-  static std::mutex seeding;
-  std::lock_guard lock(seeding);
-  if (Store.Setting("document_area_demo_data") == "1") return;
-  Store.Execute(kDocumentSchemaSql);
-  Store.SetSetting("document_area_demo_data", "1");
+  SeedOnce(Store, "document_area_demo_data", "1", [&] { Store.Execute(kDocumentSchemaSql); });
 }
 
 json::Value RestFormOf(const json::Value& WireFields,

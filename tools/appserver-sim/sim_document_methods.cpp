@@ -92,6 +92,8 @@ json::Value EddosierDocument(const std::string& Fields, bool IncludeDocument) {
   return document;
 }
 
+// The employee's document; a document of another employee is not found,
+// as one that is not there.
 std::vector<TSimRow> DocumentRow(TSimStore& Store, const char* Table, std::int64_t Id,
                                  std::int64_t EmpId) {
   auto rows = Store.Query(rtl::Format("SELECT fields FROM %s WHERE id = ? AND emp_id = ?", Table),
@@ -107,26 +109,30 @@ bool DeleteRow(TSimStore& Store, const char* Table, std::int64_t Id, std::int64_
               .empty();
 }
 
-// Inserts a document with id 0 under a new id, or replaces the stored one;
-// the id it is kept under.
+// Inserts a document with id 0 under a new id, or replaces the employee's
+// stored one; the id it is kept under. One transaction: a delete cannot come
+// between the check and the write and see its document come back.
 std::int64_t SaveRow(TSimStore& Store, const char* Table, json::Value Fields,
                      const std::string& RequestId = {}) {
   const std::int64_t emp_id = Fields.At("FEmpId").AsInt64();
-  CheckEmployee(Store, emp_id);
   std::int64_t id = Fields.At("FId").AsInt64();
-  if (id == 0) {
-    id = Store.NextId(Table);
-    *Fields.GetValue("FId") = json::Value(static_cast<long long>(id));
-  } else if (Store.Query(rtl::Format("SELECT 1 FROM %s WHERE id = ?", Table), {Int(id)}).empty()) {
-    throw rtl::Exception(rtl::Format("Документ с номер %d не е намерен", id));
-  }
-  const bool with_request = std::string_view(Table) == "edossier_documents";
-  Store.Query(rtl::Format("INSERT OR REPLACE INTO %s (id, emp_id, %sfields) VALUES (?, ?, %s?)",
-                          Table, with_request ? "request_id, " : "", with_request ? "?, " : ""),
-              with_request
-                  ? std::vector<TSimValue>{Int(id), Int(emp_id), TSimValue::Of(RequestId),
-                                           TSimValue::Of(Fields.ToString())}
-                  : std::vector<TSimValue>{Int(id), Int(emp_id), TSimValue::Of(Fields.ToString())});
+  Store.Transaction([&] {
+    CheckEmployee(Store, emp_id);
+    if (id == 0) {
+      id = Store.NextId(Table);
+      *Fields.GetValue("FId") = json::Value(static_cast<long long>(id));
+    } else {
+      DocumentRow(Store, Table, id, emp_id);
+    }
+    const bool with_request = std::string_view(Table) == "edossier_documents";
+    Store.Query(
+        rtl::Format("INSERT OR REPLACE INTO %s (id, emp_id, %sfields) VALUES (?, ?, %s?)", Table,
+                    with_request ? "request_id, " : "", with_request ? "?, " : ""),
+        with_request
+            ? std::vector<TSimValue>{Int(id), Int(emp_id), TSimValue::Of(RequestId),
+                                     TSimValue::Of(Fields.ToString())}
+            : std::vector<TSimValue>{Int(id), Int(emp_id), TSimValue::Of(Fields.ToString())});
+  });
   return id;
 }
 
@@ -218,26 +224,29 @@ void UpdateCloudSigning(TSimContext& Context, dbx::TServerCall& Call) {
   const json::Value& signing = Nested(input, "FCloudSigningRec");
   CheckMemberKinds(Fields(signing), kSigningKinds, "signing report");
   const std::string request_id = FieldText(signing, "FRequestId");
-  auto rows = Context.Store.Query("SELECT id, fields FROM edossier_documents WHERE request_id = ?",
-                                  {TSimValue::Of(request_id)});
-  if (rows.empty()) {
-    throw rtl::Exception(rtl::Format("Заявка за подписване \"%s\" не е намерена", request_id));
-  }
-  json::Value fields = json::Parse(rows[0][1].Text);
-  auto set = [&](const char* Name, json::Value Value) {
-    if (json::Value* member = fields.GetValue(Name)) {
-      *member = std::move(Value);
-    } else {
-      fields.AddPair(Name, std::move(Value));
+  Context.Store.Transaction([&] {
+    auto rows =
+        Context.Store.Query("SELECT id, fields FROM edossier_documents WHERE request_id = ?",
+                            {TSimValue::Of(request_id)});
+    if (rows.empty()) {
+      throw rtl::Exception(rtl::Format("Заявка за подписване \"%s\" не е намерена", request_id));
     }
-  };
-  set("FSignStatus", json::Value(static_cast<long long>(FieldInteger(signing, "FSignStatus"))));
-  set("FStatusTime", Fields(signing).At("FStatusTime"));
-  if (const std::string content = FieldText(signing, "FDocument"); !content.empty()) {
-    set("FDocument", json::Value(content));
-  }
-  Context.Store.Query("UPDATE edossier_documents SET fields = ? WHERE id = ?",
-                      {TSimValue::Of(fields.ToString()), rows[0][0]});
+    json::Value fields = json::Parse(rows[0][1].Text);
+    auto set = [&](const char* Name, json::Value Value) {
+      if (json::Value* member = fields.GetValue(Name)) {
+        *member = std::move(Value);
+      } else {
+        fields.AddPair(Name, std::move(Value));
+      }
+    };
+    set("FSignStatus", json::Value(static_cast<long long>(FieldInteger(signing, "FSignStatus"))));
+    set("FStatusTime", Fields(signing).At("FStatusTime"));
+    if (const std::string content = FieldText(signing, "FDocument"); !content.empty()) {
+      set("FDocument", json::Value(content));
+    }
+    Context.Store.Query("UPDATE edossier_documents SET fields = ? WHERE id = ?",
+                        {TSimValue::Of(fields.ToString()), rows[0][0]});
+  });
 }
 
 void GetEddosierDocumentByRequestId(TSimContext& Context, dbx::TServerCall& Call) {
@@ -318,15 +327,18 @@ void SaveEddosierLog(TSimContext& Context, dbx::TServerCall& Call) {
   json::Value fields = Fields(Nested(input, "FEddosierLog"));
   CheckMemberKinds(fields, kLogKinds, "e-file log entry");
   const std::int64_t emp_id = fields.At("FEmpId").AsInt64();
-  if (Context.Store.Query("SELECT 1 FROM employees WHERE id = ?", {Int(emp_id)}).empty()) {
-    Call.Out(1).SetBoolean(false);
-    return;
-  }
-  const std::int64_t id = Context.Store.NextId("edossier_log");
-  *fields.GetValue("FId") = json::Value(static_cast<long long>(id));
-  Context.Store.Query("INSERT INTO edossier_log (id, emp_id, fields) VALUES (?, ?, ?)",
-                      {Int(id), Int(emp_id), TSimValue::Of(fields.ToString())});
-  Call.Out(1).SetBoolean(true);
+  bool saved = false;
+  Context.Store.Transaction([&] {
+    if (Context.Store.Query("SELECT 1 FROM employees WHERE id = ?", {Int(emp_id)}).empty()) {
+      return;
+    }
+    const std::int64_t id = Context.Store.NextId("edossier_log");
+    *fields.GetValue("FId") = json::Value(static_cast<long long>(id));
+    Context.Store.Query("INSERT INTO edossier_log (id, emp_id, fields) VALUES (?, ?, ?)",
+                        {Int(id), Int(emp_id), TSimValue::Of(fields.ToString())});
+    saved = true;
+  });
+  Call.Out(1).SetBoolean(saved);
 }
 
 // --- employee documents ---

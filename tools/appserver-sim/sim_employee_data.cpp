@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <set>
 
 #include "platform/rtl/codepage.h"
@@ -142,16 +141,14 @@ INSERT OR IGNORE INTO emp_next_period_sums VALUES (17, 1, 1, 20, 0, 0, 1), (18, 
 void EnsureEmployeeDemoData(TSimStore& Store) {
   EnsureDemoData(Store);
   // Once per store: a demo row that a test deleted stays deleted.
-  if (Store.Setting("employee_area_demo_data") == "2") return;
-  static std::mutex upgrading;
-  std::lock_guard lock(upgrading);
-  if (Store.Setting("employee_area_demo_data").empty()) Store.Execute(kEmployeeSchemaSql);
-  // A store made before the paid-to date was kept gains its column.
-  if (Store.Query("SELECT 1 FROM pragma_table_info('emp_absences') WHERE name = 'paid_to'")
-          .empty()) {
-    Store.Execute("ALTER TABLE emp_absences ADD COLUMN paid_to REAL");
-  }
-  Store.SetSetting("employee_area_demo_data", "2");
+  SeedOnce(Store, "employee_area_demo_data", "2", [&] {
+    if (Store.Setting("employee_area_demo_data").empty()) Store.Execute(kEmployeeSchemaSql);
+    // A store made before the paid-to date was kept gains its column.
+    if (Store.Query("SELECT 1 FROM pragma_table_info('emp_absences') WHERE name = 'paid_to'")
+            .empty()) {
+      Store.Execute("ALTER TABLE emp_absences ADD COLUMN paid_to REAL");
+    }
+  });
 }
 
 std::string CompressedCp1251(const std::string& Utf8Text) {

@@ -75,7 +75,9 @@ void LoadEmpAddFields(TSimContext& Context, dbx::TServerCall& Call) {
   Call.Out(2).SetString(R"({"TEmpAddFieldCollection":[)" + records + "]}");
 }
 
-// The field's record JSON at 0; a record without an id (or -1) is new.
+// The field's record JSON at 0; a record without an id (or -1) is new. A
+// change names a field of the record's employee: another employee's field,
+// or one that is not there, is not found.
 void SaveEmpAddField(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const json::Value record = json::Parse(Call.In(0).GetString());
@@ -90,9 +92,13 @@ void SaveEmpAddField(TSimContext& Context, dbx::TServerCall& Call) {
   const std::string value = TextMember(record, "strValue");
   if (emp_id <= 0 || field <= 0) throw rtl::Exception("Невалидно допълнително поле");
   if (id > 0) {
-    Context.Store.Query(
-        "UPDATE emp_add_fields SET add_field_idx = ?, str_value = ? WHERE id = ? AND emp_id = ?",
-        {Int(field), TSimValue::Of(value), Int(id), Int(emp_id)});
+    if (Context.Store
+            .Query("UPDATE emp_add_fields SET add_field_idx = ?, str_value = ? "
+                   "WHERE id = ? AND emp_id = ? RETURNING id",
+                   {Int(field), TSimValue::Of(value), Int(id), Int(emp_id)})
+            .empty()) {
+      throw rtl::Exception(rtl::Format("Допълнително поле с номер %d не е намерено", id));
+    }
   } else {
     Context.Store.Query(
         "INSERT INTO emp_add_fields (emp_id, add_field_idx, str_value) VALUES (?, ?, ?) "
@@ -106,14 +112,11 @@ void DeleteEmpAddField(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const std::int64_t emp_id = Call.In(0).GetInt32();
   const std::int64_t field = Call.In(1).GetInt32();
-  const bool known =
+  Call.Out(2).SetBoolean(
       !Context.Store
-           .Query("SELECT 1 FROM emp_add_fields WHERE emp_id = ? AND add_field_idx = ?",
+           .Query("DELETE FROM emp_add_fields WHERE emp_id = ? AND add_field_idx = ? RETURNING id",
                   {Int(emp_id), Int(field)})
-           .empty();
-  Context.Store.Query("DELETE FROM emp_add_fields WHERE emp_id = ? AND add_field_idx = ?",
-                      {Int(emp_id), Int(field)});
-  Call.Out(2).SetBoolean(known);
+           .empty());
 }
 
 // --- managers and substitutes ---

@@ -168,7 +168,8 @@ void GetEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
 
 // The request's record JSON at 0; its id at 1. A record without an id (or
 // with one of 0 or below) is a new request. A change keeps what the record
-// leaves out as it was stored.
+// leaves out as it was stored; a change that names another employee than
+// the request's own is not found, as a request that is not there.
 void SaveEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const json::Value record = json::Parse(Call.In(0).GetString());
@@ -193,44 +194,49 @@ void SaveEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
     }
     return Stored;
   };
-  std::vector<TSimRow> stored;
-  if (id > 0) {
-    stored = Context.Store.Query("SELECT emp_id, from_date, to_date FROM emp_absences WHERE id = ?",
-                                 {Int(id)});
-    if (stored.empty()) throw rtl::Exception(rtl::Format("Заявление с номер %d не е намерено", id));
-  }
-  const TSimRow none(3);
-  const TSimRow& before = stored.empty() ? none : stored[0];
-  const TSimValue emp_id = stands("emp_id", before[0]);
-  const TSimValue from = stands("from_date", before[1]);
-  const TSimValue to = stands("to_date", before[2]);
-  if (emp_id.Kind != TSimValue::TKind::Integer || emp_id.Integer <= 0 ||
-      from.Kind != TSimValue::TKind::Real || from.Real <= 0 || to.Kind != TSimValue::TKind::Real ||
-      to.Real < from.Real) {
-    throw rtl::Exception("Невалидни данни на заявлението");
-  }
-  std::string list;
-  for (const std::string& column : columns) {
-    list += (list.empty() ? "" : ", ") + column + (id > 0 ? " = ?" : "");
-  }
-  if (id > 0) {
-    if (!columns.empty()) {
-      values.push_back(Int(id));
-      Context.Store.Query("UPDATE emp_absences SET " + list + " WHERE id = ?", values);
+  // One transaction: a delete cannot come between the check and the write.
+  Context.Store.Transaction([&] {
+    std::vector<TSimRow> stored;
+    if (id > 0) {
+      stored = Context.Store.Query(
+          "SELECT emp_id, from_date, to_date FROM emp_absences WHERE id = ?", {Int(id)});
+      if (stored.empty() || stands("emp_id", stored[0][0]).Integer != stored[0][0].Integer) {
+        throw rtl::Exception(rtl::Format("Заявление с номер %d не е намерено", id));
+      }
     }
-  } else {
-    const std::string marks = [&] {
-      std::string text;
-      for (std::size_t i = 0; i < columns.size(); ++i) text += i == 0 ? "?" : ", ?";
-      return text;
-    }();
-    id = Context.Store
-             .Query("INSERT INTO emp_absences (" + list + ") VALUES (" + marks + ") RETURNING id",
-                    values)
-             .at(0)
-             .at(0)
-             .Integer;
-  }
+    const TSimRow none(3);
+    const TSimRow& before = stored.empty() ? none : stored[0];
+    const TSimValue emp_id = stands("emp_id", before[0]);
+    const TSimValue from = stands("from_date", before[1]);
+    const TSimValue to = stands("to_date", before[2]);
+    if (emp_id.Kind != TSimValue::TKind::Integer || emp_id.Integer <= 0 ||
+        from.Kind != TSimValue::TKind::Real || from.Real <= 0 ||
+        to.Kind != TSimValue::TKind::Real || to.Real < from.Real) {
+      throw rtl::Exception("Невалидни данни на заявлението");
+    }
+    std::string list;
+    for (const std::string& column : columns) {
+      list += (list.empty() ? "" : ", ") + column + (id > 0 ? " = ?" : "");
+    }
+    if (id > 0) {
+      if (!columns.empty()) {
+        values.push_back(Int(id));
+        Context.Store.Query("UPDATE emp_absences SET " + list + " WHERE id = ?", values);
+      }
+    } else {
+      const std::string marks = [&] {
+        std::string text;
+        for (std::size_t i = 0; i < columns.size(); ++i) text += i == 0 ? "?" : ", ?";
+        return text;
+      }();
+      id = Context.Store
+               .Query("INSERT INTO emp_absences (" + list + ") VALUES (" + marks + ") RETURNING id",
+                      values)
+               .at(0)
+               .at(0)
+               .Integer;
+    }
+  });
   Call.Out(1).SetInt32(static_cast<std::int32_t>(id));
 }
 
@@ -238,10 +244,9 @@ void SaveEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
 void DeleteEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const std::int64_t id = LeaveRequestId(Call, "WebPortal.MethodsIO.TDeleteLeaveRequestInputData");
-  const bool known =
-      !Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Int(id)}).empty();
-  Context.Store.Query("DELETE FROM emp_absences WHERE id = ?", {Int(id)});
-  Call.Out(1).SetBoolean(known);
+  Call.Out(1).SetBoolean(
+      !Context.Store.Query("DELETE FROM emp_absences WHERE id = ? RETURNING id", {Int(id)})
+           .empty());
 }
 
 // Employee at 0, version, absence at 2, substitute, from at 4, to at 5,

@@ -1,7 +1,6 @@
 #include "tools/appserver-sim/sim_portal_data.h"
 
-#include <mutex>
-
+#include "tools/appserver-sim/sim_demo_data.h"
 #include "tools/appserver-sim/sim_employee_data.h"
 
 namespace appserver_sim {
@@ -111,15 +110,10 @@ INSERT INTO hr_requests (id, emp_id, hr_emp_id, sender_emp_id, request_type, req
 void EnsurePortalData(TSimStore& Store) {
   // The employees, units and absences these rows refer to.
   EnsureEmployeeDemoData(Store);
-  // Sessions call in from many threads: the rows go in once.
-  static std::mutex seeding;
-  std::lock_guard lock(seeding);
   Store.Execute(kPortalSchemaSql);
-  if (Store.Setting("portal_demo_rows") == "1") {
-    return;
-  }
-  Store.Execute(kPortalDemoRowsSql);
-  Store.SetSetting("portal_demo_rows", "1");
+  // Sessions call in from many threads: the rows go in once, all together
+  // (they are plain INSERTs, which a second time would refuse).
+  SeedOnce(Store, "portal_demo_rows", "1", [&] { Store.Execute(kPortalDemoRowsSql); });
 }
 
 }  // namespace appserver_sim

@@ -157,26 +157,29 @@ void SetLeaveRequestStatus(TSimContext& Context, dbx::TServerCall& Call) {
   const json::Value& entries = Member(input, "FEntries");
   if (!entries.IsArray()) throw rtl::Exception("Cannot unmarshal: FEntries must be an array");
   std::int32_t changed = 0;
-  for (const json::Value& entry : entries.Elements()) {
-    const json::Value* type = entry.IsObject() ? entry.GetValue("type") : nullptr;
-    if (type == nullptr || !type->IsString() ||
-        type->AsString() != "WebPortal.MethodsIO.TSetLeaveRequestStatusEntry") {
-      throw rtl::Exception("Cannot unmarshal: a leave status entry expected");
+  // Every entry or none: an entry that cannot be read undoes the others.
+  Context.Store.Transaction([&] {
+    for (const json::Value& entry : entries.Elements()) {
+      const json::Value* type = entry.IsObject() ? entry.GetValue("type") : nullptr;
+      if (type == nullptr || !type->IsString() ||
+          type->AsString() != "WebPortal.MethodsIO.TSetLeaveRequestStatusEntry") {
+        throw rtl::Exception("Cannot unmarshal: a leave status entry expected");
+      }
+      const std::int64_t id = FieldInteger(entry, "FId");
+      if (Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Int(id)}).empty()) {
+        continue;
+      }
+      // A change without a document date (day 0) keeps the request's own.
+      const double doc_date = FieldNumber(entry, "FDocDate");
+      Context.Store.Query(
+          "UPDATE emp_absences SET status = ?, doc_date = COALESCE(?, doc_date), status_note = ? "
+          "WHERE id = ?",
+          {Int(AbsStatusOrdinal(FieldText(entry, "FAbsStatus"))),
+           doc_date > 0 ? TSimValue::Of(doc_date) : TSimValue::Null(),
+           TSimValue::Of(FieldText(entry, "FParam4")), Int(id)});
+      ++changed;
     }
-    const std::int64_t id = FieldInteger(entry, "FId");
-    if (Context.Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Int(id)}).empty()) {
-      continue;
-    }
-    // A change without a document date (day 0) keeps the request's own.
-    const double doc_date = FieldNumber(entry, "FDocDate");
-    Context.Store.Query(
-        "UPDATE emp_absences SET status = ?, doc_date = COALESCE(?, doc_date), status_note = ? "
-        "WHERE id = ?",
-        {Int(AbsStatusOrdinal(FieldText(entry, "FAbsStatus"))),
-         doc_date > 0 ? TSimValue::Of(doc_date) : TSimValue::Null(),
-         TSimValue::Of(FieldText(entry, "FParam4")), Int(id)});
-    ++changed;
-  }
+  });
   Call.Out(1).SetInt32(changed);
 }
 
@@ -190,13 +193,16 @@ void RequireAbsence(TSimStore& Store, std::int64_t AbsenceId) {
 // event's id at 6.
 void SavePortalEvent(TSimContext& Context, dbx::TServerCall& Call) {
   Begin(Context, Call);
-  RequireAbsence(Context.Store, Call.In(0).GetInt32());
-  auto rows = Context.Store.Query(
-      "INSERT INTO portal_events (absence_id, employee_id, manager_id, repl_emp_id, message_id, "
-      "msg_kind) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
-      {Int(Call.In(0).GetInt32()), Int(Call.In(1).GetInt32()), Int(Call.In(2).GetInt32()),
-       Int(Call.In(3).GetInt32()), TSimValue::Of(Call.In(4).GetString()),
-       Int(Call.In(5).GetInt32())});
+  std::vector<TSimRow> rows;
+  Context.Store.Transaction([&] {
+    RequireAbsence(Context.Store, Call.In(0).GetInt32());
+    rows = Context.Store.Query(
+        "INSERT INTO portal_events (absence_id, employee_id, manager_id, repl_emp_id, message_id, "
+        "msg_kind) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
+        {Int(Call.In(0).GetInt32()), Int(Call.In(1).GetInt32()), Int(Call.In(2).GetInt32()),
+         Int(Call.In(3).GetInt32()), TSimValue::Of(Call.In(4).GetString()),
+         Int(Call.In(5).GetInt32())});
+  });
   Call.Out(6).SetInt32(static_cast<std::int32_t>(rows.at(0).at(0).Integer));
 }
 
@@ -279,29 +285,32 @@ void GetNotAvailEmps(TSimContext& Context, dbx::TServerCall& Call) {
 // reset by the administrator) does not.
 void ChangeEmplPwd(TSimContext& Context, dbx::TServerCall& Call) {
   Begin(Context, Call);
-  auto users = Context.Store.Query(
-      "SELECT salt, password_hash FROM portal_users WHERE portal_user_id = ? AND emp_id = ?",
-      {Int(Call.In(0).GetInt32()), Int(Call.In(1).GetInt32())});
   const std::string new_password = Call.In(3).GetString();
   std::int32_t answer = 0;
   std::string message;
-  if (users.empty()) {
-    answer = 2;
-    message = "Потребителят не е намерен!";
-  } else if (Call.In(4).GetInt32() == 0 &&
-             TSimStore::HashPassword(users[0][0].Text, Call.In(2).GetString()) !=
-                 users[0][1].Text) {
-    answer = 1;
-    message = "Грешна текуща парола!";
-  } else if (new_password.size() < 6) {
-    answer = 3;
-    message = "Новата парола трябва да е поне 6 символа!";
-  } else {
-    Context.Store.Query(
-        "UPDATE portal_users SET password_hash = ? WHERE portal_user_id = ? AND emp_id = ?",
-        {TSimValue::Of(TSimStore::HashPassword(users[0][0].Text, new_password)),
-         Int(Call.In(0).GetInt32()), Int(Call.In(1).GetInt32())});
-  }
+  // The current password is checked against the hash the change replaces.
+  Context.Store.Transaction([&] {
+    auto users = Context.Store.Query(
+        "SELECT salt, password_hash FROM portal_users WHERE portal_user_id = ? AND emp_id = ?",
+        {Int(Call.In(0).GetInt32()), Int(Call.In(1).GetInt32())});
+    if (users.empty()) {
+      answer = 2;
+      message = "Потребителят не е намерен!";
+    } else if (Call.In(4).GetInt32() == 0 &&
+               TSimStore::HashPassword(users[0][0].Text, Call.In(2).GetString()) !=
+                   users[0][1].Text) {
+      answer = 1;
+      message = "Грешна текуща парола!";
+    } else if (new_password.size() < 6) {
+      answer = 3;
+      message = "Новата парола трябва да е поне 6 символа!";
+    } else {
+      Context.Store.Query(
+          "UPDATE portal_users SET password_hash = ? WHERE portal_user_id = ? AND emp_id = ?",
+          {TSimValue::Of(TSimStore::HashPassword(users[0][0].Text, new_password)),
+           Int(Call.In(0).GetInt32()), Int(Call.In(1).GetInt32())});
+    }
+  });
   Call.Out(5).SetString(message);
   Call.Out(6).SetInt32(answer);
 }
@@ -460,10 +469,6 @@ void SaveEmpHRRequestItem(TSimContext& Context, dbx::TServerCall& Call) {
   if (request == nullptr) throw rtl::Exception("Cannot unmarshal: FEmpHRRequest is nil");
   const std::int64_t id = FieldInteger(*request, "FId");
   const std::int64_t emp_id = FieldInteger(*request, "FEmpId");
-  if (Context.Store.Query("SELECT 1 FROM employees WHERE id = ?", {Int(emp_id)}).empty()) {
-    Call.Out(1).SetInt32(0);
-    return;
-  }
   std::vector<TSimValue> values = {Int(emp_id),
                                    Int(FieldInteger(*request, "FHREmpId")),
                                    Int(FieldInteger(*request, "FSenderEmpId")),
@@ -472,15 +477,21 @@ void SaveEmpHRRequestItem(TSimContext& Context, dbx::TServerCall& Call) {
                                    Int(FieldInteger(*request, "FStatus")),
                                    TSimValue::Of(FieldText(*request, "FData")),
                                    TSimValue::Of(ServerNow(Context.Store))};
-  Call.Out(1).SetInt32(SavedId(
-      Context.Store, id == 0,
-      "INSERT INTO hr_requests (emp_id, hr_emp_id, sender_emp_id, request_type, "
-      "request_sub_type, status, data, created, modified) "
-      "VALUES (?, ?, ?, ?, ?, ?, ?, ?8, ?8) RETURNING id",
-      "UPDATE hr_requests SET emp_id = ?, hr_emp_id = ?, sender_emp_id = ?, request_type = ?, "
-      "request_sub_type = ?, status = ?, data = ?, modified = ? "
-      "WHERE id = ? AND deleted = 0 RETURNING id",
-      std::move(values), id));
+  std::int32_t saved = 0;
+  Context.Store.Transaction([&] {
+    if (Context.Store.Query("SELECT 1 FROM employees WHERE id = ?", {Int(emp_id)}).empty()) {
+      return;
+    }
+    saved = SavedId(Context.Store, id == 0,
+                    "INSERT INTO hr_requests (emp_id, hr_emp_id, sender_emp_id, request_type, "
+                    "request_sub_type, status, data, created, modified) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?8, ?8) RETURNING id",
+                    "UPDATE hr_requests SET emp_id = ?, hr_emp_id = ?, sender_emp_id = ?, "
+                    "request_type = ?, request_sub_type = ?, status = ?, data = ?, modified = ? "
+                    "WHERE id = ? AND deleted = 0 RETURNING id",
+                    std::move(values), id);
+  });
+  Call.Out(1).SetInt32(saved);
 }
 
 // The request input at 0; at 1 whether a live request was deleted.

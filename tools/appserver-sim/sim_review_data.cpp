@@ -3,7 +3,6 @@
 #include <array>
 #include <cctype>
 #include <initializer_list>
-#include <mutex>
 #include <span>
 
 #include "platform/json/json_parser.h"
@@ -212,12 +211,7 @@ void CheckReviewEntityKinds(const json::Value& Entity, std::string_view EntityTy
 
 void EnsureReviewDemoData(TSimStore& Store) {
   // Once per store: a demo entity that was deleted stays deleted.
-  if (Store.Setting("review_area_demo_data") == "1") return;
-  static std::mutex seeding;
-  std::lock_guard lock(seeding);
-  if (Store.Setting("review_area_demo_data") == "1") return;
-  Store.Execute(kReviewSchemaSql);
-  Store.SetSetting("review_area_demo_data", "1");
+  SeedOnce(Store, "review_area_demo_data", "1", [&] { Store.Execute(kReviewSchemaSql); });
 }
 
 std::string BaseEntityType(std::string_view EntityType) {
@@ -278,25 +272,32 @@ TSimEntity SaveReviewEntity(TSimStore& Store, std::string_view EntityType,
   for (const TParentMember& row : kParentMembers) {
     if (type == row.EntityType) parent = EntityInteger(*entity, row.Member);
   }
-  std::int64_t id = EntityInteger(*entity, "id");
-  if (id <= 0 || !ReviewEntity(Store, type, id)) {
-    id = Store.NextId("review_entities");
-  }
-  entity->RemovePair("id");
-  entity->GetMembers().insert(entity->GetMembers().begin(),
-                              json::Member{"id", json::Value(static_cast<long long>(id))});
-  TSimEntity saved{id, parent, entity->ToString()};
-  Store.Query(
-      "INSERT OR REPLACE INTO review_entities (id, entity_type, parent_id, data) VALUES (?, ?, ?, "
-      "?)",
-      {TSimValue::Of(id), TSimValue::Of(type), TSimValue::Of(parent), TSimValue::Of(saved.Json)});
+  TSimEntity saved{EntityInteger(*entity, "id"), parent, {}};
+  // One transaction: an entity deleted after the check is not written back
+  // under its old id.
+  Store.Transaction([&] {
+    if (saved.Id <= 0 || !ReviewEntity(Store, type, saved.Id)) {
+      saved.Id = Store.NextId("review_entities");
+    }
+    entity->RemovePair("id");
+    entity->GetMembers().insert(entity->GetMembers().begin(),
+                                json::Member{"id", json::Value(static_cast<long long>(saved.Id))});
+    saved.Json = entity->ToString();
+    Store.Query(
+        "INSERT OR REPLACE INTO review_entities (id, entity_type, parent_id, data) VALUES (?, ?, "
+        "?, ?)",
+        {TSimValue::Of(saved.Id), TSimValue::Of(type), TSimValue::Of(parent),
+         TSimValue::Of(saved.Json)});
+  });
   return saved;
 }
 
 bool DeleteReviewEntity(TSimStore& Store, std::string_view EntityType, std::int64_t Id) {
-  if (!ReviewEntity(Store, EntityType, Id)) return false;
-  Store.Query("DELETE FROM review_entities WHERE id = ?", {TSimValue::Of(Id)});
-  return true;
+  EnsureReviewDemoData(Store);
+  return !Store
+              .Query("DELETE FROM review_entities WHERE entity_type = ? AND id = ? RETURNING id",
+                     {TSimValue::Of(BaseEntityType(EntityType)), TSimValue::Of(Id)})
+              .empty();
 }
 
 bool ReviewFault(TSimStore& Store, std::string_view Fault) {

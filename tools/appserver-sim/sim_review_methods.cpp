@@ -178,11 +178,14 @@ double MeanScore(TSimStore& Store, std::int64_t EmpCampaignFormId,
 
 void SaveFormScore(TSimContext& Context, dbx::TServerCall& Call) {
   const std::int64_t id = Integer(InputFields(Call), "FEmpCampaignFormId");
-  json::Value form = ParsedEntity(EmpCampaignForm(Context.Store, id));
-  const double score = MeanScore(Context.Store, id, std::nullopt);
-  form.RemovePair("score");
-  form.AddPair("score", json::Value(score));
-  SaveReviewEntity(Context.Store, "TEmpCampaignFormsEntity", form.ToString());
+  double score = 0;
+  Context.Store.Transaction([&] {
+    json::Value form = ParsedEntity(EmpCampaignForm(Context.Store, id));
+    score = MeanScore(Context.Store, id, std::nullopt);
+    form.RemovePair("score");
+    form.AddPair("score", json::Value(score));
+    SaveReviewEntity(Context.Store, "TEmpCampaignFormsEntity", form.ToString());
+  });
   Call.Out(1).SetDouble(score);
 }
 
@@ -220,13 +223,18 @@ int SaveAll(TSimStore& Store, const char* EntityType, const json::Value& Items) 
 void SaveCategoryAnswers(TSimContext& Context, dbx::TServerCall& Call) {
   const json::Value& input = InputFields(Call);
   const std::int64_t id = Integer(input, "FEmpCampaignFormId");
-  EmpCampaignForm(Context.Store, id);
   const json::Value categories =
       ForForm("TEmpCampaignCategoriesEntity", Text(input, "FEmpCampaignCategoriesEntity"), id);
   const json::Value answers =
       ForForm("TEmpFormAnswersEntity", Text(input, "FEmpFormAnswersEntity"), id);
-  SaveAll(Context.Store, "TEmpCampaignCategoriesEntity", categories);
-  Call.Out(1).SetInt32(SaveAll(Context.Store, "TEmpFormAnswersEntity", answers));
+  int saved = 0;
+  // The form's results and answers together, or none of them.
+  Context.Store.Transaction([&] {
+    EmpCampaignForm(Context.Store, id);
+    SaveAll(Context.Store, "TEmpCampaignCategoriesEntity", categories);
+    saved = SaveAll(Context.Store, "TEmpFormAnswersEntity", answers);
+  });
+  Call.Out(1).SetInt32(saved);
 }
 
 // --- editability and existence ---
@@ -316,15 +324,18 @@ void SetFormsStatusUpdate(TSimContext& Context, dbx::TServerCall& Call) {
     return;
   }
   json::Value ids = json::Value::NewArray();
-  for (const TSimEntity& form : ReviewEntities(Context.Store, "TEmpCampaignFormsEntity",
-                                               Integer(fields, "FCampaignFormId"))) {
-    json::Value value = ParsedEntity(form);
-    if (EntityInteger(value, "status") != 1) continue;
-    value.RemovePair("status");
-    value.AddPair("status", json::Value(2));
-    SaveReviewEntity(Context.Store, "TEmpCampaignFormsEntity", value.ToString());
-    ids.Add(json::Value(static_cast<long long>(form.Id)));
-  }
+  // The forms read are the forms moved: none is deleted in between.
+  Context.Store.Transaction([&] {
+    for (const TSimEntity& form : ReviewEntities(Context.Store, "TEmpCampaignFormsEntity",
+                                                 Integer(fields, "FCampaignFormId"))) {
+      json::Value value = ParsedEntity(form);
+      if (EntityInteger(value, "status") != 1) continue;
+      value.RemovePair("status");
+      value.AddPair("status", json::Value(2));
+      SaveReviewEntity(Context.Store, "TEmpCampaignFormsEntity", value.ToString());
+      ids.Add(json::Value(static_cast<long long>(form.Id)));
+    }
+  });
   const char* type = ReviewFault(Context.Store, "wrong_wire_id")
                          ? "KavetWebIO.TPostFormsStatusUpdateAnswer"
                          : "KavetWebIO.TPostFormsStatusUpdateReturnData";
@@ -400,13 +411,15 @@ void SavePerformanceReviewLog(TSimContext& Context, dbx::TServerCall& Call) {
   data.AddPair("msgEn", json::Value(Text(message, "FMsgEn")));
   const double now = ServerDate(Context.Store);
   const std::int64_t user = Integer(input.At("fields"), "FEmpId");
-  Context.Store.Query(
-      "INSERT INTO review_log (id, event_type, emp_id, campaign_form_id, data, cts, mts, "
-      "preservets, cu, mu) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?)",
-      {TSimValue::Of(Context.Store.NextId("review_log")),
-       TSimValue::Of(Integer(entry, "FEventTypeId")), TSimValue::Of(Integer(entry, "FEmpId")),
-       TSimValue::Of(Integer(entry, "FCampaignFormId")), TSimValue::Of(data.ToString()),
-       TSimValue::Of(now), TSimValue::Of(now), TSimValue::Of(user), TSimValue::Of(user)});
+  Context.Store.Transaction([&] {
+    Context.Store.Query(
+        "INSERT INTO review_log (id, event_type, emp_id, campaign_form_id, data, cts, mts, "
+        "preservets, cu, mu) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?)",
+        {TSimValue::Of(Context.Store.NextId("review_log")),
+         TSimValue::Of(Integer(entry, "FEventTypeId")), TSimValue::Of(Integer(entry, "FEmpId")),
+         TSimValue::Of(Integer(entry, "FCampaignFormId")), TSimValue::Of(data.ToString()),
+         TSimValue::Of(now), TSimValue::Of(now), TSimValue::Of(user), TSimValue::Of(user)});
+  });
   Call.Out(1).SetBoolean(true);
 }
 

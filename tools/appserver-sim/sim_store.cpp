@@ -60,15 +60,18 @@ TSimStore::TSimStore(const std::string& FileName) {
     db_ = nullptr;
     throw ESimStoreError(rtl::Format("Cannot open the store \"%s\": %s", name, message));
   }
+  // Another simulator process on the same file may hold the write lock.
   sqlite3_busy_timeout(db_, 5000);
   try {
-    Execute(kSimSchemaSql);
-    for (const TDemoUser& user : kDemoUsers) {
-      if (Query("SELECT 1 FROM users WHERE user_name = ?", {TSimValue::Of(user.UserName)})
-              .empty()) {
-        SetUser(user.UserName, user.Password, user.UserId);
+    Transaction([this] {
+      Execute(kSimSchemaSql);
+      for (const TDemoUser& user : kDemoUsers) {
+        if (Query("SELECT 1 FROM users WHERE user_name = ?", {TSimValue::Of(user.UserName)})
+                .empty()) {
+          SetUser(user.UserName, user.Password, user.UserId);
+        }
       }
-    }
+    });
   } catch (...) {
     sqlite3_close(db_);
     db_ = nullptr;
@@ -84,6 +87,10 @@ void TSimStore::Fail(const std::string& What) {
 
 void TSimStore::Execute(const std::string& Sql) {
   std::lock_guard lock(lock_);
+  ExecuteLocked(Sql);
+}
+
+void TSimStore::ExecuteLocked(const std::string& Sql) {
   char* error = nullptr;
   if (sqlite3_exec(db_, Sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     std::string message = error != nullptr ? error : "unknown error";
@@ -162,6 +169,28 @@ std::vector<TSimRow> TSimStore::QueryLocked(const std::string& Sql,
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+void TSimStore::Transaction(const std::function<void()>& Work) {
+  std::lock_guard lock(lock_);
+  // Only this thread uses the connection while it holds the lock: a
+  // transaction open on it is this thread's own.
+  if (sqlite3_get_autocommit(db_) == 0) {
+    Work();
+    return;
+  }
+  ExecuteLocked("BEGIN IMMEDIATE");
+  try {
+    Work();
+    ExecuteLocked("COMMIT");
+  } catch (...) {
+    // A failed COMMIT may leave the transaction open, or SQLite may have
+    // ended it already.
+    if (sqlite3_get_autocommit(db_) == 0) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    throw;
+  }
 }
 
 std::int64_t TSimStore::NextId(const std::string& Table) {

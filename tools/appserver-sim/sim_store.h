@@ -3,6 +3,9 @@
 // store. Every table is created when missing and its demo rows are inserted
 // when absent, so a file made by an older simulator gains the newer tables.
 // One connection, used under one lock: sessions call in from many threads.
+// A save of several statements runs as one transaction, which holds the lock
+// from its BEGIN to its COMMIT; other simulator processes on the same file
+// wait for it (the busy timeout).
 
 #include <cstdint>
 #include <functional>
@@ -59,9 +62,17 @@ class TSimStore {
   // rows it gives.
   std::vector<TSimRow> Query(const std::string& Sql, const std::vector<TSimValue>& Params = {});
 
+  // Runs Work as one transaction (BEGIN IMMEDIATE ... COMMIT), rolled back
+  // when Work raises; the exception goes on. Until it ends, every other
+  // thread's use of the store waits. Work may use the store freely; a
+  // transaction begun inside it is part of this one.
+  void Transaction(const std::function<void()>& Work);
+
   // A new id for a row of the table (whose key column is "id"): above every
   // id the table holds and every id handed out before, so that a deleted
   // row's id is not reused. Table is a name from the code, never input.
+  // Taken inside the save's transaction, an id whose row is not written
+  // after all is not used up either.
   std::int64_t NextId(const std::string& Table);
 
   // A stored setting ("server_version", "min_client_version", ...).
@@ -80,9 +91,11 @@ class TSimStore {
 
  private:
   std::vector<TSimRow> QueryLocked(const std::string& Sql, const std::vector<TSimValue>& Params);
+  void ExecuteLocked(const std::string& Sql);
   [[noreturn]] void Fail(const std::string& What);
 
-  std::mutex lock_;
+  // Recursive: a transaction's own statements take it again.
+  std::recursive_mutex lock_;
   sqlite3* db_ = nullptr;
 };
 

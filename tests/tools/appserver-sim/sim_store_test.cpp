@@ -9,6 +9,7 @@
 
 #include "tools/appserver-sim/sim_employee_data.h"
 #include "tools/appserver-sim/sim_faults.h"
+#include "tools/appserver-sim/sim_portal_data.h"
 #include "tools/appserver-sim/sim_store.h"
 
 namespace appserver_sim {
@@ -85,6 +86,72 @@ TEST(SimStoreTest, AnOlderStoreGainsThePaidToColumn) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][0].Integer, 301);
     EXPECT_EQ(rows[0][1].Kind, TSimValue::TKind::Null);
+  }
+  std::filesystem::remove(file);
+}
+
+// A transaction keeps all its writes or none, a transaction begun inside
+// it included, and an id taken in one that was undone is not used up.
+TEST(SimStoreTest, ATransactionKeepsAllItsWritesOrNone) {
+  TSimStore store;
+  store.Execute("CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT)");
+  auto names = [&] {
+    std::string text;
+    for (const TSimRow& row : store.Query("SELECT name FROM things ORDER BY id")) {
+      text += row[0].Text + ";";
+    }
+    return text;
+  };
+  EXPECT_THROW(store.Transaction([&] {
+    store.Query("INSERT INTO things VALUES (?, 'undone')", {Int(store.NextId("things"))});
+    store.Transaction([&] { store.Execute("INSERT INTO things VALUES (50, 'inner')"); });
+    throw rtl::Exception("the save fails half-way");
+  }),
+               rtl::Exception);
+  EXPECT_EQ(names(), "");
+  // A statement that fails inside undoes what came before it.
+  EXPECT_THROW(store.Transaction([&] {
+    store.Execute("INSERT INTO things VALUES (1, 'first')");
+    store.Execute("INSERT INTO things VALUES (1, 'the same id')");
+  }),
+               ESimStoreError);
+  EXPECT_EQ(names(), "");
+  store.Transaction([&] {
+    store.Query("INSERT INTO things VALUES (?, 'kept')", {Int(store.NextId("things"))});
+    store.Transaction([&] { store.Execute("INSERT INTO things VALUES (50, 'inner')"); });
+  });
+  EXPECT_EQ(names(), "kept;inner;");
+  EXPECT_EQ(store.Query("SELECT id FROM things ORDER BY id").at(0).at(0).Integer, 1);
+}
+
+// The portal's demo rows are plain INSERTs: a seeding that stops half-way
+// must leave none of them, or every later start would fail on them.
+TEST(SimStoreTest, ASeedingThatFailsHalfWayLeavesTheStoreUnseeded) {
+  std::filesystem::path file = std::filesystem::temp_directory_path() /
+                               ("appserver-sim-seeding-" + std::to_string(getpid()) + ".db");
+  std::filesystem::remove(file);
+  {
+    TSimStore store(file.string());
+    // A row in the way of the last demo role: the seeding fails there.
+    store.Execute(
+        "CREATE TABLE portal_roles (id INTEGER PRIMARY KEY, db_id INTEGER NOT NULL, "
+        "name TEXT NOT NULL, name2 TEXT NOT NULL);"
+        "INSERT INTO portal_roles VALUES (9, 2, 'in the way', 'in the way')");
+    EXPECT_THROW(EnsurePortalData(store), ESimStoreError);
+    EXPECT_EQ(store.Setting("portal_demo_rows"), "");
+    for (const char* table : {"portal_settings", "gdpr_categories", "user_flags"}) {
+      EXPECT_EQ(store.Query(std::string("SELECT COUNT(*) FROM ") + table).at(0).at(0).Integer, 0)
+          << table;
+    }
+    store.Execute("DELETE FROM portal_roles");
+  }
+  {
+    // The next start seeds the store whole.
+    TSimStore store(file.string());
+    EnsurePortalData(store);
+    EXPECT_EQ(store.Setting("portal_demo_rows"), "1");
+    EXPECT_EQ(store.Query("SELECT COUNT(*) FROM portal_settings").at(0).at(0).Integer, 2);
+    EXPECT_EQ(store.Query("SELECT COUNT(*) FROM portal_roles").at(0).at(0).Integer, 4);
   }
   std::filesystem::remove(file);
 }
