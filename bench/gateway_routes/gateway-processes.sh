@@ -25,11 +25,18 @@ wait_for() {  # FILE PATTERN
 }
 
 # NAME LOG_LEVEL: the program over the simulator on sim_port, on the CPUs in
-# gateway_cpus when that is set; sets NAME_port and NAME_pid.
+# gateway_cpus when that is set, serving HTTPS with the certificate and the
+# key (without a password) in gateway_cert and gateway_key when those are
+# set; sets NAME_port and NAME_pid.
 start_gateway() {
-  local name=$1 level=$2 port
+  local name=$1 level=$2 port tls=()
   port=$(free_port)
-  sed -e "s|<PortNo>[0-9]*</PortNo>|<PortNo>$port</PortNo>|" \
+  if [[ -n ${gateway_cert:-} ]]; then
+    tls=(-e "s|<UseSSL>[0-9]*</UseSSL>|<UseSSL>1</UseSSL>|"
+      -e "s|<CertFile>.*</CertFile>|<CertFile>$gateway_cert</CertFile>|"
+      -e "s|<KeyFile>.*</KeyFile>|<KeyFile>$gateway_key</KeyFile>|")
+  fi
+  sed "${tls[@]}" -e "s|<PortNo>[0-9]*</PortNo>|<PortNo>$port</PortNo>|" \
     -e "s|<commandPort>[0-9]*</commandPort>|<commandPort>$sim_port</commandPort>|" \
     -e "s|<filePort>[0-9]*</filePort>|<filePort>$(free_port)</filePort>|" \
     -e "s|<SysLogFile>.*</SysLogFile>|<SysLogFile>$work/$name.log</SysLogFile>|" \
