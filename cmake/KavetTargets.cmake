@@ -33,7 +33,8 @@ set(KAVET_CONCURRENT_TESTS
     appserver_client_server_methods_tests
     tools_appserver_sim_tests
     gateway_request_handler_tests
-    e2e_gateway_tests)
+    e2e_gateway_tests
+    e2e_lock_isolation_tests)
 add_custom_target(concurrent_tests)
 
 # kavet_child_folders(<var>): the sub-folders of the current folder that have

@@ -2,17 +2,24 @@
 // the call holds the request lock and the requests behind it wait for their
 // turn, but answers that never reach the lock (the default route's 400, a
 // missing path id's 404, a refused charset) go out at once, and the waiting
-// requests are answered one after the other once the call returns.
+// requests are answered one after the other once the call returns. A
+// queued request whose client has gone makes no server call, and a stop
+// ends within its grace period whatever the hung call does.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <mutex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/dbx/dbx_server.h"
 #include "tests/e2e/hold_gate.h"
 #include "tests/e2e/live_gateway.h"
+#include "tests/support/sanitized_build.h"
 
 namespace kavet::e2e {
 namespace {
@@ -27,39 +34,106 @@ std::string SalaryDateRequest() {
          kPortalAppId + "\r\n\r\n";
 }
 
-TEST(LockIsolationTest, AnswersOutsideTheLockGoOutWhileAServerCallHangs) {
-  TLiveGateway gateway;
-  ASSERT_GT(gateway.Port(), 0);
-  // Connects and logs in, so that every later request makes one call.
-  ASSERT_EQ(gateway.Send("GET", "/salarydate?dbAlias=1").Status, 200);
+constexpr const char* kSalaryDateAnswer = R"({"result":"success","data":"2024-03-31"})";
 
-  // Every salary date call is held in the middle until the gate opens.
-  THoldGate frozen;
-  gateway.Simulator().SetMethod(kSalaryDate, [&frozen](dbx::TServerCall& Call) {
-    frozen.Pass();
-    Call.Out(0).SetDateTime(45382.0);
-  });
-  std::atomic<int> answered{0};
-  THeldClients clients(frozen);
-  auto start_client = [&] {
-    clients.Start([&] {
+// Bytes that the sockets of the gateway's port hold unread: 0 once the
+// gateway has read every request sent to it (the kernel's table of TCP
+// sockets, IPv4 and IPv6).
+long UnreadOnPort(int Port) {
+  long unread = 0;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    std::ifstream file(table);
+    std::string line;
+    std::getline(file, line);  // the column names
+    while (std::getline(file, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state, queues;
+      fields >> slot >> local >> remote >> state >> queues;
+      const int local_port = std::stoi(local.substr(local.rfind(':') + 1), nullptr, 16);
+      if (local_port != Port || state != "01") continue;  // established only
+      unread += std::stol(queues.substr(queues.find(':') + 1), nullptr, 16);
+    }
+  }
+  return unread;
+}
+
+// Waits until the gateway has read every byte sent to it.
+bool GatewayHasReadAll(int Port) {
+  for (int i = 0; i < 200; ++i) {
+    if (UnreadOnPort(Port) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// A slower build gets more time for what must be prompt.
+std::chrono::milliseconds Prompt(int Milliseconds) {
+  return std::chrono::milliseconds(test_support::kSanitized ? Milliseconds * 10 : Milliseconds);
+}
+
+// A gateway over a simulator whose salary date call is held at a gate, and
+// the clients whose requests wait behind it.
+class FrozenCallTest : public ::testing::Test {
+ protected:
+  explicit FrozenCallTest(TLiveGatewayOptions Options = {}) : gateway_(std::move(Options)) {}
+
+  void SetUp() override {
+    ASSERT_GT(gateway_.Port(), 0);
+    // Connects and logs in, so that every later request makes one call.
+    ASSERT_EQ(gateway_.Send("GET", "/salarydate?dbAlias=1").Status, 200);
+    gateway_.Simulator().SetMethod(kSalaryDate, [this](dbx::TServerCall& Call) {
+      frozen_.Pass();
+      Call.Out(0).SetDateTime(45382.0);
+    });
+  }
+
+  // A client that sends the salary date request and records what it is
+  // answered: the status and body, or "closed" when the connection ended
+  // without an answer.
+  void StartClient() {
+    clients_.Start([this] {
+      std::string outcome = "closed";
       try {
-        auto connection = web::test::TTestConnection::Plain(gateway.Port());
+        auto connection = web::test::TTestConnection::Plain(gateway_.Port());
         connection->Send(SalaryDateRequest());
         const auto response = connection->ReadResponse();
-        if (response.Status == 200 &&
-            response.Body == R"({"result":"success","data":"2024-03-31"})")
-          ++answered;
+        outcome = std::to_string(response.Status) + " " + response.Body;
       } catch (const std::exception&) {
-        // Counted as not answered.
+        // Closed without an answer, or no answer in time.
       }
+      std::lock_guard lock(outcomes_mutex_);
+      outcomes_.push_back(outcome);
     });
-  };
-  // One request in the call, then eight behind it, waiting for the lock.
-  start_client();
-  ASSERT_TRUE(frozen.WaitForComers(1));
-  for (int i = 0; i < kWaiting; ++i) start_client();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+
+  // One request in the frozen call and Waiting behind it, read by the
+  // gateway and queued for the lock.
+  void FreezeWithWaiting(int Waiting) {
+    StartClient();
+    ASSERT_TRUE(frozen_.WaitForComers(1));
+    for (int i = 0; i < Waiting; ++i) StartClient();
+    ASSERT_TRUE(GatewayHasReadAll(gateway_.Port())) << "the waiting requests were not read";
+    // Read, and still no call of theirs at the simulator: they wait for the lock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(frozen_.Comers(), 1);
+  }
+
+  std::vector<std::string> Outcomes() {
+    std::lock_guard lock(outcomes_mutex_);
+    return outcomes_;
+  }
+
+  TLiveGateway gateway_;
+  THoldGate frozen_;
+  THeldClients clients_{frozen_};
+  std::mutex outcomes_mutex_;
+  std::vector<std::string> outcomes_;
+};
+
+using LockIsolationTest = FrozenCallTest;
+
+TEST_F(LockIsolationTest, AnswersOutsideTheLockGoOutWhileAServerCallHangs) {
+  FreezeWithWaiting(kWaiting);
 
   struct Case {
     const char* name;
@@ -100,7 +174,7 @@ TEST(LockIsolationTest, AnswersOutsideTheLockGoOutWhileAServerCallHangs) {
       const auto started = Clock::now();
       web::test::TRawResponse response;
       try {
-        response = gateway.Send(c.method, c.target, c.body, c.headers);
+        response = gateway_.Send(c.method, c.target, c.body, c.headers);
       } catch (const std::exception& e) {
         ADD_FAILURE() << "no answer: " << e.what();
       }
@@ -108,16 +182,90 @@ TEST(LockIsolationTest, AnswersOutsideTheLockGoOutWhileAServerCallHangs) {
           std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
       EXPECT_EQ(response.Status, c.status);
       EXPECT_EQ(response.Body, c.answer);
-      EXPECT_LT(took.count(), 100);
+      EXPECT_LT(took, Prompt(100));
     }
   }
-  EXPECT_EQ(frozen.Comers(), 1) << "the waiting requests stay out of the lock";
+  EXPECT_EQ(frozen_.Comers(), 1) << "the waiting requests stay out of the lock";
 
-  clients.OpenAndJoin();
-  EXPECT_EQ(answered.load(), 1 + kWaiting);
-  EXPECT_EQ(frozen.Comers(), 1 + kWaiting);
-  EXPECT_EQ(frozen.MostInside(), 1);
-  EXPECT_EQ(gateway.Stop(), 0) << gateway.GatewayStderr();
+  clients_.OpenAndJoin();
+  EXPECT_EQ(Outcomes(),
+            std::vector<std::string>(1 + kWaiting, std::string("200 ") + kSalaryDateAnswer));
+  EXPECT_EQ(frozen_.Comers(), 1 + kWaiting);
+  EXPECT_EQ(frozen_.MostInside(), 1);
+  EXPECT_EQ(gateway_.Stop(), 0) << gateway_.GatewayStderr();
+}
+
+// Clients that give up while their requests wait: when the call returns,
+// only the requests of those still there reach the server.
+TEST_F(LockIsolationTest, ARequestWhoseClientHasGoneMakesNoServerCall) {
+  FreezeWithWaiting(0);
+  std::vector<std::unique_ptr<web::test::TTestConnection>> gone;
+  for (int i = 0; i < 4; ++i) {
+    gone.push_back(web::test::TTestConnection::Plain(gateway_.Port()));
+    gone.back()->Send(SalaryDateRequest());
+  }
+  for (int i = 0; i < 2; ++i) StartClient();
+  ASSERT_TRUE(GatewayHasReadAll(gateway_.Port()));
+  gone[0]->Abort();  // a reset
+  gone.resize(1);    // the others close in order
+  gone.clear();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+  clients_.OpenAndJoin();
+  EXPECT_EQ(Outcomes(), std::vector<std::string>(3, std::string("200 ") + kSalaryDateAnswer));
+  EXPECT_EQ(frozen_.Comers(), 3) << "one call for the request in the call and the two waiting";
+  EXPECT_EQ(gateway_.Stop(), 0) << gateway_.GatewayStderr();
+}
+
+// A stop while the call hangs and requests wait: the waiting ones are
+// answered 503 without a server call, the one in the call is cut after the
+// grace period, and the program ends with its performance summary.
+class StopWhileFrozenTest : public FrozenCallTest {
+ protected:
+  StopWhileFrozenTest() : FrozenCallTest(Options()) {}
+  static TLiveGatewayOptions Options() {
+    TLiveGatewayOptions options;
+    options.Env = {"KAVET_STOP_GRACE_SEC=1"};
+    return options;
+  }
+};
+
+TEST_F(StopWhileFrozenTest, EndsWithinTheGraceAndAnswersTheWaiting503) {
+  constexpr int kQueued = 10;
+  FreezeWithWaiting(kQueued);
+
+  const auto stopping = Clock::now();
+  const int status = gateway_.Stop();
+  const auto took = Clock::now() - stopping;
+  EXPECT_EQ(status, 0) << gateway_.GatewayStderr();
+  // One second of grace, then the call is cut.
+  EXPECT_LT(took, std::chrono::seconds(1) + Prompt(3000));
+  EXPECT_GE(took, std::chrono::milliseconds(900));
+  // Before the gate opens: no call was made for a waiting request.
+  EXPECT_EQ(frozen_.Comers(), 1);
+
+  clients_.OpenAndJoin();
+  const std::vector<std::string> outcomes = Outcomes();
+  const std::string stopping_answer =
+      R"(503 {"result":"error","data":{"code":4,"message":"The service is stopping!"}})";
+  int answered_503 = 0;
+  for (const std::string& outcome : outcomes) {
+    if (outcome == stopping_answer) {
+      ++answered_503;
+    } else {
+      EXPECT_EQ(outcome.substr(0, 4), "400 ") << "the request in the cut call: " << outcome;
+    }
+  }
+  EXPECT_EQ(answered_503, kQueued);
+  EXPECT_EQ(outcomes.size(), 1u + kQueued);
+  EXPECT_EQ(frozen_.Comers(), 1);
+  const std::string& log = gateway_.GatewayStderr();
+  EXPECT_NE(log.find("its application server call is cut"), std::string::npos) << log;
+  EXPECT_NE(log.find("Stop: 10 waiting requests answered 503 without a server call"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("GetSalaryDate"), std::string::npos) << "the performance summary";
+  EXPECT_NE(log.find("*** Service stopped"), std::string::npos);
 }
 
 }  // namespace
