@@ -4,6 +4,7 @@
 // connection's steps run on its own strand, one at a time.
 
 #include <sys/socket.h>
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/error.hpp>
@@ -354,14 +355,16 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
       if (!ec) answer.Bytes.erase(0, written);
       // Would block (or broken: the strand finds out which).
     }
-    asio::post(stream_.get_executor(),
-               [self = this->shared_from_this(), answer = std::move(answer)]() mutable {
-                 if (answer.Bytes.empty()) {
-                   self->OnWritten({}, answer.KeepAlive);
-                 } else {
-                   self->WriteAnswer(std::move(answer));
-                 }
-               });
+    // At once when this thread is in the strand already (an answer made on
+    // the I/O thread that read the request), else queued to it.
+    asio::dispatch(stream_.get_executor(),
+                   [self = this->shared_from_this(), answer = std::move(answer)]() mutable {
+                     if (answer.Bytes.empty()) {
+                       self->OnWritten({}, answer.KeepAlive);
+                     } else {
+                       self->WriteAnswer(std::move(answer));
+                     }
+                   });
     return false;
   }
 
