@@ -209,8 +209,9 @@ void LeaveSection(TLocked Locked, web::TWebDeferral Deferral) {
 // A queued request's turn, on the thread that holds the section.
 void RunTurn(TLocked Locked, web::TWebDeferral Deferral, TSerialExecutor::TTurn Turn) {
   if (Turn == TSerialExecutor::TTurn::Cancelled) {
+    // Sent from here: the server stops next and takes no more work.
     g_cancelled.fetch_add(1, std::memory_order_relaxed);
-    Deferral.Finish([Locked = std::move(Locked)](web::TWebResponse& Response) mutable {
+    Deferral.FinishHere([Locked = std::move(Locked)](web::TWebResponse& Response) mutable {
       const TLocked locked = std::move(Locked);
       locked->AnswerStopping(Response);
     });
