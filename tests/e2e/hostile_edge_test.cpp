@@ -152,6 +152,12 @@ TEST(HostileEdgeTest, HostOnceAndTheAbsoluteFormOfATarget) {
   const auto absolute_form = connection->ReadResponse();
   EXPECT_EQ(absolute_form.Status, 200);
   EXPECT_EQ(absolute_form.Body, origin_form.Body);
+  // Another scheme is no absolute form the gateway serves: no route takes it.
+  connection->Send("GET ftp://127.0.0.1/salarydate?dbAlias=2 HTTP/1.1\r\nHost: x\r\n" + app_id +
+                   "\r\n");
+  const auto other_scheme = connection->ReadResponse();
+  EXPECT_EQ(other_scheme.Status, 400);
+  EXPECT_EQ(other_scheme.Body, Error(1, "Bad Request!"));
 }
 
 class HostileEdgeLogTest : public ::testing::Test {
