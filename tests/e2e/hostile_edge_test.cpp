@@ -410,19 +410,19 @@ void AllowDescriptors(size_t count) {
   }
 }
 
-// More connections than the gateway takes (4,096), none sending a byte: a
-// client that comes to ask is still answered at once, and the silent ones
-// are closed after a short first-byte deadline. Under the sanitizers, with
-// other tests beside it, accepting and closing the silent connections ahead
-// of the client takes seconds: there the time is not held, only the answer.
-TEST(HostileEdgeCrowdTest, SilentConnectionsGiveWayToAClientThatAsks) {
-  constexpr size_t kSilent = 4200;
-  AllowDescriptors(kSilent + 512);
-  TLiveGateway gateway;
-  ASSERT_GT(gateway.Port(), 0);
-  std::vector<std::unique_ptr<web::test::TTestConnection>> silent;
-  for (size_t i = 0; i < kSilent; ++i) {
-    silent.push_back(web::test::TTestConnection::Plain(gateway.Port()));
+// More connections than the gateway takes (4,096), each having sent
+// `first_bytes` (maybe none), then a client that comes to ask: it is answered
+// at once. Under the sanitizers, with other tests beside it, accepting and
+// closing the crowd's connections ahead of the client takes seconds: there
+// the time is not held, only the answer. Returns the crowd, oldest first.
+std::vector<std::unique_ptr<web::test::TTestConnection>> ACrowdThenAClient(
+    TLiveGateway& gateway, std::string_view first_bytes) {
+  constexpr size_t kCrowd = 4200;
+  AllowDescriptors(kCrowd + 512);
+  std::vector<std::unique_ptr<web::test::TTestConnection>> crowd;
+  for (size_t i = 0; i < kCrowd; ++i) {
+    crowd.push_back(web::test::TTestConnection::Plain(gateway.Port()));
+    if (!first_bytes.empty()) crowd.back()->Send(first_bytes);
   }
   const auto start = Clock::now();
   const auto answer = gateway.Send("GET", "/salarydate?dbAlias=1");
@@ -431,6 +431,15 @@ TEST(HostileEdgeCrowdTest, SilentConnectionsGiveWayToAClientThatAsks) {
   if (!kSanitized) {
     EXPECT_LT(took, 1s);
   }
+  return crowd;
+}
+
+// Connections that never send give way to a client that asks, and are
+// closed after a short first-byte deadline.
+TEST(HostileEdgeCrowdTest, SilentConnectionsGiveWayToAClientThatAsks) {
+  TLiveGateway gateway;
+  ASSERT_GT(gateway.Port(), 0);
+  auto silent = ACrowdThenAClient(gateway, "");
 
   // The first-byte deadline (3 s) closes every silent connection.
   const auto give_up = Clock::now() + 8s;
@@ -448,26 +457,12 @@ TEST(HostileEdgeCrowdTest, SilentConnectionsGiveWayToAClientThatAsks) {
   EXPECT_EQ(gateway.Send("GET", "/salarydate?dbAlias=1").Status, 200);
 }
 
-// More connections than the gateway takes, each having sent one byte of a
-// head and no more: they give way, oldest first, to a client that comes to
-// ask, which is answered at once.
+// Connections that each sent one byte of a head and no more give way too,
+// oldest first.
 TEST(HostileEdgeCrowdTest, ConnectionsThatSentAByteGiveWayToAClientThatAsks) {
-  constexpr size_t kStarted = 4200;
-  AllowDescriptors(kStarted + 512);
   TLiveGateway gateway;
   ASSERT_GT(gateway.Port(), 0);
-  std::vector<std::unique_ptr<web::test::TTestConnection>> started;
-  for (size_t i = 0; i < kStarted; ++i) {
-    started.push_back(web::test::TTestConnection::Plain(gateway.Port()));
-    started.back()->Send("G");
-  }
-  const auto start = Clock::now();
-  const auto answer = gateway.Send("GET", "/salarydate?dbAlias=1");
-  const auto took = Clock::now() - start;
-  EXPECT_EQ(answer.Status, 200);
-  if (!kSanitized) {
-    EXPECT_LT(took, 1s);
-  }
+  auto started = ACrowdThenAClient(gateway, "G");
   // The first ones went to make room; the last ones still wait.
   EXPECT_TRUE(started.front()->ClosedByServer(2000));
   EXPECT_FALSE(started.back()->ClosedByServer(0));
