@@ -2,8 +2,11 @@
 // (framing, limits, chunks, compressed bodies), the bridge to a web module
 // and the writing of its answers. The bytes arrive in pieces whose sizes the
 // input's first byte chooses, as a network would cut them. Nothing may crash,
-// hang, grow past the limits or answer out of turn, and the requests read
-// (or the refusal) are the same as when the bytes arrive in one piece.
+// hang, grow past the limits or answer out of turn, and the requests read,
+// and a refusal after them, are the same as when the bytes arrive in one
+// piece. (A refusal's status may differ: a request past two limits at once,
+// a chunk size line too long for its own limit and declaring a chunk past
+// the body's, shows the one the cut lets the reader see first.)
 
 #include <algorithm>
 #include <cstddef>
@@ -63,7 +66,8 @@ web::THttpLimits FuzzLimits() {
 }
 
 // Reads `input` arriving in pieces of `piece` bytes, serving each request;
-// returns what was read, one line per request or refusal.
+// returns what was read, one line per request, and "refused" at the end when
+// the reader refused.
 std::string ReadAll(std::string_view input, size_t piece) {
   const web::THttpLimits limits = FuzzLimits();
   web::THttpRequestReader reader(limits);
@@ -94,7 +98,7 @@ std::string ReadAll(std::string_view input, size_t piece) {
       }
       case web::THttpRequestReader::TState::Refused:
         Check(reader.RefusalStatus() >= 400 && reader.RefusalStatus() < 600);
-        return read + "refused " + std::to_string(reader.RefusalStatus()) + "\n";
+        return read + "refused\n";
       case web::THttpRequestReader::TState::NeedMore:
         // What the reader has left unused stays within its limits.
         Check(pending.size() <= reader.MaxHeldBytes());
