@@ -345,8 +345,9 @@ TEST_F(HostileEdgeLogTest, NoRequestForgesALine) {
     EXPECT_NE(logged.find(c.logged), std::string::npos) << c.name << ": " << logged;
   }
   auto raw = web::test::TTestConnection::Plain(gateway_->Port());
-  raw->TrySend(std::string("GET /salarydate?dbAlias=2&d=1 HTTP/1.1\r\nHost: x\r\nappId: ") +
-               kPortalAppId + "\r\nUser-Agent: \x1b]0;FORGED\x07\r\n\r\n");
+  raw->TrySend(
+      std::string("GET /salarydate?dbAlias=2&marker=RawEscape HTTP/1.1\r\nHost: x\r\nappId: ") +
+      kPortalAppId + "\r\nUser-Agent: \x1b]0;FORGED\x07\r\n\r\n");
   EXPECT_EQ(raw->ReadToClose(), kBare400);
 
   const std::string log = rtl::Cp1251ToUtf8(ReadFile(log_file_));
@@ -355,7 +356,7 @@ TEST_F(HostileEdgeLogTest, NoRequestForgesALine) {
     EXPECT_NE(log.compare(start, 6, "FORGED"), 0) << log.substr(start, 80);
   }
   EXPECT_EQ(log.find('\x1b'), std::string::npos);
-  EXPECT_EQ(log.find("d=1"), std::string::npos);
+  EXPECT_EQ(log.find("RawEscape"), std::string::npos);
   // Every line ends with CR LF: no lone CR or LF.
   size_t line_ends = 0;
   for (size_t at = log.find('\n'); at != std::string::npos; at = log.find('\n', at + 1)) {

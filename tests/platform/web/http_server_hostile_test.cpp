@@ -182,9 +182,11 @@ TEST_F(HostileClientTest, IdleConnectionsHoldNoWorkerAndAreClosedAfterTheirDeadl
 TEST_F(HostileClientTest, AtTheLimitTheLongestWaitingConnectionMakesRoom) {
   THttpServerSettings settings = Settings();
   settings.MaxConnections = 4;
-  settings.HeaderTimeoutSec = 10;
-  settings.BodyTimeoutSec = 10;
-  settings.KeepAliveTimeoutSec = 10;
+  // No deadline may close a connection while the test runs.
+  settings.FirstByteTimeoutSec = 30;
+  settings.HeaderTimeoutSec = 30;
+  settings.BodyTimeoutSec = 30;
+  settings.KeepAliveTimeoutSec = 30;
   StartServer(settings);
   auto wait_for_open = [&](size_t count) {
     const auto give_up = Clock::now() + std::chrono::seconds(5);
@@ -206,6 +208,9 @@ TEST_F(HostileClientTest, AtTheLimitTheLongestWaitingConnectionMakesRoom) {
   held.push_back(Connect());
   held.back()->Send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_EQ(held.back()->ReadResponse().Status, 200);
+  // The server waits again once the answer is out, which the client may see
+  // first.
+  std::this_thread::sleep_for(settle);
   held.push_back(Connect());
   wait_for_open(4);
   // A byte more does not make the first one younger.
