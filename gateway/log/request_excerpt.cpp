@@ -38,13 +38,20 @@ size_t RequestExcerptBytesSetting() {
 }
 
 std::string RequestExcerpt(std::string_view Text, size_t MaxBytes) {
-  const std::string masked = TKavetWebCommon::RemovePasswordData(Text);
-  const std::string_view whole(masked);
-  const size_t note = TimingNoteStart(whole);
-  if (note <= MaxBytes) return masked;
-  const size_t cut = CharacterStart(whole, MaxBytes);
-  return rtl::Format("%s...[cut, %d bytes in all]%s", whole.substr(0, cut), note,
-                     whole.substr(note));
+  const size_t note = TimingNoteStart(Text);
+  // A form value runs to the next "&": the note must not be taken for part
+  // of it.
+  const std::string masked = TKavetWebCommon::RemovePasswordData(Text.substr(0, note));
+  if (masked.size() <= MaxBytes) return masked + std::string(Text.substr(note));
+  const size_t cut = CharacterStart(masked, MaxBytes);
+  return rtl::Format("%s...[cut, %d bytes in all]%s", std::string_view(masked).substr(0, cut),
+                     masked.size(), Text.substr(note));
+}
+
+std::string UnreadBodyText(std::string_view ContentType, size_t Length) {
+  return rtl::Format("[body not logged: %s, %d bytes]",
+                     ContentType.empty() ? std::string_view("no content type") : ContentType,
+                     Length);
 }
 
 }  // namespace kavet

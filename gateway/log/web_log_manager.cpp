@@ -2,6 +2,7 @@
 
 #include "core/config/rest_server_configuration.h"
 #include "core/shared/module_paths.h"
+#include "gateway/log/log_escape.h"
 #include "gateway/log/log_file_manager.h"
 #include "gateway/log/request_excerpt.h"
 #include "platform/rtl/datetime.h"
@@ -38,8 +39,11 @@ void TWebLogManager::LogRequest(const TWebLogRequest& Request, const std::string
       excerpt_bytes = FRequestExcerptBytes;
     }
     if (!on_add_log) return;
-    on_add_log(rtl::Format("%s(%s)->%s %s %s", Request.RemoteAddr, Request.UserAgent,
-                           Request.Method, Request.PathInfo, RequestExcerpt(Msg, excerpt_bytes)));
+    on_add_log(rtl::Format("%s(%s)->%s %s %s", EscapeControlCharacters(Request.RemoteAddr),
+                           EscapeControlCharacters(Request.UserAgent),
+                           EscapeControlCharacters(Request.Method),
+                           EscapeControlCharacters(Request.PathInfo),
+                           EscapeControlCharacters(RequestExcerpt(Msg, excerpt_bytes))));
   } catch (...) {
   }
 }

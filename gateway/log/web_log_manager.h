@@ -1,8 +1,9 @@
 #pragma once
 // The process-wide log manager: stamps each message with the local time and
 // appends it to the log file; request lines only at event log level 0, with
-// passwords masked and the request text cut to a bounded excerpt
-// (request_excerpt.h). Logging never raises.
+// passwords masked, the request text cut to a bounded excerpt
+// (request_excerpt.h) and every control character from the request escaped
+// (log_escape.h). Logging never raises.
 
 #include <cstddef>
 #include <memory>

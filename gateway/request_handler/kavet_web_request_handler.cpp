@@ -14,6 +14,7 @@
 
 #include "core/shared/shared_types.h"
 #include "gateway/counters/rest_service_perf_data.h"
+#include "gateway/log/request_excerpt.h"
 #include "gateway/log/web_log_manager.h"
 #include "gateway/request_handler/serial_executor.h"
 #include "platform/json/json_parser.h"
@@ -520,7 +521,8 @@ json::Value TKavetWebRequestHandler::QueryFieldsToJson(const web::TWebRequest& R
 
 std::string TKavetWebRequestHandler::GetRequestText(const web::TWebRequest& Request,
                                                     const json::Value* InputJson) {
-  return InputJson != nullptr ? InputJson->ToString() : Request.Content();
+  if (InputJson != nullptr) return InputJson->ToString();
+  return UnreadBodyText(Request.GetFieldByName("Content-Type"), Request.RawContent().size());
 }
 
 }  // namespace kavet

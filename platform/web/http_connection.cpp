@@ -131,13 +131,19 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
 
   beast::tcp_stream& Tcp() { return beast::get_lowest_layer(stream_); }
 
-  // Room for new clients when the server is full: a connection waiting for
-  // the first byte of a request is listed, oldest first, and may be closed
-  // to let a new client in. Its place goes to that client at once. It is
-  // listed only once its read has started, so that from then on nothing but
-  // its strand touches it (the read may have been started by a worker).
+  // Room for new clients when the server is full: a connection whose
+  // request has not shown a whole head yet (none of it, or part) is listed,
+  // oldest first, and may be closed to let a new client in. Its place goes
+  // to that client at once. It is listed only once its read has started, so
+  // that from then on nothing but its strand touches it (the read may have
+  // been started by a worker), and keeps its place while the head comes in
+  // pieces: a head sent a byte at a time holds no room against a newcomer.
   void EnterIdle(uint64_t wait) { core_.Idle.Enter(*this, this->weak_from_this(), wait); }
-  // False when the connection was closed to make room: it does nothing more.
+  // A read has ended; the connection stays listed. False when it was closed
+  // to make room: it does nothing more.
+  bool WakeIdle(uint64_t wait) { return core_.Idle.Wake(*this, wait); }
+  // Off the list, before a request is served or refused. False when it was
+  // closed to make room.
   bool LeaveIdle(uint64_t wait) { return core_.Idle.Leave(*this, wait); }
 
   void CloseForRoom() override {
@@ -204,6 +210,9 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   // Reads what is already buffered (a pipelined request), then the socket.
   void ReadBuffered() {
     FeedBuffered();
+    const bool head_pending =
+        reader_.State() == THttpRequestReader::TState::NeedMore && !reader_.HeaderDone();
+    if (!head_pending && !LeaveIdle(waits_)) return;
     if (reader_.State() == THttpRequestReader::TState::Complete) {
       Dispatch();
       return;
@@ -230,12 +239,12 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   }
 
   void ReadMore() {
-    const bool waiting = !reader_.Started();
+    const bool waiting = !reader_.HeaderDone();
     const uint64_t wait = ++waits_;
     Tcp().expires_at(deadline_);
     stream_.async_read_some(buffer_.prepare(kReadChunk),
                             [self = this->shared_from_this(), wait](error_code ec, size_t n) {
-                              if (self->LeaveIdle(wait)) self->OnRead(ec, n);
+                              if (self->WakeIdle(wait)) self->OnRead(ec, n);
                             });
     if (waiting) EnterIdle(wait);
   }
@@ -243,6 +252,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   void OnRead(error_code ec, size_t n) {
     buffer_.commit(n);
     if (ec) {
+      if (!LeaveIdle(waits_)) return;
       // The client closed, went quiet past its deadline (the stream is then
       // closed already), or the connection broke: nothing more to answer.
       if (ec != beast::error::timeout) Close();

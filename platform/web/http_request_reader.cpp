@@ -21,6 +21,7 @@
 #include "platform/rtl/unicode.h"
 #include "platform/web/content_decoder.h"
 #include "platform/web/memory_return.h"
+#include "platform/web/url_encoding.h"
 
 #ifndef NDEBUG
 namespace boost {
@@ -65,7 +66,23 @@ enum class TRefusal {
   BadFraming,
   // A transfer coding before "chunked" that is not applied here.
   UnknownTransferCoding,
+  // An HTTP/1.1 request without a Host line, or any request with two
+  // (RFC 9112 3.2).
+  HostNotSingle,
+  // A chunk's size line, or the trailer after the last chunk, past its limit.
+  ChunkLineTooLong,
+  TrailerTooLarge,
 };
+
+bool IsTokenChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z')) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 bool IsListSpace(char c) { return c == ' ' || c == '\t'; }
 
@@ -106,6 +123,51 @@ int StatusForParserError(const error_code& ec) {
   return 400;
 }
 
+// In a chunked body the parser leaves a chunk's size line unused until the
+// line has ended, and the last chunk's line with its trailer until the blank
+// line after it. `held` is what it left; a line or a trailer that never ends
+// is refused once it has passed its limit, so that it cannot grow the bytes a
+// connection keeps.
+TRefusal CheckHeldChunkBytes(std::string_view held, const THttpLimits& limits) {
+  if (held.starts_with("\r\n")) held.remove_prefix(2);  // the end of the chunk before
+  const size_t line_room = limits.MaxChunkLineBytes + 2;
+  const size_t line_end = held.substr(0, line_room).find("\r\n");
+  if (line_end == std::string_view::npos) {
+    return held.size() >= line_room ? TRefusal::ChunkLineTooLong : TRefusal::None;
+  }
+  // The last chunk's line: its trailer is under way.
+  return held.size() - line_end - 2 > limits.MaxHeaderBytes ? TRefusal::TrailerTooLarge
+                                                            : TRefusal::None;
+}
+
+// The status and reason of a refusal; TRefusal::None for the parser's own
+// error `ec`.
+std::pair<int, std::string> RefusalAnswer(TRefusal refusal, const error_code& ec) {
+  switch (refusal) {
+    case TRefusal::TargetTooLong:
+      return {414, "request target too long"};
+    case TRefusal::TooManyHeaders:
+      return {431, "too many header lines"};
+    case TRefusal::UnsupportedCoding:
+      return {415, "unsupported content encoding"};
+    case TRefusal::BadCoding:
+      return {400, "malformed compressed body"};
+    case TRefusal::BadFraming:
+      return {400, "transfer encoding other than a single final chunked"};
+    case TRefusal::UnknownTransferCoding:
+      return {501, "transfer coding not implemented"};
+    case TRefusal::HostNotSingle:
+      return {400, "not exactly one Host header"};
+    case TRefusal::ChunkLineTooLong:
+      return {400, "chunk size line too long"};
+    case TRefusal::TrailerTooLarge:
+      return {400, "trailer too large"};
+    case TRefusal::None:
+      break;
+  }
+  return {StatusForParserError(ec), ec.message()};
+}
+
 }  // namespace
 
 // Beast's incremental parser with the request kept in our own form: headers
@@ -122,6 +184,8 @@ class THttpRequestReader::TParser final : public http::basic_parser<true> {
   TParsedRequest Request;
   TRefusal Refusal = TRefusal::None;
   bool ExpectContinue = false;
+  // The bytes the parser is given, for the checks on chunk lines below.
+  std::string_view Buffer;
 
  private:
   void on_request_impl(http::verb, beast::string_view method, beast::string_view target,
@@ -131,7 +195,7 @@ class THttpRequestReader::TParser final : public http::basic_parser<true> {
       return;
     }
     Request.Method.assign(method);
-    Request.Target.assign(target);
+    Request.Target = TargetPathAndQuery(target);
     Request.Version = version;
   }
 
@@ -139,11 +203,16 @@ class THttpRequestReader::TParser final : public http::basic_parser<true> {
 
   void on_field_impl(http::field name, beast::string_view name_text, beast::string_view value,
                      error_code& ec) override {
+    // A trailer's fields would arrive after the request was checked, and
+    // could stand in for what the head lacks: they are ignored.
+    if (is_header_done()) return;
     if (Request.Headers.size() >= limits_.MaxHeaderCount) {
       Fail(TRefusal::TooManyHeaders, ec);
       return;
     }
-    if (name == http::field::content_encoding) {
+    if (name == http::field::host) {
+      ++host_count_;
+    } else if (name == http::field::content_encoding) {
       coding_.assign(value);
     } else if (name == http::field::transfer_encoding) {
       if (transfer_codings_) {
@@ -161,6 +230,10 @@ class THttpRequestReader::TParser final : public http::basic_parser<true> {
   }
 
   void on_header_impl(error_code& ec) override {
+    if (host_count_ > 1 || (host_count_ == 0 && Request.Version >= 11)) {
+      Fail(TRefusal::HostNotSingle, ec);
+      return;
+    }
     if (transfer_codings_) {
       if (has_content_length_ || Request.Version < 11) {
         Fail(TRefusal::BadFraming, ec);
@@ -188,7 +261,29 @@ class THttpRequestReader::TParser final : public http::basic_parser<true> {
     return body.size();
   }
 
-  void on_chunk_header_impl(std::uint64_t, beast::string_view, error_code&) override {}
+  // The chunk's size line is whole in Buffer here (and for the last chunk
+  // its trailer too): its extensions end where its CR LF starts, and its
+  // size's hex digits come right before them.
+  void on_chunk_header_impl(std::uint64_t size, beast::string_view extensions,
+                            error_code& ec) override {
+    const char* line_end = extensions.data() + extensions.size();
+    const char* line = extensions.data();
+    while (line > Buffer.data() && IsHexDigit(line[-1])) --line;
+    if (static_cast<size_t>(line_end - line) > limits_.MaxChunkLineBytes) {
+      Fail(TRefusal::ChunkLineTooLong, ec);
+    } else if (size == 0 && TrailerBytes(line_end) > limits_.MaxHeaderBytes) {
+      Fail(TRefusal::TrailerTooLarge, ec);
+    }
+  }
+
+  // The last chunk's trailer: from after its line's CR LF to the end of the
+  // blank line that closes the body.
+  size_t TrailerBytes(const char* line_end) const {
+    const std::string_view rest(line_end,
+                                static_cast<size_t>(Buffer.data() + Buffer.size() - line_end));
+    const size_t blank = rest.find("\r\n\r\n");
+    return blank == std::string_view::npos ? rest.size() : blank + 2;
+  }
 
   size_t on_chunk_body_impl(std::uint64_t, beast::string_view body, error_code& ec) override {
     Append(body, ec);
@@ -226,6 +321,7 @@ class THttpRequestReader::TParser final : public http::basic_parser<true> {
   std::string coding_;
   // Every Transfer-Encoding line's value, joined by ","; none when absent.
   std::optional<std::string> transfer_codings_;
+  int host_count_ = 0;
   bool has_content_length_ = false;
   std::unique_ptr<TContentDecoder> decoder_;
 };
@@ -250,38 +346,92 @@ bool THttpRequestReader::ExpectsContinue() const {
   return parser_->is_header_done() && parser_->ExpectContinue;
 }
 
-// Until the header is taken, every call shows the request from its first
-// byte (the parser takes a header only once it is whole), so the scan goes on
-// where the last call left it.
-bool THttpRequestReader::HeaderHasObsFold(std::string_view data) {
-  size_t pos = fold_scan_pos_;
-  for (; pos + 2 < data.size(); ++pos) {
-    if (data[pos] != '\r' || data[pos + 1] != '\n') continue;
-    const char next = data[pos + 2];
-    if (next == ' ' || next == '\t') return true;
-    if (next == '\r') break;  // the blank line: the header ends here
+size_t THttpRequestReader::MaxHeldBytes() const {
+  return limits_.MaxHeaderBytes + limits_.MaxChunkLineBytes + 4;
+}
+
+// Nothing of a head is used before it is whole, so every call shows it from
+// its first byte and the scan goes on where the last call left it. The scan
+// stops before a CR until the bytes that decide what it ends have come.
+THttpRequestReader::THeadScan THttpRequestReader::ScanHead(std::string_view head) {
+  size_t pos = head_scan_pos_;
+  for (; pos < head.size(); ++pos) {
+    const char c = head[pos];
+    if (!method_scanned_) {
+      // Bytes that cannot be a method (a TLS hello on the plain port) are
+      // refused at once rather than at the header deadline.
+      if (c == ' ' && pos > 0) {
+        method_scanned_ = true;
+      } else if (!IsTokenChar(c)) {
+        return THeadScan::BadMethod;
+      }
+      continue;
+    }
+    if (c == '\n') return THeadScan::BadLineEnd;  // a CR LF's LF is stepped over below
+    if (c != '\r') continue;
+    if (pos + 2 >= head.size()) break;
+    if (head[pos + 1] != '\n') return THeadScan::BadLineEnd;
+    const char next = head[pos + 2];
+    if (next == ' ' || next == '\t') return THeadScan::Folded;
+    if (next == '\r') {
+      if (pos + 3 >= head.size()) break;
+      if (head[pos + 3] != '\n') return THeadScan::BadLineEnd;
+      head_scan_pos_ = pos + 4;
+      return THeadScan::Whole;
+    }
+    ++pos;
   }
-  fold_scan_pos_ = pos;
+  head_scan_pos_ = pos;
+  return THeadScan::Partial;
+}
+
+// A head goes to the parser only once it is whole: the parser takes a head's
+// lines as they come, and the checks on it (its size, a folded line) would
+// then depend on where the network cut it. False while the head is not
+// whole, or when it is refused.
+bool THttpRequestReader::HeadIsWhole(std::string_view data) {
+  const std::string_view allowed = data.substr(0, limits_.MaxHeaderBytes);
+  switch (ScanHead(allowed)) {
+    case THeadScan::Whole:
+      return true;
+    case THeadScan::Folded:
+      // A header line continued on the next (obs-fold), whichever header it
+      // is: readers that join it and readers that split it would see
+      // different requests.
+      Refuse(400, "obsolete line folding");
+      return false;
+    case THeadScan::BadLineEnd:
+      Refuse(400, "line ending other than CR LF");
+      return false;
+    case THeadScan::BadMethod:
+      Refuse(400, "bad method");
+      return false;
+    case THeadScan::Partial:
+      break;
+  }
+  if (data.size() >= limits_.MaxHeaderBytes) {
+    // A request line that alone fills the header allowance is a target too
+    // long rather than a header too large.
+    if (allowed.find('\n') == std::string_view::npos) {
+      Refuse(414, "request target too long");
+    } else {
+      Refuse(431, "header too large");
+    }
+  }
   return false;
 }
 
 size_t THttpRequestReader::Read(std::string_view data) {
   if (state_ != TState::NeedMore || data.empty()) return 0;
   started_ = true;
-  // A header line continued on the next (obs-fold) is refused, whichever
-  // header it is: readers that join it and readers that split it would see
-  // different requests.
-  if (!parser_->is_header_done() && HeaderHasObsFold(data)) {
-    Refuse(400, "obsolete line folding");
-    return 0;
-  }
+  if (!parser_->is_header_done() && !HeadIsWhole(data)) return 0;
   error_code ec;
   size_t used = 0;
-  // The parser takes the header only once it is whole, and a body piece by
-  // piece. It is called again while it finishes parts and wants the next;
-  // once it says it needs more, only new bytes may follow (it keeps state on
-  // what it has seen, and must not be shown the same bytes as if they were
-  // more).
+  parser_->Buffer = data;
+  // The parser takes the whole head at once, and a body piece by piece. It
+  // is called again while it finishes parts and wants the next; once it says
+  // it needs more, only new bytes may follow (it keeps state on what it has
+  // seen, and must not be shown the same bytes as if they were more).
   while (!ec && !parser_->is_done() && used < data.size()) {
     used += parser_->put(boost::asio::const_buffer(data.data() + used, data.size() - used), ec);
     if (ec == http::error::need_more) {
@@ -289,40 +439,22 @@ size_t THttpRequestReader::Read(std::string_view data) {
       break;
     }
   }
+  parser_->Buffer = {};
   if (ec) {
-    switch (parser_->Refusal) {
-      case TRefusal::TargetTooLong:
-        Refuse(414, "request target too long");
-        break;
-      case TRefusal::TooManyHeaders:
-        Refuse(431, "too many header lines");
-        break;
-      case TRefusal::UnsupportedCoding:
-        Refuse(415, "unsupported content encoding");
-        break;
-      case TRefusal::BadCoding:
-        Refuse(400, "malformed compressed body");
-        break;
-      case TRefusal::BadFraming:
-        Refuse(400, "transfer encoding other than a single final chunked");
-        break;
-      case TRefusal::UnknownTransferCoding:
-        Refuse(501, "transfer coding not implemented");
-        break;
-      case TRefusal::None: {
-        int status = StatusForParserError(ec);
-        // A request line that alone fills the header allowance is a target
-        // too long rather than a header too large.
-        if (status == 431 && data.substr(used).find('\n') == std::string_view::npos) status = 414;
-        Refuse(status, ec.message());
-        break;
-      }
-    }
-    return used;
-  }
-  if (parser_->is_done()) {
+    auto [status, reason] = RefusalAnswer(parser_->Refusal, ec);
+    Refuse(status, std::move(reason));
+  } else if (parser_->is_done()) {
     parser_->Request.KeepAlive = parser_->keep_alive();
     state_ = TState::Complete;
+  } else if (!parser_->is_header_done()) {
+    // The parser should have taken the whole head.
+    Refuse(400, "malformed request head");
+  } else if (parser_->chunked()) {
+    const TRefusal refusal = CheckHeldChunkBytes(data.substr(used), limits_);
+    if (refusal != TRefusal::None) {
+      auto [status, reason] = RefusalAnswer(refusal, ec);
+      Refuse(status, std::move(reason));
+    }
   }
   return used;
 }
@@ -339,7 +471,8 @@ void THttpRequestReader::Reset() {
   ReturnMemoryAfterLargeBody();
   state_ = TState::NeedMore;
   started_ = false;
-  fold_scan_pos_ = 0;
+  head_scan_pos_ = 0;
+  method_scanned_ = false;
   refusal_status_ = 0;
   refusal_reason_.clear();
 }

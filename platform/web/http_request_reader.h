@@ -26,6 +26,9 @@ struct THttpLimits {
   size_t MaxHeaderCount = 100;
   // The request target ("/path?query") as sent.
   size_t MaxTargetLength = 8 * 1024;
+  // A chunk's size line with its extensions, without its CR LF. The trailer
+  // after the last chunk is held to MaxHeaderBytes.
+  size_t MaxChunkLineBytes = 4 * 1024;
   // The body as the module sees it: after chunked framing and any
   // Content-Encoding are undone.
   size_t MaxBodySize = 64 * 1024 * 1024;
@@ -34,7 +37,11 @@ struct THttpLimits {
 // One complete request as read off the connection.
 struct TParsedRequest {
   std::string Method;
+  // In origin form ("/path?query"): an absolute-form target
+  // ("http://host/path?query") is given as its path and query.
   std::string Target;
+  // The head's header lines; the fields of a chunked body's trailer are
+  // ignored.
   TNameValueList Headers;
   // Decoded from its transfer and content encodings.
   std::string Body;
@@ -61,10 +68,15 @@ class THttpRequestReader {
   THttpRequestReader(const THttpRequestReader&) = delete;
   THttpRequestReader& operator=(const THttpRequestReader&) = delete;
 
-  // Reads from `data`; returns how many bytes were used. Bytes past the end
-  // of a complete request are not used: they belong to the next request
-  // (pipelining). Once Complete or Refused, reads nothing until Reset().
+  // Reads from `data`; returns how many bytes were used. `data` starts with
+  // the bytes the last call left unused, followed by those that arrived
+  // since. Bytes past the end of a complete request are not used: they
+  // belong to the next request (pipelining). Once Complete or Refused, reads
+  // nothing until Reset().
   size_t Read(std::string_view data);
+  // The most bytes Read leaves unused while it needs more: a head that is
+  // not whole, or a chunk's size line and the trailer after the last chunk.
+  size_t MaxHeldBytes() const;
 
   TState State() const { return state_; }
   // Some byte of the current request has arrived.
@@ -87,16 +99,21 @@ class THttpRequestReader {
   class TParser;  // the incremental parser underneath
 
  private:
+  enum class THeadScan { Partial, Whole, Folded, BadLineEnd, BadMethod };
+
+  THeadScan ScanHead(std::string_view head);
+  bool HeadIsWhole(std::string_view data);
   void Refuse(int status, std::string reason);
-  bool HeaderHasObsFold(std::string_view data);
   void ReturnMemoryAfterLargeBody();
 
   THttpLimits limits_;
   std::unique_ptr<TParser> parser_;
   TState state_ = TState::NeedMore;
   bool started_ = false;
-  // Where the search for a folded header line goes on.
-  size_t fold_scan_pos_ = 0;
+  // Where the scan of a head that is not whole yet goes on, and whether it
+  // has passed the method.
+  size_t head_scan_pos_ = 0;
+  bool method_scanned_ = false;
   // The last request's body reached kReturnMemoryAfterBodyBytes.
   bool large_body_ = false;
   int refusal_status_ = 0;

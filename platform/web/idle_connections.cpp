@@ -28,6 +28,12 @@ bool TIdleConnections::Leave(TIdleConnection& connection, uint64_t wait) {
   return !connection.chosen_;
 }
 
+bool TIdleConnections::Wake(TIdleConnection& connection, uint64_t wait) {
+  std::lock_guard lock(mutex_);
+  connection.ended_ = std::max(connection.ended_, wait);
+  return !connection.chosen_;
+}
+
 bool TIdleConnections::CloseOldest() {
   std::shared_ptr<TIdleConnection> oldest;
   {

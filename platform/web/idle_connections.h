@@ -1,9 +1,9 @@
 #pragma once
-// The connections that wait for the first byte of a request (a new
-// connection, or a keep-alive one between requests), oldest first. When the
-// server is full, the oldest of them is closed to let a new client in: a
-// client that holds a connection without using it gives way to one that
-// comes to ask. Private to platform/web.
+// The connections that wait for a request's head (a new connection, a
+// keep-alive one between requests, or one whose head has come in part),
+// oldest first. When the server is full, the oldest of them is closed to let
+// a new client in: a client that holds a connection without completing a
+// request gives way to one that comes to ask. Private to platform/web.
 
 #include <cstdint>
 #include <memory>
@@ -42,14 +42,19 @@ class TIdleConnections {
   TIdleConnections& operator=(const TIdleConnections&) = delete;
 
   // The connection's wait number `wait` (counted up by the connection) has
-  // started: it goes to the end of the list. Nothing when that wait has
-  // already ended (the read it stands for may complete on another thread
+  // started: it goes to the end of the list, unless it is listed already.
+  // Nothing when that wait has already ended (the read it stands for may complete on another thread
   // before the connection is listed), or the connection was chosen to make
   // room.
   void Enter(TIdleConnection& connection, std::weak_ptr<TIdleConnection> self, uint64_t wait);
-  // The connection's waits up to `wait` have ended (bytes came, or it ends).
-  // False when it was chosen to make room: it must then do nothing more.
+  // The connection's waits up to `wait` have ended (bytes came, or it ends)
+  // and it leaves the list. False when it was chosen to make room: it must
+  // then do nothing more.
   bool Leave(TIdleConnection& connection, uint64_t wait);
+  // The same, but a listed connection keeps its place: bytes of its head
+  // came, and it may go on waiting for the rest (Enter then leaves it where
+  // it is) or Leave.
+  bool Wake(TIdleConnection& connection, uint64_t wait);
   // Closes the connection that has waited longest; false when none waits.
   bool CloseOldest();
 

@@ -1,5 +1,6 @@
 #include "platform/web/url_encoding.h"
 
+#include "platform/rtl/unicode.h"
 #include "platform/web/charset.h"
 
 namespace web {
@@ -13,7 +14,29 @@ int HexValue(char c) {
   return -1;
 }
 
+// The length of "http://" or "https://" (any case) at the target's start, or
+// 0.
+size_t SchemeLength(std::string_view target) {
+  for (std::string_view scheme : {"http://", "https://"}) {
+    if (target.size() > scheme.size() &&
+        rtl::SameTextAscii(target.substr(0, scheme.size()), scheme)) {
+      return scheme.size();
+    }
+  }
+  return 0;
+}
+
 }  // namespace
+
+std::string TargetPathAndQuery(std::string_view target) {
+  const size_t scheme = SchemeLength(target);
+  if (scheme == 0) return std::string(target);
+  const size_t path = target.find_first_of("/?", scheme);
+  if (path == scheme) return std::string(target);  // no host: not an absolute URI
+  if (path == std::string_view::npos) return "/";
+  if (target[path] == '?') return "/" + std::string(target.substr(path));
+  return std::string(target.substr(path));
+}
 
 std::string UrlDecode(std::string_view text, bool plus_as_space) {
   std::string bytes;

@@ -1,8 +1,10 @@
 // The WebGatewayService program against a hostile client, over real sockets
 // with the simulator behind it: request smuggling through the body's
-// framing, passwords in every form a body or query can carry them, bodies
-// too large to log, a crowd of connections that never send, and a burst of
-// large bodies whose memory must go back.
+// framing, a folded head cut anywhere, fields slipped in through a trailer,
+// Host and the forms of a request target, passwords in every form a body or
+// query can carry them, lines forged into the log, bodies too large to log,
+// chunk lines and trailers that never end, a crowd of connections that never
+// send or send a byte, and a burst of large bodies whose memory must go back.
 
 #include <dirent.h>
 #include <sys/resource.h>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +25,7 @@
 
 #include "platform/rtl/codepage.h"
 #include "tests/e2e/gateway_process.h"
+#include "tests/e2e/golden_envelopes.h"
 #include "tests/e2e/live_gateway.h"
 #include "tests/platform/web/test_connection.h"
 #include "tests/support/sanitized_build.h"
@@ -81,6 +85,79 @@ TEST(HostileEdgeTest, AmbiguousFramingIsRefusedAndHidesNoRequest) {
                    "Transfer-Encoding: \tChunked \r\n\r\n2\r\n{}\r\n0\r\n\r\n");
   EXPECT_EQ(connection->ReadResponse().Status, 200);
   EXPECT_FALSE(connection->ClosedByServer(100));
+}
+
+// What the gateway answers when a request is refused before it is read.
+constexpr const char* kBare400 =
+    "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+
+using test_support::kSanitized;
+
+// A head with Transfer-Encoding folded onto the next line, sent in two pieces
+// cut at every byte up to the end of the folded line: refused every time,
+// and the request hidden behind it never reaches the server.
+TEST(HostileEdgeTest, AFoldedHeadIsRefusedWhereverItIsCut) {
+  TLiveGateway gateway;
+  ASSERT_GT(gateway.Port(), 0);
+  const std::string head = std::string("POST /init?dbAlias=2 HTTP/1.1\r\nHost: x\r\nappId: ") +
+                           kPortalAppId + "\r\nTransfer-Encoding:\r\n chunked\r\n";
+  const std::string bytes =
+      head + "\r\n0\r\n\r\nDELETE /deletedusers/602?dbAlias=1 HTTP/1.1\r\nHost: x\r\nappId: " +
+      kPortalAppId + "\r\n\r\n";
+  gateway.MarkCalls();
+  for (size_t split = 1; split <= head.size(); ++split) {
+    auto connection = web::test::TTestConnection::Plain(gateway.Port());
+    connection->TrySend(std::string_view(bytes).substr(0, split));
+    // The server reads the first piece on its own.
+    std::this_thread::sleep_for(kSanitized ? 20ms : 5ms);
+    connection->TrySend(std::string_view(bytes).substr(split));
+    EXPECT_EQ(connection->ReadToClose(), kBare400) << "cut at " << split;
+  }
+  EXPECT_EQ(gateway.CallsSinceMark(), std::vector<std::string>{});
+}
+
+// The head is checked as it stands: an appId (or dbAlias, or Content-Type)
+// sent in a chunked body's trailer does not count.
+TEST(HostileEdgeTest, ATrailerCannotStandInForTheHead) {
+  TLiveGateway gateway;
+  ASSERT_GT(gateway.Port(), 0);
+  const std::string app_id = std::string("appId: ") + kPortalAppId + "\r\n";
+  const std::string chunked = "Transfer-Encoding: chunked\r\n\r\n0\r\n";
+  auto connection = web::test::TTestConnection::Plain(gateway.Port());
+  connection->Send("GET /salarydate?dbAlias=2 HTTP/1.1\r\nHost: x\r\n" + chunked + app_id + "\r\n");
+  const auto refused = connection->ReadResponse();
+  EXPECT_EQ(refused.Status, 400);
+  EXPECT_EQ(refused.Body, Error(1, "Invalid request content!"));
+  // The same appId in the head is taken.
+  connection->Send("GET /salarydate?dbAlias=2 HTTP/1.1\r\nHost: x\r\n" + app_id + chunked + "\r\n");
+  EXPECT_EQ(connection->ReadResponse().Status, 200);
+}
+
+// RFC 9112 3.2: an HTTP/1.1 request without exactly one Host is refused; an
+// absolute-form target is served as its path and query.
+TEST(HostileEdgeTest, HostOnceAndTheAbsoluteFormOfATarget) {
+  TLiveGateway gateway;
+  ASSERT_GT(gateway.Port(), 0);
+  const std::string app_id = std::string("appId: ") + kPortalAppId + "\r\n";
+  for (const std::string& hosts : {std::string(), std::string("Host: a\r\nHost: a\r\n")}) {
+    auto connection = web::test::TTestConnection::Plain(gateway.Port());
+    connection->TrySend("GET /salarydate?dbAlias=2 HTTP/1.1\r\n" + hosts + app_id + "\r\n");
+    EXPECT_EQ(connection->ReadToClose(), kBare400) << hosts;
+  }
+  const auto origin_form = gateway.Send("GET", "/salarydate?dbAlias=2");
+  ASSERT_EQ(origin_form.Status, 200);
+  auto connection = web::test::TTestConnection::Plain(gateway.Port());
+  connection->Send("GET http://127.0.0.1:" + std::to_string(gateway.Port()) +
+                   "/salarydate?dbAlias=2 HTTP/1.1\r\nHost: other\r\n" + app_id + "\r\n");
+  const auto absolute_form = connection->ReadResponse();
+  EXPECT_EQ(absolute_form.Status, 200);
+  EXPECT_EQ(absolute_form.Body, origin_form.Body);
+  // Another scheme is no absolute form the gateway serves: no route takes it.
+  connection->Send("GET ftp://127.0.0.1/salarydate?dbAlias=2 HTTP/1.1\r\nHost: x\r\n" + app_id +
+                   "\r\n");
+  const auto other_scheme = connection->ReadResponse();
+  EXPECT_EQ(other_scheme.Status, 400);
+  EXPECT_EQ(other_scheme.Body, Error(1, "Bad Request!"));
 }
 
 class HostileEdgeLogTest : public ::testing::Test {
@@ -162,10 +239,36 @@ TEST_F(HostileEdgeLogTest, PasswordsOfEveryFormStayOutOfTheLog) {
        {"Json-1"}},
       {"a query string",
        "GET",
-       "/salarydate?dbAlias=2&pwd=Zaqvka-1&userPassword=Zaqvka-2",
+       "/salarydate?dbAlias=2&pwd=Zaqvka-1&userPassword=Zaqvka-2&Passwd=Zaqvka-3",
        "",
        {},
-       {"Zaqvka-1", "Zaqvka-2"}},
+       {"Zaqvka-1", "Zaqvka-2", "Zaqvka-3"}},
+      {"a form value with a space",
+       "POST",
+       "/passwordchange",
+       "currentPassword=open Prostranstvo-1&newPassword=Nova+Prostranstvo-2&userId=502",
+       form,
+       {"Prostranstvo-1", "Prostranstvo-2"}},
+      {"multipart, by part name",
+       "POST",
+       "/login",
+       "--b\r\nContent-Disposition: form-data; name=\"userName\"\r\n\r\nivan.petrov\r\n"
+       "--b\r\nContent-Disposition: form-data; name=\"paswd\"\r\n\r\nChasti-1\r\n--b--\r\n",
+       {{"Content-Type", "multipart/form-data; boundary=b"}, {"dbAlias", "2"}},
+       {"Chasti-1"}},
+      {"XML, by element name",
+       "POST",
+       "/login",
+       "<login><userName>ivan.petrov</userName><paswd>Elementi-1</paswd></login>",
+       {{"Content-Type", "application/xml"}, {"dbAlias", "2"}},
+       {"Elementi-1"}},
+      {"JSON named passwd, in any case, nested and escaped",
+       "POST",
+       "/login",
+       R"({"userName":"ivan.petrov","passwd":"Json-2","x":{"PassWD":"Json-3"},)"
+       R"("pass\u0077d":"Json-4","dbAlias":2})",
+       {},
+       {"Json-2", "Json-3", "Json-4"}},
   };
   for (const auto& c : cases) {
     const auto answer = gateway_->Send(c.method, c.target, c.body, c.headers);
@@ -178,6 +281,89 @@ TEST_F(HostileEdgeLogTest, PasswordsOfEveryFormStayOutOfTheLog) {
       EXPECT_EQ(logged.find(secret), std::string::npos) << c.name << ": " << logged;
     }
   }
+}
+
+// A body the gateway did not read as a JSON object shows in the log by its
+// content type and length only.
+TEST_F(HostileEdgeLogTest, AnUnreadBodyIsLoggedByItsTypeAndLength) {
+  Start();
+  const std::string xml = "<login><paswd>Elementi-2</paswd></login>";
+  EXPECT_EQ(gateway_->Send("POST", "/login", xml, {{"Content-Type", "application/xml"}}).Body,
+            Error(1, "Invalid request content!"));
+  EXPECT_NE(NewLogText("->POST /login")
+                .find("->POST /login [body not logged: application/xml, 40 bytes] [Time="),
+            std::string::npos);
+  EXPECT_GT(gateway_->Send("POST", "/login", "{'paswd':'Kavichki-2'}").Status, 0);
+  EXPECT_NE(NewLogText("->POST /login")
+                .find("->POST /login [body not logged: application/json, 22 bytes] [Time="),
+            std::string::npos);
+}
+
+// No request writes a line of its own into the log, nor control sequences:
+// a CR, LF, CR LF or ESC encoded in the path or the query, or a C1 control
+// or tab in a header, is written escaped (a CR LF pair as "|", as the log
+// writes line ends inside any message). Raw control characters in a header
+// are refused before the request is read.
+TEST_F(HostileEdgeLogTest, NoRequestForgesALine) {
+  Start();
+  struct Case {
+    const char* name;
+    std::string target;
+    THeaderList headers;
+    std::string logged;
+  } cases[] = {
+      {"LF in the path",
+       "/employees/17%0AFORGED/basedata?dbAlias=2",
+       {},
+       R"(->GET /employees/17\nFORGED/basedata )"},
+      {"CR in the path",
+       "/employees/17%0DFORGED/basedata?dbAlias=2",
+       {},
+       R"(->GET /employees/17\rFORGED/basedata )"},
+      {"CR LF in the path",
+       "/employees/17%0D%0AFORGED/basedata?dbAlias=2",
+       {},
+       "->GET /employees/17|FORGED/basedata "},
+      {"ESC in the path",
+       "/employees/17%1B%5B2J/basedata?dbAlias=2",
+       {},
+       R"(->GET /employees/17\x1b[2J/basedata )"},
+      {"LF, CR LF and ESC in the query",
+       "/salarydate?dbAlias=2&a=%0AFORGED&b=%0D%0AFORGED%1B",
+       {},
+       R"("a":"\nFORGED","b":"\r\nFORGED\u001B")"},
+      {"a C1 control and a tab in a header",
+       "/salarydate?dbAlias=2&c=1",
+       {{"User-Agent",
+         "x\xc2\x9b"
+         "2J\tFORGED"}},
+       R"((x\u009b2J\tFORGED)->GET /salarydate)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_GT(gateway_->Send("GET", c.target, "", c.headers).Status, 0) << c.name;
+    const std::string logged = NewLogText(c.logged);
+    EXPECT_NE(logged.find(c.logged), std::string::npos) << c.name << ": " << logged;
+  }
+  auto raw = web::test::TTestConnection::Plain(gateway_->Port());
+  raw->TrySend(
+      std::string("GET /salarydate?dbAlias=2&marker=RawEscape HTTP/1.1\r\nHost: x\r\nappId: ") +
+      kPortalAppId + "\r\nUser-Agent: \x1b]0;FORGED\x07\r\n\r\n");
+  EXPECT_EQ(raw->ReadToClose(), kBare400);
+
+  const std::string log = rtl::Cp1251ToUtf8(ReadFile(log_file_));
+  for (size_t line = 0; line != std::string::npos; line = log.find('\n', line + 1)) {
+    const size_t start = line == 0 ? 0 : line + 1;
+    EXPECT_NE(log.compare(start, 6, "FORGED"), 0) << log.substr(start, 80);
+  }
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
+  EXPECT_EQ(log.find("RawEscape"), std::string::npos);
+  // Every line ends with CR LF: no lone CR or LF.
+  size_t line_ends = 0;
+  for (size_t at = log.find('\n'); at != std::string::npos; at = log.find('\n', at + 1)) {
+    EXPECT_TRUE(at > 0 && log[at - 1] == '\r') << at;
+    ++line_ends;
+  }
+  EXPECT_EQ(static_cast<size_t>(std::count(log.begin(), log.end(), '\r')), line_ends);
 }
 
 TEST_F(HostileEdgeLogTest, ARequestLineCarriesABoundedExcerpt) {
@@ -215,8 +401,6 @@ TEST_F(HostileEdgeLogTest, TheDefaultExcerptIsAFewKibibytes) {
   EXPECT_LT(grown, 6000u);
 }
 
-using test_support::kSanitized;
-
 // Raises this process's descriptor limit to what `count` sockets need.
 void AllowDescriptors(size_t count) {
   rlimit files{};
@@ -227,19 +411,19 @@ void AllowDescriptors(size_t count) {
   }
 }
 
-// More connections than the gateway takes (4,096), none sending a byte: a
-// client that comes to ask is still answered at once, and the silent ones
-// are closed after a short first-byte deadline. Under the sanitizers, with
-// other tests beside it, accepting and closing the silent connections ahead
-// of the client takes seconds: there the time is not held, only the answer.
-TEST(HostileEdgeCrowdTest, SilentConnectionsGiveWayToAClientThatAsks) {
-  constexpr size_t kSilent = 4200;
-  AllowDescriptors(kSilent + 512);
-  TLiveGateway gateway;
-  ASSERT_GT(gateway.Port(), 0);
-  std::vector<std::unique_ptr<web::test::TTestConnection>> silent;
-  for (size_t i = 0; i < kSilent; ++i) {
-    silent.push_back(web::test::TTestConnection::Plain(gateway.Port()));
+// More connections than the gateway takes (4,096), each having sent
+// `first_bytes` (maybe none), then a client that comes to ask: it is answered
+// at once. Under the sanitizers, with other tests beside it, accepting and
+// closing the crowd's connections ahead of the client takes seconds: there
+// the time is not held, only the answer. Returns the crowd, oldest first.
+std::vector<std::unique_ptr<web::test::TTestConnection>> ACrowdThenAClient(
+    TLiveGateway& gateway, std::string_view first_bytes) {
+  constexpr size_t kCrowd = 4200;
+  AllowDescriptors(kCrowd + 512);
+  std::vector<std::unique_ptr<web::test::TTestConnection>> crowd;
+  for (size_t i = 0; i < kCrowd; ++i) {
+    crowd.push_back(web::test::TTestConnection::Plain(gateway.Port()));
+    if (!first_bytes.empty()) crowd.back()->Send(first_bytes);
   }
   const auto start = Clock::now();
   const auto answer = gateway.Send("GET", "/salarydate?dbAlias=1");
@@ -248,6 +432,15 @@ TEST(HostileEdgeCrowdTest, SilentConnectionsGiveWayToAClientThatAsks) {
   if (!kSanitized) {
     EXPECT_LT(took, 1s);
   }
+  return crowd;
+}
+
+// Connections that never send give way to a client that asks, and are
+// closed after a short first-byte deadline.
+TEST(HostileEdgeCrowdTest, SilentConnectionsGiveWayToAClientThatAsks) {
+  TLiveGateway gateway;
+  ASSERT_GT(gateway.Port(), 0);
+  auto silent = ACrowdThenAClient(gateway, "");
 
   // The first-byte deadline (3 s) closes every silent connection.
   const auto give_up = Clock::now() + 8s;
@@ -263,6 +456,17 @@ TEST(HostileEdgeCrowdTest, SilentConnectionsGiveWayToAClientThatAsks) {
   EXPECT_EQ(open, 0u);
   silent.clear();
   EXPECT_EQ(gateway.Send("GET", "/salarydate?dbAlias=1").Status, 200);
+}
+
+// Connections that each sent one byte of a head and no more give way too,
+// oldest first.
+TEST(HostileEdgeCrowdTest, ConnectionsThatSentAByteGiveWayToAClientThatAsks) {
+  TLiveGateway gateway;
+  ASSERT_GT(gateway.Port(), 0);
+  auto started = ACrowdThenAClient(gateway, "G");
+  // The first ones went to make room; the last ones still wait.
+  EXPECT_TRUE(started.front()->ClosedByServer(2000));
+  EXPECT_FALSE(started.back()->ClosedByServer(0));
 }
 
 // The gateway's process id: the child of this process that runs it.
@@ -297,6 +501,51 @@ double ResidentMiB(pid_t pid) {
   statm >> pages >> resident;
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) /
          (1024.0 * 1024.0);
+}
+
+// A chunk's size line whose extension never ends, and a trailer that never
+// ends, are refused once past their limit (a few KiB) and the connection
+// closed: the gateway holds no more of them however much is sent.
+TEST(HostileEdgeMemoryTest, EndlessChunkLinesAndTrailersAreRefusedEarly) {
+  TLiveGateway gateway;
+  ASSERT_GT(gateway.Port(), 0);
+  const pid_t pid = GatewayPid();
+  ASSERT_GT(pid, 0);
+  const std::string head =
+      std::string("POST /login HTTP/1.1\r\nHost: x\r\nappId: ") + kPortalAppId +
+      "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string start;
+    char filler;
+  } cases[] = {
+      {"a chunk extension", "1;", 'a'},
+      {"a trailer", "0\r\nX-T: ", 't'},
+  };
+  for (const auto& c : cases) {
+    // A few KiB past the limit: answered 400.
+    auto connection = web::test::TTestConnection::Plain(gateway.Port());
+    connection->TrySend(head + c.start + std::string(24 * 1024, c.filler));
+    EXPECT_EQ(connection->ReadToClose(), kBare400) << c.name;
+
+    // 48 MiB: the connection is closed long before it is all sent.
+    for (int i = 0; i < 5; ++i) gateway.Send("GET", "/salarydate?dbAlias=1");
+    const double before = ResidentMiB(pid);
+    auto flood = web::test::TTestConnection::Plain(gateway.Port());
+    const std::string piece(64 * 1024, c.filler);
+    size_t sent = 0;
+    if (flood->TrySend(head + c.start)) {
+      while (sent < 48 * 1024 * 1024 && flood->TrySend(piece)) sent += piece.size();
+    }
+    const double after = ResidentMiB(pid);
+    std::printf("%s: %zu bytes sent; resident MiB before %.1f, after %.1f\n", c.name, sent, before,
+                after);
+    EXPECT_LT(sent, 48u * 1024 * 1024) << c.name;
+    if (!kSanitized) {
+      EXPECT_LT(after - before, 4.0) << c.name;
+    }
+  }
+  EXPECT_EQ(gateway.Send("GET", "/salarydate?dbAlias=1").Status, 200);
 }
 
 // A burst of large bodies from clients in parallel, each read, parsed,

@@ -76,11 +76,11 @@ struct TKavetWebCommon {
   static void FillRoleList(TTaggedStringList& StringList, TWebAppType WebAppType);
 
   // The text with the value of every member whose name holds "password",
-  // "paswd" or "pwd" (any case) replaced by ***, in JSON, in text that does
-  // not parse as JSON (single quotes, bare names, cut off) and in name=value
-  // pairs of form bodies and query strings: a quoted value keeps its quotes
-  // ("***"), any other value (number, literal, object, array, a form value
-  // up to "&") is replaced whole. Never raises.
+  // "passwd", "paswd" or "pwd" (any case) replaced by ***, in JSON, in text
+  // that does not parse as JSON (single quotes, bare names, cut off) and in
+  // name=value pairs of form bodies and query strings: a quoted value keeps
+  // its quotes ("***"), any other value (number, literal, object, array, a
+  // form value up to "&") is replaced whole. Never raises.
   static std::string RemovePasswordData(std::string_view Content);
   // The position of the next such member's name (its opening quote) at or
   // after StartPos, or -1; FieldNameLength reaches to where its value starts.

@@ -1,11 +1,12 @@
 // The password mask of TKavetWebCommon: the values of members whose names
-// hold "password", "paswd" or "pwd" (in any case) become "***" before a text
-// reaches the log, in every form a client can send them: JSON members,
-// members written with single quotes or bare names (text that does not parse
-// as JSON), and name=value pairs of form bodies and query strings (names
-// percent-encoded or with JSON escapes are read decoded). Each form has a pass
-// of its own over the text, one after the other, so that what one form's
-// reading skips over is still seen by the others; every pass is linear.
+// hold "password", "passwd", "paswd" or "pwd" (in any case) become "***"
+// before a text reaches the log, in every form a client can send them: JSON
+// members, members written with single quotes or bare names (text that does
+// not parse as JSON), and name=value pairs of form bodies and query strings
+// (names percent-encoded or with JSON escapes are read decoded). Each form
+// has a pass of its own over the text, one after the other, so that what one
+// form's reading skips over is still seen by the others; every pass is
+// linear.
 //
 // In the quoted forms every quote is tried as the start of a member name, so
 // that text which is not well-formed cannot shift the reading of strings and
@@ -81,8 +82,10 @@ std::string DecodedName(std::string_view name) {
 
 bool IsPasswordName(std::string_view name) {
   const std::string lower = rtl::AsciiLowerCase(DecodedName(name));
-  return lower.find("password") != std::string::npos || lower.find("paswd") != std::string::npos ||
-         lower.find("pwd") != std::string::npos;
+  for (std::string_view word : {"password", "passwd", "paswd", "pwd"}) {
+    if (lower.find(word) != std::string::npos) return true;
+  }
+  return false;
 }
 
 // The index of the quote that closes the string opened at `open` (by a
@@ -128,7 +131,8 @@ struct TValueSpan {
 };
 
 // The value after a name and its separator. After "=" (a form field) the
-// value runs to the next "&" or white space, whatever it holds; after ":" a
+// value runs to the next "&", whatever it holds (a form reader takes white
+// space into the value too); after ":" a
 // quoted value keeps its quotes ("***"), an object or array goes whole, and
 // any other value runs to the next delimiter of JSON.
 TValueSpan FindValue(std::string_view text, ptrdiff_t value, char separator) {
@@ -142,7 +146,7 @@ TValueSpan FindValue(std::string_view text, ptrdiff_t value, char separator) {
   }
   ptrdiff_t end = value;
   if (separator == '=') {
-    while (end < size && text[end] != '&' && !IsJsonSpace(text[end])) ++end;
+    while (end < size && text[end] != '&') ++end;
   } else if (text[value] == '{' || text[value] == '[') {
     end = CompositeEnd(text, value);
   } else {

@@ -30,10 +30,19 @@ TEST(RequestExcerptTest, LongTextIsCutAfterItIsMasked) {
       // A character is never cut in half ("ж" is two bytes).
       {"a cut inside a character", "жжж", 3, "ж...[cut, 6 bytes in all]"},
       {"no text at all", "x", 0, "...[cut, 1 bytes in all]"},
+      // A form value runs to the next "&", but never into the timing note.
+      {"a form value before the timing note", "a=1&pwd=open secret [Time=3 ms, ThreadId=7]", 100,
+       "a=1&pwd=*** [Time=3 ms, ThreadId=7]"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RequestExcerpt(c.text, c.max_bytes), c.excerpt) << c.name;
   }
+}
+
+TEST(RequestExcerptTest, AnUnreadBodyShowsItsTypeAndLengthOnly) {
+  EXPECT_EQ(UnreadBodyText("multipart/form-data; boundary=b", 120),
+            "[body not logged: multipart/form-data; boundary=b, 120 bytes]");
+  EXPECT_EQ(UnreadBodyText("", 0), "[body not logged: no content type, 0 bytes]");
 }
 
 TEST(RequestExcerptTest, TheSettingComesFromTheEnvironment) {

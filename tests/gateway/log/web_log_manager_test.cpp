@@ -66,6 +66,23 @@ TEST(WebLogManagerTest, RequestLinesOnlyAtLevelZeroAndMasked) {
   EXPECT_EQ(MessageOfLine(lines[1]), "still written");
 }
 
+// Whatever a request carries, its request line stays one line: the control
+// characters of its path, its user agent and its text are escaped.
+TEST(WebLogManagerTest, ARequestCannotWriteALineOfItsOwn) {
+  TTempFolder folder;
+  TWebLogManager manager;
+  manager.SetLogFileName(folder.File("gateway.log"));
+  const TWebLogRequest request{"10.0.0.7", "curl\x1b]0;x\x07", "GET",
+                               "/employees/17/basedata\nFORGED\r\nFORGED"};
+  manager.LogRequest(request, "{\"a\":\"\rFORGED\"} [Time=1 ms, ThreadId=2]");
+
+  const auto lines = Lines(ReadFile(folder.File("gateway.log")));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(MessageOfLine(lines[0]),
+            R"(10.0.0.7(curl\x1b]0;x\x07)->GET /employees/17/basedata\nFORGED|FORGED )"
+            R"({"a":"\rFORGED"} [Time=1 ms, ThreadId=2])");
+}
+
 TEST(WebLogManagerTest, LoggingNeverRaises) {
   TTempFolder folder;
   TWebLogManager manager;

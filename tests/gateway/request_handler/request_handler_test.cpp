@@ -65,16 +65,21 @@ TEST(RequestHandlerInputTest, BuildsTheInputJsonFromHeadersQueryAndBody) {
       {"content type in capitals", post("APPLICATION/JSON", body), true, with_body, "", with_body},
       {"content type with a charset", post("application/json; charset=UTF-8", body), true,
        with_body, "", with_body},
+      // A body not read as a JSON object is logged by its type and length.
       {"text/plain", post("text/plain", body), true, std::nullopt, "Invalid request content!",
-       body},
+       "[body not logged: text/plain, 40 bytes]"},
       {"another parameter", post("application/json; version=2", body), true, std::nullopt,
-       "Invalid request content!", body},
+       "Invalid request content!", "[body not logged: application/json; version=2, 40 bytes]"},
       {"no content type", post(nullptr, body), true, std::nullopt, "Invalid request content!",
-       body},
-      {"array body", post("application/json", "[1,2]"), true, std::nullopt, "", "[1,2]"},
-      {"body not JSON", post("application/json", "{name:1"), true, std::nullopt, "", "{name:1"},
-      {"null body", post("application/json", "null"), true, std::nullopt, "", "null"},
-      {"empty body", post("application/json", ""), true, std::nullopt, "", ""},
+       "[body not logged: no content type, 40 bytes]"},
+      {"array body", post("application/json", "[1,2]"), true, std::nullopt, "",
+       "[body not logged: application/json, 5 bytes]"},
+      {"body not JSON", post("application/json", "{name:1"), true, std::nullopt, "",
+       "[body not logged: application/json, 7 bytes]"},
+      {"null body", post("application/json", "null"), true, std::nullopt, "",
+       "[body not logged: application/json, 4 bytes]"},
+      {"empty body", post("application/json", ""), true, std::nullopt, "",
+       "[body not logged: application/json, 0 bytes]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

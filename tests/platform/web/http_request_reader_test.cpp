@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <string>
+#include <vector>
+
 namespace web::test {
 namespace {
 
@@ -46,16 +49,19 @@ TEST(HttpRequestReader, ARequestReadsTheSameWhateverPiecesItArrivesIn) {
       {"sized", "PUT /x?q=1 HTTP/1.1\r\nHost: h\r\nContent-Length: 7\r\n\r\n{\"a\":1}",
        "{\"a\":1}"},
       {"chunked with extensions and trailers",
-       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3;ext=1\r\n{\"a\r\n4\r\n\":1}\r\n"
+       "POST /x HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n3;ext=1\r\n{\"a\r\n4\r\n"
+       "\":1}\r\n"
        "0\r\nX-Trailer: 1\r\nY: 2\r\n\r\n",
        "{\"a\":1}"},
       {"gzip",
-       "POST /x HTTP/1.1\r\nContent-Encoding: gzip\r\nContent-Length: " +
+       "POST /x HTTP/1.1\r\nHost: h\r\nContent-Encoding: gzip\r\nContent-Length: " +
            std::to_string(gzipped.size()) + "\r\n\r\n" + gzipped,
        "{\"a\":1}"},
       {"only the last chunk, with a trailer",
-       "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nX-Trailer: 1\r\n\r\n", ""},
-      {"no body", "DELETE /x HTTP/1.1\r\n\r\n", ""},
+       "POST /x HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n0\r\nX-Trailer: 1\r\n\r\n",
+       ""},
+      {"no body", "DELETE /x HTTP/1.1\r\nHost: h\r\n\r\n", ""},
+      {"absolute form", "GET http://h:8080/x?q=1 HTTP/1.1\r\nHost: h\r\n\r\n", ""},
   };
   for (const auto& c : cases) {
     for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{7}, size_t{4096}}) {
@@ -64,7 +70,7 @@ TEST(HttpRequestReader, ARequestReadsTheSameWhateverPiecesItArrivesIn) {
       THttpRequestReader reader(limits);
       std::string rest;
       // A second request follows at once: it must be left for later.
-      ASSERT_EQ(Feed(reader, c.bytes + "GET /next HTTP/1.1\r\n\r\n", piece, rest),
+      ASSERT_EQ(Feed(reader, c.bytes + "GET /next HTTP/1.1\r\nHost: h\r\n\r\n", piece, rest),
                 THttpRequestReader::TState::Complete);
       TParsedRequest request = reader.TakeRequest();
       EXPECT_EQ(request.Body, c.body);
@@ -85,8 +91,8 @@ TEST(HttpRequestReader, KeepAliveFollowsTheVersionAndTheConnectionHeader) {
     bool keep_alive;
     int version;
   } cases[] = {
-      {"GET / HTTP/1.1\r\n\r\n", true, 11},
-      {"GET / HTTP/1.1\r\nConnection: close\r\n\r\n", false, 11},
+      {"GET / HTTP/1.1\r\nHost: h\r\n\r\n", true, 11},
+      {"GET / HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", false, 11},
       {"GET / HTTP/1.0\r\n\r\n", false, 10},
       {"GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", true, 10},
   };
@@ -159,13 +165,197 @@ TEST(HttpRequestReader, ChunkedIsReadInAnyCaseAndWithWhiteSpace) {
     THttpRequestReader reader(THttpLimits{});
     std::string rest;
     ASSERT_EQ(Feed(reader,
-                   std::string("POST /x HTTP/1.1\r\nTransfer-Encoding:") + coding +
+                   std::string("POST /x HTTP/1.1\r\nHost: h\r\nTransfer-Encoding:") + coding +
                        "\r\n\r\n2\r\nok\r\n0\r\n\r\nGET /next HTTP/1.1\r\n\r\n",
                    4096, rest),
               THttpRequestReader::TState::Complete)
         << coding;
     EXPECT_EQ(reader.TakeRequest().Body, "ok");
     EXPECT_EQ(rest, "GET /next HTTP/1.1\r\n\r\n");
+  }
+}
+
+// What a reader makes of `bytes` sent in two pieces split at `split`: the
+// state, and the status or the target of the request.
+std::string OutcomeOfTwoPieces(std::string_view bytes, size_t split) {
+  THttpRequestReader reader(THttpLimits{});
+  std::string held(bytes.substr(0, split));
+  held.erase(0, reader.Read(held));
+  if (reader.State() == THttpRequestReader::TState::NeedMore) {
+    held.append(bytes.substr(split));
+    reader.Read(held);
+  }
+  switch (reader.State()) {
+    case THttpRequestReader::TState::Complete:
+      return "complete " + reader.TakeRequest().Target;
+    case THttpRequestReader::TState::Refused:
+      return "refused " + std::to_string(reader.RefusalStatus());
+    case THttpRequestReader::TState::NeedMore:
+      break;
+  }
+  return "need more";
+}
+
+// A head is judged on its bytes, never on where the network cut them: a
+// folded line is refused, and a plain head read, at every split point.
+TEST(HttpRequestReader, AHeadReadsTheSameAtEverySplitPoint) {
+  struct Case {
+    std::string bytes;
+    std::string outcome;
+  } cases[] = {
+      {"GET /x HTTP/1.1\r\nHost: h\r\nTransfer-Encoding:\r\n chunked\r\nappId: 1\r\n\r\n"
+       "0\r\n\r\nGET /y HTTP/1.1\r\nHost: h\r\n\r\n",
+       "refused 400"},
+      {"GET /x HTTP/1.1\r\nHost: h\r\nX-A: 1\r\n\t2\r\n\r\n", "refused 400"},
+      {"GET /x HTTP/1.1\r\nHost: h\r\nX-A: 1\r\n\r\n", "complete /x"},
+      {"GET /x HTTP/1.1\nHost: h\n\n", "refused 400"},
+      {"GET /x HTTP/1.1\r\nHost: h\rX: 1\r\n\r\n", "refused 400"},
+  };
+  for (const auto& c : cases) {
+    for (size_t split = 0; split <= c.bytes.size(); ++split) {
+      EXPECT_EQ(OutcomeOfTwoPieces(c.bytes, split), c.outcome) << c.bytes << " split at " << split;
+    }
+  }
+}
+
+// RFC 9112 3.2: exactly one Host in HTTP/1.1, at most one in HTTP/1.0.
+TEST(HttpRequestReader, HostMustBeThereOnce) {
+  struct Case {
+    const char* head;
+    bool complete;
+  } cases[] = {
+      {"GET /x HTTP/1.1\r\nHost: h\r\n\r\n", true},
+      {"GET /x HTTP/1.1\r\nhost:\r\n\r\n", true},
+      {"GET /x HTTP/1.1\r\n\r\n", false},
+      {"GET /x HTTP/1.1\r\nHost: h\r\nHost: h\r\n\r\n", false},
+      {"GET /x HTTP/1.1\r\nHost: a\r\nX: 1\r\nHOST: b\r\n\r\n", false},
+      {"GET /x HTTP/1.0\r\n\r\n", true},
+      {"GET /x HTTP/1.0\r\nHost: a\r\nHost: b\r\n\r\n", false},
+  };
+  for (const auto& c : cases) {
+    THttpRequestReader reader(THttpLimits{});
+    std::string rest;
+    const auto state = Feed(reader, c.head, 4096, rest);
+    if (c.complete) {
+      EXPECT_EQ(state, THttpRequestReader::TState::Complete) << c.head;
+    } else {
+      EXPECT_EQ(state, THttpRequestReader::TState::Refused) << c.head;
+      EXPECT_EQ(reader.RefusalStatus(), 400) << c.head;
+    }
+  }
+}
+
+// An absolute-form target (RFC 9112 3.2.2) is served as its path and query.
+TEST(HttpRequestReader, AnAbsoluteFormTargetGivesItsPathAndQuery) {
+  struct Case {
+    const char* target;
+    const char* read_as;
+  } cases[] = {
+      {"http://h/salarydate?dbAlias=2", "/salarydate?dbAlias=2"},
+      {"HTTPS://h:8443/a/b", "/a/b"},
+      {"http://user@h?x=1", "/?x=1"},
+      {"http://h", "/"},
+      // Not an absolute http(s) URI: as sent, for the module to refuse.
+      {"http:///x", "http:///x"},
+      {"ftp://h/x", "ftp://h/x"},
+      {"/x?u=http://h/", "/x?u=http://h/"},
+  };
+  for (const auto& c : cases) {
+    THttpRequestReader reader(THttpLimits{});
+    std::string rest;
+    ASSERT_EQ(
+        Feed(reader, std::string("GET ") + c.target + " HTTP/1.1\r\nHost: h\r\n\r\n", 4096, rest),
+        THttpRequestReader::TState::Complete)
+        << c.target;
+    EXPECT_EQ(reader.TakeRequest().Target, c.read_as);
+  }
+}
+
+// The fields of a trailer never join the request's headers: they could
+// stand in for what the head lacks after the head was checked.
+TEST(HttpRequestReader, TrailerFieldsAreIgnored) {
+  THttpRequestReader reader(THttpLimits{});
+  std::string rest;
+  ASSERT_EQ(Feed(reader,
+                 "POST /x HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n"
+                 "2\r\nok\r\n0\r\nappId: 7\r\nContent-Type: text/xml\r\nHost: other\r\n\r\n",
+                 3, rest),
+            THttpRequestReader::TState::Complete);
+  const TParsedRequest request = reader.TakeRequest();
+  EXPECT_EQ(request.Body, "ok");
+  ASSERT_EQ(request.Headers.size(), 2u);
+  EXPECT_EQ(request.Headers[0].Name, "Host");
+  EXPECT_EQ(request.Headers[1].Name, "Transfer-Encoding");
+}
+
+// Each limit on what a reader holds is kept whatever the pieces: a head, a
+// chunk's size line and a last chunk's trailer up to their limits are read,
+// one byte more is refused, and one that never ends is refused once it is
+// past its limit, never holding more than MaxHeldBytes meanwhile.
+TEST(HttpRequestReader, HeldBytesStayWithinTheirLimits) {
+  THttpLimits limits;
+  limits.MaxHeaderBytes = 256;
+  limits.MaxChunkLineBytes = 64;
+  const std::string chunked = "POST /x HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n";
+  auto head_of = [](size_t bytes) {
+    std::string head = "GET /x HTTP/1.1\r\nHost: h\r\nX: ";
+    head += std::string(bytes - head.size() - 4, 'a') + "\r\n\r\n";
+    return head;
+  };
+  auto chunk_line = [](size_t bytes) { return "1;" + std::string(bytes - 2, 'e'); };
+  auto trailer_of = [](size_t bytes) { return "X: " + std::string(bytes - 7, 't') + "\r\n\r\n"; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int status;  // 0: read whole
+  } cases[] = {
+      {"a head at its limit", head_of(256), 0},
+      {"a head past it", head_of(257), 431},
+      {"a chunk line at its limit", chunked + chunk_line(64) + "\r\nx\r\n0\r\n\r\n", 0},
+      {"a chunk line past it", chunked + chunk_line(65) + "\r\nx\r\n0\r\n\r\n", 400},
+      {"a last chunk's line past it", chunked + "0;" + std::string(63, 'e') + "\r\n\r\n", 400},
+      {"zeros before the size count too", chunked + std::string(64, '0') + "1\r\nx\r\n0\r\n\r\n",
+       400},
+      {"a trailer at its limit", chunked + "0\r\n" + trailer_of(256), 0},
+      {"a trailer past it", chunked + "0\r\n" + trailer_of(257), 400},
+      {"a chunk line that never ends", chunked + "1;" + std::string(5000, 'e'), 400},
+      {"a trailer that never ends", chunked + "0\r\nX-T: " + std::string(5000, 't'), 400},
+      {"a head that never ends", "GET /x HTTP/1.1\r\nX: " + std::string(5000, 'h'), 431},
+      {"a request line that never ends", "GET /" + std::string(5000, 'p'), 414},
+  };
+  for (const auto& c : cases) {
+    for (size_t piece : {size_t{1}, size_t{7}, size_t{100}, size_t{8192}}) {
+      SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+      THttpRequestReader reader(limits);
+      std::string_view bytes = c.bytes;
+      std::string held;
+      while (!bytes.empty() && reader.State() == THttpRequestReader::TState::NeedMore) {
+        held.append(bytes.substr(0, piece));
+        bytes.remove_prefix(std::min(piece, bytes.size()));
+        held.erase(0, reader.Read(held));
+        if (reader.State() == THttpRequestReader::TState::NeedMore) {
+          ASSERT_LE(held.size(), reader.MaxHeldBytes());
+        }
+      }
+      if (c.status == 0) {
+        EXPECT_EQ(reader.State(), THttpRequestReader::TState::Complete);
+      } else {
+        ASSERT_EQ(reader.State(), THttpRequestReader::TState::Refused);
+        EXPECT_EQ(reader.RefusalStatus(), c.status);
+      }
+    }
+  }
+}
+
+// Bytes that cannot start a request (a TLS hello on the plain port) are
+// refused at once, not at the header deadline.
+TEST(HttpRequestReader, GarbageIsRefusedBeforeTheHeadEnds) {
+  for (std::string_view start : {std::string_view("\x16\x03\x01\x02\x00", 5),
+                                 std::string_view("\r\nGET"), std::string_view(" GET")}) {
+    THttpRequestReader reader(THttpLimits{});
+    reader.Read(start);
+    EXPECT_EQ(reader.State(), THttpRequestReader::TState::Refused);
+    EXPECT_EQ(reader.RefusalStatus(), 400);
   }
 }
 

@@ -173,14 +173,20 @@ TEST_F(HostileClientTest, IdleConnectionsHoldNoWorkerAndAreClosedAfterTheirDeadl
   ExpectMemoryBackNear(before, "after idle clients");
 }
 
-// At the limit, the connection that has waited longest for a request makes
-// room for a new one; only connections busy in a request are never closed,
-// and when all are busy the new one is told 503.
-TEST_F(HostileClientTest, AtTheLimitTheLongestIdleConnectionMakesRoom) {
+// At the limit, the connection that has waited longest for a whole request
+// head makes room for a new one: one that has sent nothing, one kept alive
+// after an answer, or one whose head has come in part, however recently its
+// last byte came. A connection whose head is whole (its body under way, or
+// its request served) is never closed, and when all are so the new one is
+// told 503.
+TEST_F(HostileClientTest, AtTheLimitTheLongestWaitingConnectionMakesRoom) {
   THttpServerSettings settings = Settings();
   settings.MaxConnections = 4;
-  settings.HeaderTimeoutSec = 10;
-  settings.KeepAliveTimeoutSec = 10;
+  // No deadline may close a connection while the test runs.
+  settings.FirstByteTimeoutSec = 30;
+  settings.HeaderTimeoutSec = 30;
+  settings.BodyTimeoutSec = 30;
+  settings.KeepAliveTimeoutSec = 30;
   StartServer(settings);
   auto wait_for_open = [&](size_t count) {
     const auto give_up = Clock::now() + std::chrono::seconds(5);
@@ -189,22 +195,32 @@ TEST_F(HostileClientTest, AtTheLimitTheLongestIdleConnectionMakesRoom) {
     }
     EXPECT_EQ(server_->OpenConnections(), count);
   };
-  // Two that have sent nothing, then one kept alive after an answer, then one
-  // in the middle of a request.
+  // Time for the server to read what a client has just sent.
+  const milliseconds settle(kSanitized ? 1000 : 200);
+  // One in the middle of its head, one that has sent nothing, one kept alive
+  // after an answer, and one more that has sent nothing.
   std::vector<std::unique_ptr<TTestConnection>> held;
-  for (int i = 0; i < 2; ++i) {
-    held.push_back(Connect());
-    wait_for_open(held.size());
-  }
+  held.push_back(Connect());
+  held.back()->Send("GET /echo HTTP/1.1\r\nHo");
+  wait_for_open(1);
+  held.push_back(Connect());
+  wait_for_open(2);
   held.push_back(Connect());
   held.back()->Send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_EQ(held.back()->ReadResponse().Status, 200);
+  // The server waits again once the answer is out, which the client may see
+  // first.
+  std::this_thread::sleep_for(settle);
   held.push_back(Connect());
-  held.back()->Send("GET /echo HTTP/1.1\r\nHo");
   wait_for_open(4);
+  // A byte more does not make the first one younger.
+  held[0]->Send("s");
+  std::this_thread::sleep_for(settle);
 
-  // Each newcomer is served; the idle ones go, oldest first.
-  for (size_t gone = 0; gone < 3; ++gone) {
+  // Each newcomer is served; the waiting ones go, oldest first, and each
+  // place is taken by a connection whose head is whole and body under way.
+  const std::string busy = "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nab";
+  for (size_t gone = 0; gone < held.size(); ++gone) {
     auto newcomer = Connect();
     newcomer->Send("GET /echo?new=1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(newcomer->ReadResponse().Status, 200) << gone;
@@ -213,21 +229,23 @@ TEST_F(HostileClientTest, AtTheLimitTheLongestIdleConnectionMakesRoom) {
       EXPECT_FALSE(held[later]->ClosedByServer(0)) << gone << " " << later;
     }
     newcomer->ReadToClose();
-    wait_for_open(3);
+    wait_for_open(held.size() - 1);
     held[gone] = Connect();
-    held[gone]->Send("GET /echo HTTP/1.1\r\nHo");  // busy from now on
-    wait_for_open(4);
+    held[gone]->Send(busy);
+    wait_for_open(held.size());
   }
 
-  // All four are in a request (once the server has read what the last one
+  // All four have a whole head (once the server has read what the last one
   // sent): the next one is refused.
-  std::this_thread::sleep_for(milliseconds(kSanitized ? 1000 : 200));
+  std::this_thread::sleep_for(settle);
   auto refused = Connect();
   EXPECT_EQ(refused->ReadToClose(),
             "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
-  // The request under way goes on undisturbed.
-  held[3]->Send("st: x\r\n\r\n");
-  EXPECT_EQ(held[3]->ReadResponse().Status, 200);
+  // The requests under way go on undisturbed.
+  for (auto& connection : held) {
+    connection->Send("cd");
+    EXPECT_EQ(connection->ReadResponse().Status, 200);
+  }
 }
 
 // A connection that sends nothing is closed after the first-byte deadline,

@@ -257,7 +257,7 @@ TEST(HttpServer, StartsAndStopsFromOtherThreadsAndReportsABusyPort) {
   ASSERT_TRUE(server.Active());
   const int port = server.Port();
   auto first = TTestConnection::Plain(port);
-  first->Send("GET /echo HTTP/1.1\r\n\r\n");
+  first->Send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_EQ(first->ReadResponse().Status, 200);
   first.reset();
 
@@ -281,7 +281,7 @@ TEST(HttpServer, StartsAndStopsFromOtherThreadsAndReportsABusyPort) {
   second.Start();  // the port is free again
   EXPECT_TRUE(second.Active());
   auto connection = TTestConnection::Plain(port);
-  connection->Send("GET /echo HTTP/1.1\r\n\r\n");
+  connection->Send("GET /echo HTTP/1.1\r\nHost: x\r\n\r\n");
   EXPECT_EQ(connection->ReadResponse().Status, 200);
   connection.reset();  // an idle keep-alive connection would hold Stop() until it times out
   second.Stop();

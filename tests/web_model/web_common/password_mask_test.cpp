@@ -36,6 +36,10 @@ TEST(RemovePasswordDataTest, MasksEveryPasswordMember) {
       {R"([{"data":{"password":"p"}},{"pwd":"q"}])",
        R"([{"data":{"password":"***"}},{"pwd":"***"}])"},
       {R"({"парола_pwd":"тайна"})", R"({"парола_pwd":"***"})"},
+      // "passwd" too, in any case, nested, and with its name escaped.
+      {R"({"passwd":"a","user":{"PassWD":"b","x":[{"old_passwd":1}]}})",
+       R"({"passwd":"***","user":{"PassWD":"***","x":[{"old_passwd":***}]}})"},
+      {R"({"pass\u0077d":"c","pa\u0073swd":"d"})", R"({"pass\u0077d":"***","pa\u0073swd":"***"})"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TKavetWebCommon::RemovePasswordData(c.content), c.masked) << c.content;
@@ -89,7 +93,10 @@ TEST(RemovePasswordDataTest, MasksEveryFormAClientCanSend) {
       {"PWD=a,b}c\"d&x=1", "PWD=***&x=1"},
       {"pass%77ord=x&user%5BPassword%5D=y&note=1", "pass%77ord=***&user%5BPassword%5D=***&note=1"},
       {"user[password]=x", "user[password]=***"},
-      {"/login?dbAlias=2&pwd=x HTTP/1.1", "/login?dbAlias=2&pwd=*** HTTP/1.1"},
+      // A form value runs to the next "&", white space included.
+      {"/login?dbAlias=2&pwd=x HTTP/1.1", "/login?dbAlias=2&pwd=***"},
+      {"currentPassword=open secret&passwd=two words\r\nthree&x=1",
+       "currentPassword=***&passwd=***&x=1"},
       {"{\"pas\\u0077d\":\"x\"}", "{\"pas\\u0077d\":\"***\"}"},
       {"password: hunter2\r\nnext", "password: ***\r\nnext"},
       // Mixed quotes do not hide one another's members.

@@ -1,0 +1,46 @@
+#include "gateway/log/log_escape.h"
+
+#include "platform/rtl/format.h"
+
+namespace kavet {
+
+namespace {
+
+bool IsC0OrDelete(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// The UTF-8 form of U+0080 to U+009F: C2 80 to C2 9F.
+bool IsC1At(std::string_view text, size_t pos) {
+  return static_cast<unsigned char>(text[pos]) == 0xC2 && pos + 1 < text.size() &&
+         static_cast<unsigned char>(text[pos + 1]) >= 0x80 &&
+         static_cast<unsigned char>(text[pos + 1]) <= 0x9F;
+}
+
+}  // namespace
+
+std::string EscapeControlCharacters(std::string_view Text) {
+  std::string escaped;
+  escaped.reserve(Text.size());
+  for (size_t pos = 0; pos < Text.size(); ++pos) {
+    const auto c = static_cast<unsigned char>(Text[pos]);
+    if (c == '\r' && pos + 1 < Text.size() && Text[pos + 1] == '\n') {
+      escaped += '|';
+      ++pos;
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\t') {
+      escaped += "\\t";
+    } else if (IsC0OrDelete(c)) {
+      escaped += rtl::Format("\\x%.2x", static_cast<unsigned>(c));
+    } else if (IsC1At(Text, pos)) {
+      const auto code = static_cast<unsigned char>(Text[++pos]);
+      escaped += rtl::Format("\\u%.4x", static_cast<unsigned>(code));
+    } else {
+      escaped += Text[pos];
+    }
+  }
+  return escaped;
+}
+
+}  // namespace kavet
