@@ -95,16 +95,6 @@ void RunInSectionAndWait(const std::function<void()>& Work) {
   done.get_future().get();
 }
 
-// The section's queue, run by a worker: for a thread that holds the
-// section but must not wait (an I/O thread). Run here when the server
-// takes no more work, which happens only while it stops, when nothing
-// waits in the queue any more.
-void RunQueuedOnWorker(const web::TWebResponse& Response) {
-  if (!Response.RunOnWorker([] { g_request_section.RunQueued(); })) {
-    g_request_section.RunQueued();
-  }
-}
-
 }  // namespace
 
 // One request from the lock on: what the section makes of it, and the
@@ -202,13 +192,31 @@ web::TWebFinishProc AnswerOf(TLocked Locked) {
 // request held, its body too, is freed with it), then the requests queued
 // meanwhile run in turn.
 void LeaveSection(TLocked Locked, web::TWebDeferral Deferral) {
-  const bool idle = g_request_section.ReleaseIfIdle();
-  Deferral.FinishHere(AnswerOf(std::move(Locked)));
-  if (!idle) g_request_section.RunQueued();
+  if (g_request_section.ReleaseIfIdle()) {
+    Deferral.FinishHere(AnswerOf(std::move(Locked)));
+    return;
+  }
+  {
+    const web::TMoreWorkHere queue_next;
+    Deferral.FinishHere(AnswerOf(std::move(Locked)));
+  }
+  g_request_section.RunQueued();
+}
+
+// The processor of a request whose input is parsed, on a worker, with the
+// section held; false when the server stops and takes no more work (the
+// request then goes without an answer).
+bool HandToWorker(TLocked Locked, const web::TWebDeferral& Deferral) {
+  return Deferral.RunOnWorker([Locked = std::move(Locked), Deferral]() mutable {
+    Locked->ProcessLocked();
+    LeaveSection(std::move(Locked), std::move(Deferral));
+  });
 }
 
 // A queued request's turn, on the thread that holds the section.
 void RunTurn(TLocked Locked, web::TWebDeferral Deferral, TSerialExecutor::TTurn Turn) {
+  // More turns follow this one's answer: no watch for the next request.
+  const web::TMoreWorkHere queue_next;
   if (Turn == TSerialExecutor::TTurn::Cancelled) {
     // Sent from here: the server stops next and takes no more work.
     g_cancelled.fetch_add(1, std::memory_order_relaxed);
@@ -225,8 +233,19 @@ void RunTurn(TLocked Locked, web::TWebDeferral Deferral, TSerialExecutor::TTurn 
     Locked->LogLine("Not run: the client has gone", ElapsedMilliseconds(Locked->Started));
     return;
   }
-  Locked->RunLocked();
-  Deferral.FinishHere(AnswerOf(std::move(Locked)));
+  if (!web::OnIoThread()) {
+    Locked->RunLocked();
+    Deferral.FinishHere(AnswerOf(std::move(Locked)));
+    return;
+  }
+  // An I/O thread runs the queue as far as the next server call: a refused
+  // input is answered here; a processor goes to a worker with the section,
+  // held, and the rest of the queue.
+  if (!Locked->ParseLocked()) {
+    Deferral.FinishHere(AnswerOf(std::move(Locked)));
+    return;
+  }
+  if (HandToWorker(std::move(Locked), Deferral)) TSerialExecutor::HandedOn();
 }
 
 }  // namespace
@@ -304,21 +323,22 @@ void TKavetWebRequestHandler::EnterSectionOnIoThread(std::shared_ptr<TLockedRequ
   // The input and its parse are made here, and a refused input is answered
   // at once; the processor may wait for the server, so it runs on a worker,
   // which the section is handed to, held.
+  web::TWebDeferral deferral;
   if (!Locked->ParseLocked()) {
-    if (!g_request_section.ReleaseIfIdle()) RunQueuedOnWorker(Response);
-    Locked->Answer(Response);
-    return;
+    if (g_request_section.ReleaseIfIdle()) {
+      Locked->Answer(Response);
+      return;
+    }
+    // Requests came in meanwhile: this answer goes out first, then this
+    // thread runs them as far as the next server call.
+    deferral = Response.Defer();
+    deferral.FinishHere(AnswerOf(std::move(Locked)));
+  } else {
+    deferral = Response.Defer();
+    if (HandToWorker(std::move(Locked), deferral)) return;
+    // The server stops: the request goes without an answer.
   }
-  web::TWebDeferral deferral = Response.Defer();
-  const bool handed = deferral.RunOnWorker([Locked, deferral]() mutable {
-    Locked->ProcessLocked();
-    LeaveSection(std::move(Locked), std::move(deferral));
-  });
-  if (!handed) {
-    // The server stops: the request goes without an answer, and the section
-    // is let go (nothing waits in it by now).
-    if (!g_request_section.ReleaseIfIdle()) g_request_section.RunQueued();
-  }
+  if (!g_request_section.ReleaseIfIdle()) g_request_section.RunQueued();
 }
 
 void TKavetWebRequestHandler::QueueForSection(std::shared_ptr<TLockedRequest> Locked,
@@ -334,12 +354,7 @@ void TKavetWebRequestHandler::QueueForSection(std::shared_ptr<TLockedRequest> Lo
   auto turn = [Locked = std::move(Locked), deferral](TSerialExecutor::TTurn Turn) mutable {
     RunTurn(std::move(Locked), std::move(deferral), Turn);
   };
-  if (!web::OnIoThread()) {
-    g_request_section.Post(std::move(turn));
-  } else if (g_request_section.Enqueue(std::move(turn))) {
-    // Freed meanwhile: the queue, this request first, runs on a worker.
-    RunQueuedOnWorker(Response);
-  }
+  g_request_section.Post(std::move(turn));
 }
 
 bool TKavetWebRequestHandler::StopSection(std::chrono::milliseconds Grace,

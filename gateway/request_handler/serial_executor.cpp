@@ -5,6 +5,13 @@
 
 namespace kavet {
 
+namespace {
+// Set by a job run by RunQueued on this thread that handed the executor on.
+thread_local bool t_handed_on = false;
+}  // namespace
+
+void TSerialExecutor::HandedOn() noexcept { t_handed_on = true; }
+
 bool TSerialExecutor::TryAcquire() {
   std::lock_guard lock(mutex_);
   if (taken_ || closed_ || !queue_.empty()) return false;
@@ -38,31 +45,31 @@ void TSerialExecutor::RunQueued() {
       job = std::move(queue_.front());
       queue_.pop_front();
     }
+    t_handed_on = false;
     try {
       job(TTurn::Run);
     } catch (...) {
       if (!failure) failure = std::current_exception();
     }
+    if (std::exchange(t_handed_on, false)) break;  // another thread holds it now
   }
   if (failure) std::rethrow_exception(failure);
 }
 
 void TSerialExecutor::Post(TJob Job) {
-  if (Enqueue(std::move(Job))) RunQueued();
-}
-
-bool TSerialExecutor::Enqueue(TJob Job) {
   {
-    std::lock_guard lock(mutex_);
-    if (!closed_) {
-      queue_.push_back(std::move(Job));
-      if (taken_) return false;
-      taken_ = true;
-      return true;
+    std::unique_lock lock(mutex_);
+    if (closed_) {
+      lock.unlock();
+      Job(TTurn::Cancelled);
+      return;
     }
+    queue_.push_back(std::move(Job));
+    if (taken_) return;
+    // Free: this thread runs the queue, this job first.
+    taken_ = true;
   }
-  Job(TTurn::Cancelled);
-  return false;
+  RunQueued();
 }
 
 void TSerialExecutor::Close() {

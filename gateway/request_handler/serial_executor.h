@@ -46,10 +46,11 @@ class TSerialExecutor {
   // thread takes it and runs the job (and whatever comes meanwhile) before
   // it returns. When it is closed, the job is cancelled here and now.
   void Post(TJob Job);
-  // Queues the job like Post, but runs nothing here: true when the
-  // executor was free and the caller now holds it, to run the queue
-  // (RunQueued) or hand it to a thread that will.
-  bool Enqueue(TJob Job);
+
+  // Called by a job that has handed the executor, held, to another thread
+  // (which runs the rest of the queue): the RunQueued that runs the job
+  // returns after it, giving nothing up.
+  static void HandedOn() noexcept;
 
   // Closes the executor: the queued jobs are cancelled on this thread, and
   // every job posted from now on as it comes; a job that runs goes on.

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/dbx/answer_spin.h"
 #include "platform/dbx/dbx_errors.h"
 #include "platform/dbx/host_lookup.h"
 #include "platform/rtl/format.h"
@@ -181,18 +180,13 @@ void TFrameChannel::Send(const TFrame& frame, TDeadline deadline) {
 }
 
 ssize_t TFrameChannel::SpinRead(std::uint8_t* chunk, std::size_t size) {
-  const auto until = std::chrono::steady_clock::now() + TAnswerSpin::kSpinTime;
-  do {
-    TAnswerSpin::Relax();
-    const ssize_t n = ::recv(fd_, chunk, size, MSG_DONTWAIT);
-    if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-      spin_.Caught();
-      return n;
-    }
-  } while (std::chrono::steady_clock::now() < until && !IsShutdown());
-  spin_.Missed();
-  errno = EAGAIN;
-  return -1;
+  ssize_t n = -1;
+  const bool caught = spin_.Look([&] {
+    n = ::recv(fd_, chunk, size, MSG_DONTWAIT);
+    return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || IsShutdown();
+  });
+  if (!caught) errno = EAGAIN;
+  return caught ? n : -1;
 }
 
 TFrame TFrameChannel::Receive(TDeadline deadline) {
@@ -205,10 +199,10 @@ TFrame TFrameChannel::Receive(TDeadline deadline) {
       return std::move(*frame);
     }
     // What has arrived is read at once; otherwise the thread reads on for
-    // a moment while that has paid lately (answer_spin.h), then sleeps in
+    // a moment while that has paid lately (rtl/adaptive_spin.h), then sleeps in
     // poll.
     ssize_t n = ::recv(fd_, chunk, sizeof(chunk), MSG_DONTWAIT);
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && spin_.ShouldSpin()) {
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && spin_.ShouldLook()) {
       n = SpinRead(chunk, sizeof(chunk));
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

@@ -16,9 +16,9 @@
 
 #include <sys/types.h>
 
-#include "platform/dbx/answer_spin.h"
 #include "platform/dbx/transport_filter.h"
 #include "platform/dbx/wire_frame.h"
+#include "platform/rtl/adaptive_spin.h"
 
 namespace dbx {
 
@@ -63,7 +63,7 @@ class TFrameChannel {
  private:
   void WriteAll(const std::uint8_t* data, std::size_t size, TDeadline deadline);
   bool WaitFor(short events, TDeadline deadline, const char* what);
-  // Reads on without sleeping for a moment (answer_spin.h); -1 with EAGAIN
+  // Reads on without sleeping for a moment (rtl/adaptive_spin.h); -1 with EAGAIN
   // when nothing came.
   ssize_t SpinRead(std::uint8_t* chunk, std::size_t size);
 
@@ -74,7 +74,7 @@ class TFrameChannel {
   std::mutex receive_mutex_;
   std::vector<std::unique_ptr<TTransportFilter>> filters_;
   TFrameDecoder decoder_;
-  TAnswerSpin spin_;  // under receive_mutex_
+  rtl::TAdaptiveSpin spin_;  // under receive_mutex_
 };
 
 }  // namespace dbx

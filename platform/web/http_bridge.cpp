@@ -92,11 +92,8 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
     Deliver();
   }
 
-  bool RunOnWorker(std::function<void()> job) override {
-    // A deferred answer keeps the pool's shutdown waiting for it; one that
-    // is not deferred lives on the thread serving it, inside the server.
-    return deferred_post_ ? later_.Post(std::move(job)) : workers_.Post(std::move(job));
-  }
+  // Only once deferred: the pool's shutdown waits for the answer.
+  bool RunOnWorker(std::function<void()> job) override { return later_.Post(std::move(job)); }
 
   bool ClientGone() const override { return sink_->ClientGone(); }
 
@@ -107,17 +104,13 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
   TWebResponse Response;
 
  protected:
-  void OnDeferred() override {
-    later_ = workers_.PostLater();
-    deferred_post_ = true;
-  }
+  void OnDeferred() override { later_ = workers_.PostLater(); }
 
  private:
   const TWebModule& module_;
   TAnswerFraming framing_;
   TWorkerPool& workers_;
   std::shared_ptr<THttpAnswerSink> sink_;
-  bool deferred_post_ = false;
 };
 
 }  // namespace

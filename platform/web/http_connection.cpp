@@ -23,6 +23,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/rtl/adaptive_spin.h"
 #include "platform/web/http_bridge.h"
 #include "platform/web/http_response_writer.h"
 #include "platform/web/http_server_core.h"
@@ -303,6 +304,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
       }
       if (!next_here) return;
       ResetForNextRequest();
+      WatchForNextRequest();
       FeedBuffered();
       if (reader_.State() != THttpRequestReader::TState::Complete) {
         GoOnReading();
@@ -346,7 +348,32 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   // threads read the next one.
   void ReadNextRequest() {
     ResetForNextRequest();
+    WatchForNextRequest();
     ReadBuffered();
+  }
+
+  // On a worker that has just written a whole keep-alive answer over plain
+  // TCP: the client's next request often follows within microseconds, and
+  // taking it here, while such looks have paid lately on this thread
+  // (rtl/adaptive_spin.h), serves it without waking an I/O thread and then
+  // a worker. What the look finds is read into the buffer; an end of the
+  // connection is left to the usual read.
+  void WatchForNextRequest() {
+    if constexpr (std::is_same_v<Stream, PlainStream>) {
+      if (OnIoThread() || TMoreWorkHere::Active() || buffer_.size() > 0) return;
+      thread_local rtl::TAdaptiveSpin watch;
+      if (!watch.ShouldLook()) return;
+      ssize_t peeked = -1;
+      const bool caught = watch.Look([&] {
+        char byte = 0;
+        peeked = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return peeked != -1 || (errno != EAGAIN && errno != EWOULDBLOCK);
+      });
+      if (!caught || peeked <= 0) return;
+      const auto space = buffer_.prepare(kReadChunk);
+      const ssize_t n = ::recv(fd_, space.data(), space.size(), MSG_DONTWAIT);
+      if (n > 0) buffer_.commit(static_cast<size_t>(n));
+    }
   }
 
   // The answer is written right here over plain TCP, as far as the socket

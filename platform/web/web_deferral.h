@@ -80,4 +80,17 @@ bool OnIoThread() noexcept;
 // Marks the calling thread as an I/O thread, for as long as it lives.
 void MarkIoThread() noexcept;
 
+// While one lives, the calling thread has other requests to run next (it
+// holds a lock they wait for): an answer it finishes does not keep it
+// watching that answer's connection for the client's next request.
+class TMoreWorkHere {
+ public:
+  TMoreWorkHere() noexcept;
+  ~TMoreWorkHere();
+  TMoreWorkHere(const TMoreWorkHere&) = delete;
+  TMoreWorkHere& operator=(const TMoreWorkHere&) = delete;
+
+  static bool Active() noexcept;
+};
+
 }  // namespace web

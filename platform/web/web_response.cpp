@@ -6,10 +6,15 @@ namespace web {
 
 namespace {
 thread_local bool t_io_thread = false;
+thread_local int t_more_work = 0;
 }  // namespace
 
 bool OnIoThread() noexcept { return t_io_thread; }
 void MarkIoThread() noexcept { t_io_thread = true; }
+
+TMoreWorkHere::TMoreWorkHere() noexcept { ++t_more_work; }
+TMoreWorkHere::~TMoreWorkHere() { --t_more_work; }
+bool TMoreWorkHere::Active() noexcept { return t_more_work > 0; }
 
 void TWebResponse::SetCustomHeader(std::string_view name, std::string value) {
   for (auto& header : CustomHeaders) {
@@ -27,11 +32,6 @@ TWebDeferral TWebResponse::Defer() {
   pending->deferred_ = true;
   pending->OnDeferred();
   return TWebDeferral(std::move(pending));
-}
-
-bool TWebResponse::RunOnWorker(std::function<void()> Job) const {
-  const std::shared_ptr<TWebPendingAnswer> pending = Pending.lock();
-  return pending && pending->RunOnWorker(std::move(Job));
 }
 
 }  // namespace web

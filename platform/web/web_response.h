@@ -3,7 +3,6 @@
 // the status defaults to 200, and without a content type the answer goes out
 // with no Content-Type header at all.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,11 +31,6 @@ struct TWebResponse {
   // the request as handled and returns at once, touching neither the
   // request's response nor raising after it.
   TWebDeferral Defer();
-
-  // Runs Job on one of the server's workers, where it may wait; false, with
-  // Job dropped, when no server stands behind this response or it is
-  // stopping. The answer is not deferred by this.
-  bool RunOnWorker(std::function<void()> Job) const;
 
   // Set by the server when the answer may wait; no part of the answer.
   std::weak_ptr<TWebPendingAnswer> Pending;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/rtl/adaptive_spin.h"
+
 namespace web {
 
 TWorkerPool::TWorkerPool(size_t count) {
@@ -13,12 +15,16 @@ TWorkerPool::TWorkerPool(size_t count) {
 TWorkerPool::~TWorkerPool() { Shutdown(); }
 
 bool TWorkerPool::Post(std::function<void()> job) {
+  bool sleeper = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return false;
     jobs_.push_back(std::move(job));
+    queued_.store(jobs_.size(), std::memory_order_release);
+    sleeper = sleepers_ > 0;
   }
-  wake_.notify_one();
+  // A worker looking for a job takes it without being woken.
+  if (sleeper) wake_.notify_one();
   return true;
 }
 
@@ -60,6 +66,7 @@ void TWorkerPool::Shutdown() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
     dropped.swap(jobs_);
+    queued_.store(0, std::memory_order_release);
   }
   wake_.notify_all();
   for (auto& thread : threads_) {
@@ -72,14 +79,23 @@ void TWorkerPool::Shutdown() {
 }
 
 void TWorkerPool::Run() {
+  rtl::TAdaptiveSpin look;
   for (;;) {
     std::function<void()> job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      if (jobs_.empty() && !stopping_ && look.ShouldLook()) {
+        lock.unlock();
+        look.Look([this] { return queued_.load(std::memory_order_acquire) > 0; });
+        lock.lock();
+      }
+      ++sleepers_;
       wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      --sleepers_;
       if (stopping_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      queued_.store(jobs_.size(), std::memory_order_release);
     }
     try {
       job();

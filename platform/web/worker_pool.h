@@ -2,9 +2,12 @@
 // The threads that run the web module. A connection hands a job over only
 // once its request is complete, so a slow or idle client never holds one;
 // the number of threads bounds how many requests the module serves at once.
-// A worker without a job sleeps until one comes: watching the queue for a
-// while first cost more CPU than the wake-ups it saved (docs/performance.md).
+// A worker without a job looks at the queue for a moment before it sleeps,
+// while such looks have caught a job lately (rtl/adaptive_spin.h): a job
+// handed over on a quiet machine then costs no wake-up, and a busy machine
+// or an idle pool pays next to nothing for the looks.
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -58,6 +61,10 @@ class TWorkerPool {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
+  // The number of jobs queued, for a look without the lock.
+  std::atomic<size_t> queued_{0};
+  // Workers asleep on wake_, who need a notify for a job.
+  size_t sleepers_ = 0;
   bool stopping_ = false;
   size_t later_ = 0;  // under mutex_
   std::condition_variable later_done_;

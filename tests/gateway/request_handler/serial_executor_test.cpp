@@ -103,21 +103,6 @@ TEST(SerialExecutorTest, AJobThatRaisesLeavesTheExecutorFreeAndTheQueueRun) {
   EXPECT_TRUE(executor.ReleaseIfIdle());
 }
 
-TEST(SerialExecutorTest, EnqueueNeverRunsTheJobOnTheCallingThread) {
-  TSerialExecutor executor;
-  using TTurn = TSerialExecutor::TTurn;
-  int ran = 0;
-  // Free: the caller now holds it, and the job waits for whoever runs the queue.
-  ASSERT_TRUE(executor.Enqueue([&ran](TTurn) { ++ran; }));
-  EXPECT_EQ(ran, 0);
-  EXPECT_FALSE(executor.TryAcquire());
-  EXPECT_FALSE(executor.Enqueue([&ran](TTurn) { ++ran; }));
-  std::thread([&executor] { executor.RunQueued(); }).join();
-  EXPECT_EQ(ran, 2);
-  EXPECT_TRUE(executor.TryAcquire());
-  EXPECT_TRUE(executor.ReleaseIfIdle());
-}
-
 TEST(SerialExecutorTest, ClosingCancelsTheWaitingJobsAndLaterOnesWhileTheRunningOneEnds) {
   TSerialExecutor executor;
   using TTurn = TSerialExecutor::TTurn;
