@@ -290,6 +290,14 @@ void TKavetWebRequestHandler::HandleRequest(const web::TWebRequest& Request,
   }
   locked->PrimaryId = std::move(primary_id);
   locked->SecondaryId = std::move(secondary_id);
+  if (Request.GetFieldByName("appId").empty()) {
+    // Refused before any input is built (GetInputJson): that reads only the
+    // request's headers, nothing the lock guards, so the refusal is made
+    // and answered here at once, counted and logged as under the lock.
+    locked->ParseLocked();
+    locked->Answer(Response);
+    return;
+  }
   EnterSection(std::move(locked), Response);
 }
 
