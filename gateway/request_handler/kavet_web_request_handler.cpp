@@ -196,10 +196,7 @@ void LeaveSection(TLocked Locked, web::TWebDeferral Deferral) {
     Deferral.FinishHere(AnswerOf(std::move(Locked)));
     return;
   }
-  {
-    const web::TMoreWorkHere queue_next;
-    Deferral.FinishHere(AnswerOf(std::move(Locked)));
-  }
+  Deferral.Finish(AnswerOf(std::move(Locked)));
   g_request_section.RunQueued();
 }
 
@@ -235,7 +232,8 @@ void RunTurn(TLocked Locked, web::TWebDeferral Deferral, TSerialExecutor::TTurn 
   }
   if (!web::OnIoThread()) {
     Locked->RunLocked();
-    Deferral.FinishHere(AnswerOf(std::move(Locked)));
+    // Sent by another worker while this one goes on with the queue.
+    Deferral.Finish(AnswerOf(std::move(Locked)));
     return;
   }
   // An I/O thread runs the queue as far as the next server call: a refused
