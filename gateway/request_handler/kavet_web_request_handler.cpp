@@ -188,9 +188,10 @@ web::TWebFinishProc AnswerOf(TLocked Locked) {
 }
 
 // Where the holder of the section ends, on a thread that may wait, with its
-// own answer deferred: the answer goes out from here first (what the
-// request held, its body too, is freed with it), then the requests queued
-// meanwhile run in turn.
+// own answer deferred: when nothing waits, the answer goes out from here;
+// otherwise another worker sends it (and frees what the request held, its
+// body too) while this thread runs the requests queued meanwhile, so that
+// no write stands in the serial section.
 void LeaveSection(TLocked Locked, web::TWebDeferral Deferral) {
   if (g_request_section.ReleaseIfIdle()) {
     Deferral.FinishHere(AnswerOf(std::move(Locked)));
@@ -356,7 +357,7 @@ void TKavetWebRequestHandler::QueueForSection(std::shared_ptr<TLockedRequest> Lo
     return;
   }
   // This thread goes back to the other requests; the request runs in its
-  // turn on the thread that holds the section, which also sends its answer.
+  // turn on the thread that holds the section; another worker sends its answer.
   auto turn = [Locked = std::move(Locked), deferral](TSerialExecutor::TTurn Turn) mutable {
     RunTurn(std::move(Locked), std::move(deferral), Turn);
   };

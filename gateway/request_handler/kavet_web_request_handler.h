@@ -17,7 +17,7 @@
 // run on the thread the request came on. A request that finds the lock
 // taken is queued with its answer deferred (web::TWebResponse::Defer), and
 // the thread goes back to other requests; the thread holding the lock runs
-// it in its turn and sends its answer. On one of the HTTP server's I/O
+// it in its turn, and another worker sends its answer. On one of the HTTP server's I/O
 // threads (web::OnIoThread) only the input and its parse run: a refused
 // input is answered there at once, and the processor, which may wait for
 // the application server, runs on a worker that the lock is handed to. A
