@@ -10,6 +10,8 @@
 set -euo pipefail
 build_dir=$(cd "${1:-build-asan}" && pwd)
 runs=${FUZZ_RUNS:-200000}
+# A fixed seed, so that a run is the same run every time (FUZZ_SEED=0: a new one).
+seed=${FUZZ_SEED:-1}
 rss_mb=${FUZZ_RSS_MB:-1024}
 jobs=${JOBS:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,7 +37,7 @@ run_one() {
       echo "== $name ($runs runs, no seed corpus)"
     fi
   } >"$logs/$name.head"
-  "$fuzzer" -runs="$runs" -max_len=65536 -timeout=10 -rss_limit_mb="$rss_mb" \
+  "$fuzzer" -runs="$runs" -seed="$seed" -max_len=65536 -timeout=10 -rss_limit_mb="$rss_mb" \
     -artifact_prefix="$artifacts/$name-" "$work" >"$logs/$name.log" 2>&1 || status=$?
   echo "$status" >"$logs/$name.status"
   rm -rf "$work"
