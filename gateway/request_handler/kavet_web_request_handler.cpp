@@ -1,12 +1,9 @@
 #include "gateway/request_handler/kavet_web_request_handler.h"
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <functional>
-#include <future>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -16,7 +13,7 @@
 #include "gateway/counters/rest_service_perf_data.h"
 #include "gateway/log/request_excerpt.h"
 #include "gateway/log/web_log_manager.h"
-#include "gateway/request_handler/serial_executor.h"
+#include "gateway/request_handler/request_section.h"
 #include "platform/json/json_parser.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/unicode.h"
@@ -28,12 +25,6 @@
 namespace kavet {
 
 namespace {
-
-// The request lock: input building, parsing, processing and rendering run
-// here for the whole process, one request at a time in the order they came.
-// A request that finds it taken waits in its queue without holding a
-// thread; the thread that holds it runs the queued requests in turn.
-TSerialExecutor g_request_section;
 
 // Every piece between the "/", empty ones included (also after a closing "/").
 std::vector<std::string_view> SplitPath(std::string_view path) {
@@ -58,48 +49,11 @@ TWebLogRequest LogRequestOf(const web::TWebRequest& Request) {
   return {Request.RemoteAddr(), Request.UserAgent(), Request.Method(), Request.PathInfo()};
 }
 
-// Requests dropped from the queue because their client had gone, and
-// requests answered 503 because the service stopped before their turn.
-std::atomic<size_t> g_abandoned{0};
-std::atomic<size_t> g_cancelled{0};
-
-constexpr const char* kStoppingMessage = "The service is stopping!";
-
-// Runs Work in the request section and returns when it has run, raising
-// what it raised. The caller waits for its turn: for callers that need the
-// outcome on return.
-void RunInSectionAndWait(const std::function<void()>& Work) {
-  if (g_request_section.TryAcquire()) {
-    std::exception_ptr failure;
-    try {
-      Work();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!g_request_section.ReleaseIfIdle()) g_request_section.RunQueued();
-    if (failure) std::rethrow_exception(failure);
-    return;
-  }
-  std::promise<void> done;
-  g_request_section.Post([&Work, &done](TSerialExecutor::TTurn Turn) {
-    try {
-      if (Turn == TSerialExecutor::TTurn::Cancelled) {
-        throw EKavetWebMethodException(kStoppingMessage);
-      }
-      Work();
-      done.set_value();
-    } catch (...) {
-      done.set_exception(std::current_exception());
-    }
-  });
-  done.get_future().get();
-}
-
 }  // namespace
 
 // One request from the lock on: what the section makes of it, and the
 // answer, the counter and the log line after it.
-struct TKavetWebRequestHandler::TLockedRequest {
+struct TKavetWebRequestHandler::TLockedRequest final : TSectionRequest {
   // The timing starts here.
   TLockedRequest(const web::TWebRequest& Request, const TRouteMethod& Route)
       : Request(Request), Route(Route), Started(std::chrono::steady_clock::now()) {}
@@ -116,10 +70,7 @@ struct TKavetWebRequestHandler::TLockedRequest {
   // What escaped the section, raised again by Answer.
   std::exception_ptr Failure;
 
-  // In the request section, the input and its parse, which never wait:
-  // false when the answer is made already (the input refused, or a
-  // failure), true when the processor is to run. Never raises.
-  bool ParseLocked() noexcept {
+  bool ParseLocked() noexcept override {
     try {
       return ParseInSection(Request, Parser.get(), *Processor, PrimaryId, SecondaryId, ResponseText,
                             RequestText);
@@ -129,9 +80,7 @@ struct TKavetWebRequestHandler::TLockedRequest {
     }
   }
 
-  // In the request section, the processor, which may call the server, and
-  // the envelope's text. Never raises.
-  void ProcessLocked() noexcept {
+  void ProcessLocked() noexcept override {
     try {
       RunProcessorInSection(Request, Parser.get(), *Processor, Route.EntityType, Route.EntityType2,
                             ResponseText);
@@ -140,12 +89,7 @@ struct TKavetWebRequestHandler::TLockedRequest {
     }
   }
 
-  void RunLocked() noexcept {
-    if (ParseLocked()) ProcessLocked();
-  }
-
-  // Out of the section: the response, the counter and the log line.
-  void Answer(web::TWebResponse& Response) {
+  void Answer(web::TWebResponse& Response) override {
     if (Failure) std::rethrow_exception(Failure);
     Response.Content = std::move(ResponseText);
     Response.ContentType = "application/json";
@@ -160,12 +104,21 @@ struct TKavetWebRequestHandler::TLockedRequest {
     LogLine(RequestText, elapsed);
   }
 
-  // The answer of a request whose turn never came: the service stops.
-  void AnswerStopping(web::TWebResponse& Response) {
-    ReturnErrorResponse(Response, 503, kStoppingMessage, TWebResponseError::wreConnectToDb);
+  void AnswerStopping(web::TWebResponse& Response) override {
+    ReturnErrorResponse(Response, 503, kServiceStoppingMessage, TWebResponseError::wreConnectToDb);
     Response.ContentType = "application/json";
     LogLine("Not run: the service is stopping", ElapsedMilliseconds(Started));
   }
+
+  void LogAbandoned() noexcept override {
+    try {
+      LogLine("Not run: the client has gone", ElapsedMilliseconds(Started));
+    } catch (...) {
+      // Logging never fails a request.
+    }
+  }
+
+  size_t BodyBytes() const noexcept override { return Request.RawContent().size(); }
 
   void LogLine(const std::string& Text, int64_t Elapsed) const {
     GetWebLogManager()->LogRequest(
@@ -173,81 +126,6 @@ struct TKavetWebRequestHandler::TLockedRequest {
         rtl::Format("%s [Time=%d ms, ThreadId=%u]", Text, Elapsed, web::CurrentThreadId()));
   }
 };
-
-namespace {
-
-using TLocked = std::shared_ptr<TKavetWebRequestHandler::TLockedRequest>;
-
-// The answer as a finishing step. The step owns the request's section state
-// and frees it as soon as the answer is made, before the answer is sent.
-web::TWebFinishProc AnswerOf(TLocked Locked) {
-  return [Locked = std::move(Locked)](web::TWebResponse& Response) mutable {
-    const TLocked locked = std::move(Locked);
-    locked->Answer(Response);
-  };
-}
-
-// Where the holder of the section ends, on a thread that may wait, with its
-// own answer deferred: when nothing waits, the answer goes out from here;
-// otherwise another worker sends it (and frees what the request held, its
-// body too) while this thread runs the requests queued meanwhile, so that
-// no write stands in the serial section.
-void LeaveSection(TLocked Locked, web::TWebDeferral Deferral) {
-  if (g_request_section.ReleaseIfIdle()) {
-    Deferral.FinishHere(AnswerOf(std::move(Locked)));
-    return;
-  }
-  Deferral.Finish(AnswerOf(std::move(Locked)));
-  g_request_section.RunQueued();
-}
-
-// The processor of a request whose input is parsed, on a worker, with the
-// section held; false when the server stops and takes no more work (the
-// request then goes without an answer).
-bool HandToWorker(TLocked Locked, const web::TWebDeferral& Deferral) {
-  return Deferral.RunOnWorker([Locked = std::move(Locked), Deferral]() mutable {
-    Locked->ProcessLocked();
-    LeaveSection(std::move(Locked), std::move(Deferral));
-  });
-}
-
-// A queued request's turn, on the thread that holds the section.
-void RunTurn(TLocked Locked, web::TWebDeferral Deferral, TSerialExecutor::TTurn Turn) {
-  // More turns follow this one's answer: no watch for the next request.
-  const web::TMoreWorkHere queue_next;
-  if (Turn == TSerialExecutor::TTurn::Cancelled) {
-    // Sent from here: the server stops next and takes no more work.
-    g_cancelled.fetch_add(1, std::memory_order_relaxed);
-    Deferral.FinishHere([Locked = std::move(Locked)](web::TWebResponse& Response) mutable {
-      const TLocked locked = std::move(Locked);
-      locked->AnswerStopping(Response);
-    });
-    return;
-  }
-  if (Deferral.ClientGone()) {
-    // Nobody is left to read the answer: no server call is made for it,
-    // and the connection closes with the deferral.
-    g_abandoned.fetch_add(1, std::memory_order_relaxed);
-    Locked->LogLine("Not run: the client has gone", ElapsedMilliseconds(Locked->Started));
-    return;
-  }
-  if (!web::OnIoThread()) {
-    Locked->RunLocked();
-    // Sent by another worker while this one goes on with the queue.
-    Deferral.Finish(AnswerOf(std::move(Locked)));
-    return;
-  }
-  // An I/O thread runs the queue as far as the next server call: a refused
-  // input is answered here; a processor goes to a worker with the section,
-  // held, and the rest of the queue.
-  if (!Locked->ParseLocked()) {
-    Deferral.FinishHere(AnswerOf(std::move(Locked)));
-    return;
-  }
-  if (HandToWorker(std::move(Locked), Deferral)) TSerialExecutor::HandedOn();
-}
-
-}  // namespace
 
 void TKavetWebRequestHandler::HandleRequest(const web::TWebRequest& Request,
                                             const TRouteMethod& Route,
@@ -297,90 +175,7 @@ void TKavetWebRequestHandler::HandleRequest(const web::TWebRequest& Request,
     locked->Answer(Response);
     return;
   }
-  EnterSection(std::move(locked), Response);
-}
-
-void TKavetWebRequestHandler::EnterSection(std::shared_ptr<TLockedRequest> Locked,
-                                           web::TWebResponse& Response) {
-  if (!g_request_section.TryAcquire()) {
-    QueueForSection(std::move(Locked), Response);
-    return;
-  }
-  if (web::OnIoThread()) {
-    EnterSectionOnIoThread(std::move(Locked), Response);
-    return;
-  }
-  Locked->RunLocked();
-  if (g_request_section.ReleaseIfIdle()) {
-    Locked->Answer(Response);
-    return;
-  }
-  // Requests came in meanwhile: this thread runs them in their turn, after
-  // its own answer.
-  if (web::TWebDeferral deferral = Response.Defer()) {
-    LeaveSection(std::move(Locked), std::move(deferral));
-    return;
-  }
-  g_request_section.RunQueued();
-  Locked->Answer(Response);
-}
-
-void TKavetWebRequestHandler::EnterSectionOnIoThread(std::shared_ptr<TLockedRequest> Locked,
-                                                     web::TWebResponse& Response) {
-  // The input and its parse are made here, and a refused input is answered
-  // at once; the processor may wait for the server, so it runs on a worker,
-  // which the section is handed to, held.
-  web::TWebDeferral deferral;
-  if (!Locked->ParseLocked()) {
-    if (g_request_section.ReleaseIfIdle()) {
-      Locked->Answer(Response);
-      return;
-    }
-    // Requests came in meanwhile: this answer goes out first, then this
-    // thread runs them as far as the next server call.
-    deferral = Response.Defer();
-    deferral.FinishHere(AnswerOf(std::move(Locked)));
-  } else {
-    deferral = Response.Defer();
-    if (HandToWorker(std::move(Locked), deferral)) return;
-    // The server stops: the request goes without an answer.
-  }
-  if (!g_request_section.ReleaseIfIdle()) g_request_section.RunQueued();
-}
-
-void TKavetWebRequestHandler::QueueForSection(std::shared_ptr<TLockedRequest> Locked,
-                                              web::TWebResponse& Response) {
-  web::TWebDeferral deferral = Response.Defer();
-  if (!deferral) {
-    RunInSectionAndWait([&Locked] { Locked->RunLocked(); });
-    Locked->Answer(Response);
-    return;
-  }
-  // This thread goes back to the other requests; the request runs in its
-  // turn on the thread that holds the section; another worker sends its answer.
-  auto turn = [Locked = std::move(Locked), deferral](TSerialExecutor::TTurn Turn) mutable {
-    RunTurn(std::move(Locked), std::move(deferral), Turn);
-  };
-  g_request_section.Post(std::move(turn));
-}
-
-bool TKavetWebRequestHandler::StopSection(std::chrono::milliseconds Grace,
-                                          const std::function<void()>& CutRunning,
-                                          std::chrono::milliseconds AfterCut) {
-  g_request_section.Close();
-  if (g_request_section.WaitIdle(std::chrono::steady_clock::now() + Grace)) return true;
-  CutRunning();
-  return g_request_section.WaitIdle(std::chrono::steady_clock::now() + AfterCut);
-}
-
-void TKavetWebRequestHandler::OpenSection() { g_request_section.Reopen(); }
-
-size_t TKavetWebRequestHandler::CancelledCount() {
-  return g_cancelled.load(std::memory_order_relaxed);
-}
-
-size_t TKavetWebRequestHandler::AbandonedCount() {
-  return g_abandoned.load(std::memory_order_relaxed);
+  GetRequestSection().Enter(std::move(locked), Response);
 }
 
 void TKavetWebRequestHandler::ReturnErrorResponse(web::TWebResponse& Response, int StatusCode,
@@ -396,7 +191,7 @@ void TKavetWebRequestHandler::ProcessRequestLocked(
     TWebRequestProcessorBase& Processor, const std::string& PrimaryId,
     const std::string& SecondaryId, const std::string& EntityType, const std::string& EntityType2,
     std::string& ResponseText, std::string& RequestText) {
-  RunInSectionAndWait([&] {
+  GetRequestSection().RunAndWait([&] {
     ProcessInSection(Request, Parser, Processor, PrimaryId, SecondaryId, EntityType, EntityType2,
                      ResponseText, RequestText);
   });

@@ -13,20 +13,8 @@
 // exception on the road frees everything, releases the lock and leaves to
 // the web module, which answers 500.
 //
-// The lock is a serial executor (serial_executor.h): the steps before it
-// run on the thread the request came on. A request that finds the lock
-// taken is queued with its answer deferred (web::TWebResponse::Defer), and
-// the thread goes back to other requests; the thread holding the lock runs
-// it in its turn, and another worker sends its answer. On one of the HTTP server's I/O
-// threads (web::OnIoThread) only the input and its parse run: a refused
-// input is answered there at once, and the processor, which may wait for
-// the application server, runs on a worker that the lock is handed to. A
-// caller that needs the answer on return waits for its turn instead.
-//
-// At a stop the lock is closed (StopSection): the requests waiting for it
-// are answered 503 without a server call, and the one that runs gets a
-// grace period before its server call is cut. A queued request whose
-// client has gone when its turn comes is dropped without a server call.
+// The lock, and who runs which step on which thread, is the request
+// section's (request_section.h): this file holds what a request does in it.
 
 #include <chrono>
 #include <cstddef>
@@ -94,32 +82,10 @@ struct TKavetWebRequestHandler {
   // non-ASCII characters as they are, or the body as text without one.
   static std::string GetRequestText(const web::TWebRequest& Request, const json::Value* InputJson);
 
-  // Closes the request lock at a stop, once no new connection comes: the
-  // requests waiting for it, and those that come later, are answered 503
-  // "The service is stopping!" without a server call; the one that holds it
-  // gets Grace to end, then CutRunning is called (it shuts the running
-  // call's server connection) and it gets AfterCut more. True when no
-  // request holds the lock by then.
-  static bool StopSection(std::chrono::milliseconds Grace, const std::function<void()>& CutRunning,
-                          std::chrono::milliseconds AfterCut);
-  // Opens it again, for a service started anew.
-  static void OpenSection();
-  // Since the process started: requests answered 503 at a stop, and queued
-  // requests dropped because their client had gone.
-  static size_t CancelledCount();
-  static size_t AbandonedCount();
-
   // One request from the lock on (the handler's own).
   struct TLockedRequest;
 
  private:
-  // Runs the request's section now, or queues it: see the top of the file.
-  static void EnterSection(std::shared_ptr<TLockedRequest> Locked, web::TWebResponse& Response);
-  // The lock taken on an I/O thread: the parse here, the processor on a worker.
-  static void EnterSectionOnIoThread(std::shared_ptr<TLockedRequest> Locked,
-                                     web::TWebResponse& Response);
-  // The lock is taken: the request waits for its turn.
-  static void QueueForSection(std::shared_ptr<TLockedRequest> Locked, web::TWebResponse& Response);
   // The section's two steps: the input and its parse (false, with the 400
   // envelope's text, when the input is refused), then the processor and
   // the envelope's text.

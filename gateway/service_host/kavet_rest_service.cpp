@@ -13,6 +13,7 @@
 #include "gateway/log/web_log_manager.h"
 #include "gateway/processor_factory/web_request_processor_factory.h"
 #include "gateway/request_handler/kavet_web_request_handler.h"
+#include "gateway/request_handler/request_section.h"
 #include "gateway/route_table/web_module_main.h"
 #include "gateway/service_host/kavet_rest_di_initializer.h"
 #include "gateway/service_host/log_file_check.h"
@@ -113,7 +114,7 @@ bool TKavetRESTService::ServiceStart(const TServiceSettings& Settings) {
   GetKavetRESTDiInitializer().RegisterRESTServices();
 
   FStopGraceSec = Settings.StopGraceSec;
-  TKavetWebRequestHandler::OpenSection();
+  GetRequestSection().Reopen();
   if (!FWebBroker->Start()) {
     return false;
   }
@@ -151,8 +152,8 @@ void TKavetRESTService::ServiceStop() {
 }
 
 void TKavetRESTService::StopRequests() {
-  const size_t cancelled_before = TKavetWebRequestHandler::CancelledCount();
-  const bool ended = TKavetWebRequestHandler::StopSection(
+  const size_t cancelled_before = GetRequestSection().CancelledCount();
+  const bool ended = GetRequestSection().Stop(
       std::chrono::seconds(FStopGraceSec),
       [this] {
         LogMessage(
@@ -165,11 +166,11 @@ void TKavetRESTService::StopRequests() {
   if (!ended) {
     LogMessage("Stop: the request under way did not end after its call was cut");
   }
-  if (const size_t cancelled = TKavetWebRequestHandler::CancelledCount() - cancelled_before) {
+  if (const size_t cancelled = GetRequestSection().CancelledCount() - cancelled_before) {
     LogMessage(rtl::Format("Stop: %d waiting requests answered 503 without a server call",
                            static_cast<int>(cancelled)));
   }
-  if (const size_t abandoned = TKavetWebRequestHandler::AbandonedCount()) {
+  if (const size_t abandoned = GetRequestSection().AbandonedCount()) {
     LogMessage(rtl::Format("Requests dropped before their turn because their client had gone: %d",
                            static_cast<int>(abandoned)));
   }

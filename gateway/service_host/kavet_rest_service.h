@@ -49,7 +49,7 @@ class TKavetRESTService {
   void LogMessage(const std::string& Msg);
 
  private:
-  // At a stop, with the listener closed: the request lock (see StopSection).
+  // At a stop, with the listener closed: the request lock (TRequestSection::Stop).
   void StopRequests();
   // False, with the reason logged, when the file holds a value the gateway
   // would misread.

@@ -76,20 +76,30 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
     }
   }
 
-  void Finish(TWebFinishProc finish) override {
-    // Dropped with what it holds when the pool is stopping.
-    later_.Post([self = shared_from_this(), finish = std::move(finish)]() mutable {
-      self->FinishHere(std::move(finish));
-    });
-  }
-
-  void FinishHere(TWebFinishProc finish) override {
+  void FinishHere(TWebFinishProc finish) noexcept override {
     {
       // What the action kept for the answer goes before the request.
       const TWebFinishProc run = std::move(finish);
       module_.FinishResponse(run, Response);
     }
     Deliver();
+  }
+
+  bool FinishOnIdleWorker(TWebFinishProc& finish) override {
+    // Kept here rather than in the job, so that it stays the caller's when
+    // the job cannot be queued.
+    finish_ = std::move(finish);
+    try {
+      std::function<void()> job = [self = shared_from_this()] {
+        self->FinishHere(std::move(self->finish_));
+      };
+      if (later_.PostToIdle(job)) return true;
+    } catch (...) {
+      finish = std::move(finish_);
+      throw;
+    }
+    finish = std::move(finish_);
+    return false;
   }
 
   // Only once deferred: the pool's shutdown waits for the answer.
@@ -111,6 +121,8 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
   TAnswerFraming framing_;
   TWorkerPool& workers_;
   std::shared_ptr<THttpAnswerSink> sink_;
+  // A finishing step on its way to an idle worker.
+  TWebFinishProc finish_;
 };
 
 }  // namespace

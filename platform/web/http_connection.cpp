@@ -47,9 +47,6 @@ constexpr size_t kReadChunk = 8 * 1024;
 // that an answer sent before the close is not lost to a reset.
 constexpr auto kLingerTime = std::chrono::seconds(1);
 constexpr size_t kLingerBytes = 256 * 1024;
-// Requests with a body up to this size are served on the I/O thread that
-// read them.
-constexpr size_t kServeOnIoThreadBytes = 16 * 1024;
 
 // The connection whose request this thread is serving (TConnection::Serve),
 // so that an answer delivered before the module returns is known as one;
@@ -97,6 +94,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   ~TConnection() {
     core_.Idle.Leave(*this, UINT64_MAX);
     Uncount();
+    EndAnswer();
   }
 
   void Start(bool refuse) {
@@ -157,6 +155,15 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
 
   void Uncount() {
     if (counted_.exchange(false)) core_.OpenConnections.fetch_sub(1, std::memory_order_relaxed);
+  }
+
+  // From a request read whole until the connection waits for the next one
+  // or ends: a stop lets the answer go out first (TServerCore::Answering).
+  void BeginAnswer() {
+    if (!std::exchange(answering_, true)) core_.Answering.fetch_add(1, std::memory_order_acq_rel);
+  }
+  void EndAnswer() {
+    if (std::exchange(answering_, false)) core_.Answering.fetch_sub(1, std::memory_order_acq_rel);
   }
 
   // How long a connection may stay silent before its first byte: short, so
@@ -240,6 +247,12 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   }
 
   void ReadMore() {
+    EndAnswer();
+    if (core_.Stopping.load(std::memory_order_acquire) && !reader_.Started()) {
+      // The server stops: no new request is read on this connection.
+      Close();
+      return;
+    }
     const bool waiting = !reader_.HeaderDone();
     const uint64_t wait = ++waits_;
     Tcp().expires_at(deadline_);
@@ -265,8 +278,11 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   // The complete request, counted; no deadline runs while it is served.
   TParsedRequest TakeRequest(bool& keep_alive_allowed) {
     Tcp().expires_never();
+    BeginAnswer();
     ++served_;
-    keep_alive_allowed = served_ < core_.Settings.KeepAliveMaxCount;
+    // At a stop, the answer closes the connection.
+    keep_alive_allowed = served_ < core_.Settings.KeepAliveMaxCount &&
+                         !core_.Stopping.load(std::memory_order_acquire);
     return reader_.TakeRequest();
   }
 
@@ -277,7 +293,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   void Dispatch() {
     bool keep_alive_allowed = true;
     TParsedRequest request = TakeRequest(keep_alive_allowed);
-    if (!OnIoThread() || request.Body.size() <= kServeOnIoThreadBytes) {
+    if (!OnIoThread() || request.Body.size() <= kIoThreadBodyBytes) {
       Serve(std::move(request), keep_alive_allowed);
       return;
     }
@@ -311,7 +327,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
         return;
       }
       request = TakeRequest(keep_alive_allowed);
-      if (OnIoThread() && request.Body.size() > kServeOnIoThreadBytes) {
+      if (OnIoThread() && request.Body.size() > kIoThreadBodyBytes) {
         auto job = [self = this->shared_from_this(), request = std::move(request),
                     keep_alive_allowed]() mutable {
           self->Serve(std::move(request), keep_alive_allowed);
@@ -430,6 +446,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   // sending side is shut first, then what the client still sends is read
   // and dropped for a short while before the socket closes.
   void Close() {
+    EndAnswer();
     if (closing_) return;
     closing_ = true;
     Tcp().expires_after(kLingerTime);
@@ -478,6 +495,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   bool refuse_ = false;
   bool continue_sent_ = false;
   bool closing_ = false;
+  bool answering_ = false;
   const int fd_;
 };
 

@@ -10,6 +10,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <future>
@@ -124,6 +125,9 @@ class TListener : public std::enable_shared_from_this<TListener> {
 
 namespace {
 
+// How long a stop waits for the answers to the requests already read.
+constexpr auto kStopAnswerTime = std::chrono::seconds(3);
+
 // The system's own cap on a listen queue; asking for more is silently cut
 // to it, asking for less leaves connections refused under a burst.
 int SystemListenBacklog() {
@@ -226,9 +230,21 @@ void THttpServer::CloseListener() {
 void THttpServer::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!core_) return;
-  // No new connections; then the requests under way finish while queued ones
-  // are dropped; then the connections go with the I/O.
+  // No new connections, and no new request on those open: the ones that
+  // wait for a request are closed, and the answer to a request already read
+  // closes its connection. Those answers go out before the I/O ends, within
+  // a bound: the workers run dry (an answer finished on a worker or put off
+  // to one included), and the last bytes are written. Then the connections
+  // go with the I/O.
   CloseListener();
+  core_->Stopping.store(true, std::memory_order_release);
+  core_->Idle.CloseAll();
+  const auto deadline = std::chrono::steady_clock::now() + kStopAnswerTime;
+  core_->Workers.Drain(deadline);
+  while (core_->Answering.load(std::memory_order_acquire) > 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   core_->Workers.Shutdown();
   for (auto& loop : core_->Ios) loop->stop();
   for (auto& thread : io_threads_) thread.join();

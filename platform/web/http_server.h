@@ -91,9 +91,11 @@ class THttpServer {
   // Closes the listener: no new connections, while the open ones are still
   // served. Stop finishes the job. Does nothing when inactive.
   void StopAccepting();
-  // Closes the listener and every connection; requests the module is
-  // serving are finished first, requests not yet started are dropped. Does
-  // nothing when inactive.
+  // Closes the listener and every connection. Every request read whole is
+  // answered first, and its answer closes the connection (a few seconds at
+  // most are given to that: an answer still open after them is dropped);
+  // connections waiting for a request are closed at once. Does nothing
+  // when inactive.
   void Stop();
 
   bool Active() const;

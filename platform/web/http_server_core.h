@@ -32,6 +32,12 @@ struct TServerCore {
   std::optional<boost::asio::ssl::context> Tls;
   TWorkerPool Workers;
   std::atomic<size_t> OpenConnections{0};
+  // Set at a stop: a connection reads no new request, and the answer to a
+  // request already read closes it.
+  std::atomic<bool> Stopping{false};
+  // Connections with a request read whole and its answer not yet written:
+  // a stop waits for them before the I/O ends.
+  std::atomic<size_t> Answering{0};
   // Connections waiting for a request's first byte, to make room when full.
   TIdleConnections Idle;
   // One event loop per I/O thread, each run by its thread alone, so that a

@@ -7,8 +7,16 @@ namespace web::detail {
 
 void TIdleConnections::Enter(TIdleConnection& connection, std::weak_ptr<TIdleConnection> self,
                              uint64_t wait) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (connection.listed_ || connection.chosen_ || wait <= connection.ended_) return;
+  if (closing_all_) {
+    const std::shared_ptr<TIdleConnection> closed = self.lock();
+    if (!closed) return;
+    connection.chosen_ = true;
+    lock.unlock();
+    closed->CloseForRoom();
+    return;
+  }
   connection.self_ = std::move(self);
   connection.listed_ = true;
   connection.prev_ = tail_;
@@ -49,6 +57,15 @@ bool TIdleConnections::CloseOldest() {
   if (!oldest) return false;
   oldest->CloseForRoom();
   return true;
+}
+
+void TIdleConnections::CloseAll() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_all_ = true;
+  }
+  while (CloseOldest()) {
+  }
 }
 
 void TIdleConnections::Unlink(TIdleConnection& connection) {

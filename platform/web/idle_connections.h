@@ -57,11 +57,15 @@ class TIdleConnections {
   bool Wake(TIdleConnection& connection, uint64_t wait);
   // Closes the connection that has waited longest; false when none waits.
   bool CloseOldest();
+  // At a stop: closes every connection that waits, and from now on each
+  // one that comes to wait.
+  void CloseAll();
 
  private:
   void Unlink(TIdleConnection& connection);
 
   std::mutex mutex_;
+  bool closing_all_ = false;
   TIdleConnection* head_ = nullptr;  // the oldest
   TIdleConnection* tail_ = nullptr;
 };

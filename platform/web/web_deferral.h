@@ -5,6 +5,7 @@
 // answer is sent when the deferral is finished. The connection reads no
 // further meanwhile, so pipelined requests are still answered in order.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -22,17 +23,18 @@ class TWebPendingAnswer {
  public:
   virtual ~TWebPendingAnswer() = default;
 
-  // Called once the action has deferred the answer: runs Finish on one of
-  // the server's workers, with the module's handling of an exception (the
-  // "*Exception in thread" line and a bare 500), and sends the response.
-  // When the server has stopped meanwhile, Finish never runs and the
-  // connection closes without an answer.
-  virtual void Finish(TWebFinishProc Finish) = 0;
-  // The same on the calling thread, which sends the answer as far as the
-  // socket takes it without waiting; for a thread that may run the module.
-  virtual void FinishHere(TWebFinishProc Finish) = 0;
+  // Called once the action has deferred the answer. Runs Finish on the
+  // calling thread, with the module's handling of an exception (the
+  // "*Exception in thread" line and a bare 500), and sends the answer as
+  // far as the socket takes it without waiting.
+  virtual void FinishHere(TWebFinishProc Finish) noexcept = 0;
+  // Takes Finish and runs it as FinishHere does on one of the server's
+  // workers that is free at once; false, with Finish left to the caller,
+  // when none is, or when the server stops. May raise, leaving Finish to
+  // the caller as well.
+  virtual bool FinishOnIdleWorker(TWebFinishProc& Finish) = 0;
   // Runs Job on one of the server's workers, where it may wait (for another
-  // server, say); false, with Job dropped, when the server is stopping.
+  // server, say); false, with Job dropped, when the server stops. May raise.
   virtual bool RunOnWorker(std::function<void()> Job) = 0;
   // True once the client has closed or reset its connection: nobody is
   // left to read the answer.
@@ -52,6 +54,7 @@ class TWebPendingAnswer {
 // What an action holds while its answer waits: finish it exactly once, from
 // any thread. An empty deferral means that the caller needs the answer on
 // return. One dropped unfinished closes the connection without an answer.
+// Nothing here raises: an answer always has a way out.
 class TWebDeferral {
  public:
   TWebDeferral() = default;
@@ -59,18 +62,42 @@ class TWebDeferral {
       : pending_(std::move(Pending)) {}
 
   explicit operator bool() const { return pending_ != nullptr; }
-  void Finish(TWebFinishProc Finish) { Take()->Finish(std::move(Finish)); }
-  void FinishHere(TWebFinishProc Finish) { Take()->FinishHere(std::move(Finish)); }
-  bool RunOnWorker(std::function<void()> Job) const {
-    return pending_->RunOnWorker(std::move(Job));
+  // Finishes the answer on this thread.
+  void FinishHere(TWebFinishProc Finish) noexcept { Take()->FinishHere(std::move(Finish)); }
+  // Finishes it on a worker that is free now, so that this thread goes on
+  // at once; here when no worker is free (the answer then waits for
+  // nothing but this thread, never behind the work this thread goes on
+  // with), or when handing it over fails.
+  void FinishElsewhere(TWebFinishProc Finish) noexcept {
+    const std::shared_ptr<TWebPendingAnswer> pending = Take();
+    try {
+      if (pending->FinishOnIdleWorker(Finish)) return;
+    } catch (...) {
+      // Finish stays ours: it is finished here.
+    }
+    pending->FinishHere(std::move(Finish));
+  }
+  // Runs Job on a worker; false when the server stops or the job could not
+  // be handed over (the job is then dropped; the deferral stays open).
+  bool RunOnWorker(std::function<void()> Job) const noexcept {
+    try {
+      return pending_->RunOnWorker(std::move(Job));
+    } catch (...) {
+      return false;
+    }
   }
   bool ClientGone() const { return pending_->ClientGone(); }
 
  private:
-  std::shared_ptr<TWebPendingAnswer> Take() { return std::move(pending_); }
+  std::shared_ptr<TWebPendingAnswer> Take() noexcept { return std::move(pending_); }
 
   std::shared_ptr<TWebPendingAnswer> pending_;
 };
+
+// Requests with a body up to this size may be served on the I/O thread
+// that read them; a larger body is decoded and parsed on a worker only, so
+// that the other connections of that thread never wait for it.
+constexpr size_t kIoThreadBodyBytes = 16 * 1024;
 
 // Whether the calling thread is one of the HTTP server's I/O threads. They
 // run a small request's action themselves, so that an answer made at once

@@ -1,5 +1,6 @@
 #include "platform/web/worker_pool.h"
 
+#include <thread>
 #include <utility>
 
 #include "platform/rtl/adaptive_spin.h"
@@ -28,6 +29,31 @@ bool TWorkerPool::Post(std::function<void()> job) {
   return true;
 }
 
+bool TWorkerPool::PostToIdle(std::function<void()>& job) {
+  bool sleeper = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_ || busy_ + jobs_.size() >= threads_.size()) return false;
+    jobs_.push_back(std::move(job));
+    queued_.store(jobs_.size(), std::memory_order_release);
+    sleeper = sleepers_ > 0;
+  }
+  if (sleeper) wake_.notify_one();
+  return true;
+}
+
+bool TWorkerPool::Drain(std::chrono::steady_clock::time_point Deadline) {
+  // Asked once, at a stop: a short poll costs the road of a request nothing.
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (jobs_.empty() && busy_ == 0 && later_ == 0) return true;
+    }
+    if (std::chrono::steady_clock::now() >= Deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 TWorkerPool::TLaterPost::TLaterPost(TWorkerPool& pool) : pool_(&pool) {
   std::lock_guard<std::mutex> lock(pool_->mutex_);
   ++pool_->later_;
@@ -48,6 +74,10 @@ TWorkerPool::TLaterPost::~TLaterPost() { Release(); }
 
 bool TWorkerPool::TLaterPost::Post(std::function<void()> job) const {
   return pool_ != nullptr && pool_->Post(std::move(job));
+}
+
+bool TWorkerPool::TLaterPost::PostToIdle(std::function<void()>& job) const {
+  return pool_ != nullptr && pool_->PostToIdle(job);
 }
 
 void TWorkerPool::TLaterPost::Release() {
@@ -80,10 +110,13 @@ void TWorkerPool::Shutdown() {
 
 void TWorkerPool::Run() {
   rtl::TAdaptiveSpin look;
+  bool ran = false;
   for (;;) {
     std::function<void()> job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
+      // Counted down here, under the lock the loop takes anyway.
+      if (std::exchange(ran, false)) --busy_;
       if (jobs_.empty() && !stopping_ && look.ShouldLook()) {
         lock.unlock();
         look.Look([this] { return queued_.load(std::memory_order_acquire) > 0; });
@@ -96,6 +129,8 @@ void TWorkerPool::Run() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
       queued_.store(jobs_.size(), std::memory_order_release);
+      ++busy_;
+      ran = true;
     }
     try {
       job();

@@ -8,6 +8,7 @@
 // or an idle pool pays next to nothing for the looks.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -27,6 +28,12 @@ class TWorkerPool {
 
   // Queues a job; false once the pool is stopping (the job is dropped).
   bool Post(std::function<void()> job);
+  // Queues a job only when a worker is free to take it at once (none runs
+  // a job, and the queue does not claim it); false, with the job left to
+  // the caller, otherwise or once the pool is stopping. For work that
+  // should not wait behind the caller's own: the caller does it itself
+  // when this says no.
+  bool PostToIdle(std::function<void()>& job);
 
   // Lets a job be posted later from any thread (the rest of an answer
   // finished elsewhere). Shutdown waits until every one of these is gone,
@@ -42,12 +49,20 @@ class TWorkerPool {
 
     // False when the pool is stopping (the job is dropped).
     bool Post(std::function<void()> job) const;
+    // As TWorkerPool::PostToIdle.
+    bool PostToIdle(std::function<void()>& job) const;
 
    private:
     void Release();
     TWorkerPool* pool_ = nullptr;
   };
   TLaterPost PostLater() { return TLaterPost(*this); }
+
+  // Waits, until Deadline at the latest, for the pool to run dry: no job
+  // queued or running and no later post held (every answer finished
+  // elsewhere has been sent). Jobs are still taken meanwhile, those that
+  // running jobs and later posts add among them. True when it ran dry.
+  bool Drain(std::chrono::steady_clock::time_point Deadline);
 
   // Lets the jobs under way finish, drops the queued ones, joins the
   // threads and waits for the later posts. Called again, does nothing.
@@ -65,6 +80,8 @@ class TWorkerPool {
   std::atomic<size_t> queued_{0};
   // Workers asleep on wake_, who need a notify for a job.
   size_t sleepers_ = 0;
+  // Workers running a job (under mutex_).
+  size_t busy_ = 0;
   bool stopping_ = false;
   size_t later_ = 0;  // under mutex_
   std::condition_variable later_done_;

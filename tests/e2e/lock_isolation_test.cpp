@@ -4,7 +4,8 @@
 // missing path id's 404, a refused charset) go out at once, and the waiting
 // requests are answered one after the other once the call returns. A
 // queued request whose client has gone makes no server call, and a stop
-// ends within its grace period whatever the hung call does.
+// ends within its grace period whatever the hung call does, after every
+// request it has read is answered.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dbx/dbx_server.h"
@@ -266,6 +268,77 @@ TEST_F(StopWhileFrozenTest, EndsWithinTheGraceAndAnswersTheWaiting503) {
       << log;
   EXPECT_NE(log.find("GetSalaryDate"), std::string::npos) << "the performance summary";
   EXPECT_NE(log.find("*** Service stopped"), std::string::npos);
+}
+
+// A stop while the requests queued behind a call make their own calls one
+// after the other: whatever the number of workers and wherever the stop
+// falls, every client that sent a request reads an answer, 200 when its
+// call was made and 503 when its turn had not come, and none sees its
+// connection close bare (it might retry a change that was made).
+TEST(StopWithFewWorkersTest, EveryClientThatSentARequestReadsAnAnswer) {
+  constexpr int kClients = 6;
+  constexpr int kRounds = 20;
+  const std::string made = std::string("200 ") + kSalaryDateAnswer;
+  const std::string stopping =
+      R"(503 {"result":"error","data":{"code":4,"message":"The service is stopping!"}})";
+  for (int workers : {1, 2}) {
+    int stopped_between = 0;  // rounds whose stop fell between two calls
+    for (int round = 0; round < kRounds; ++round) {
+      SCOPED_TRACE(std::to_string(workers) + " workers, round " + std::to_string(round));
+      std::atomic<int> calls{0};
+      TLiveGatewayOptions options;
+      options.Env = {"KAVET_HTTP_WORKERS=" + std::to_string(workers), "KAVET_STOP_GRACE_SEC=5"};
+      TLiveGateway gateway(std::move(options));
+      ASSERT_GT(gateway.Port(), 0);
+      ASSERT_EQ(gateway.Send("GET", "/salarydate?dbAlias=1").Status, 200);
+      // Each call takes a little while, another one each round, and the stop
+      // falls at another point of the queue.
+      const auto call_time = std::chrono::milliseconds(20 + round % 5 * 10);
+      const auto stop_after = std::chrono::milliseconds(round * 11 % 120);
+      gateway.Simulator().SetMethod(kSalaryDate, [&calls, call_time](dbx::TServerCall& Call) {
+        ++calls;
+        std::this_thread::sleep_for(call_time);
+        Call.Out(0).SetDateTime(45382.0);
+      });
+
+      std::vector<std::string> outcomes(kClients, "closed");
+      std::atomic<int> sent{0};
+      std::vector<std::thread> clients;
+      for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&, i] {
+          try {
+            auto connection = web::test::TTestConnection::Plain(gateway.Port());
+            connection->Send(SalaryDateRequest());
+            ++sent;
+            const auto response = connection->ReadResponse();
+            outcomes[i] = std::to_string(response.Status) + " " + response.Body;
+          } catch (const std::exception&) {
+            // Closed without an answer.
+          }
+        });
+      }
+      for (int i = 0; i < 1000 && sent.load() < kClients; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ASSERT_TRUE(GatewayHasReadAll(gateway.Port()));
+      std::this_thread::sleep_for(stop_after);
+      EXPECT_EQ(gateway.Stop(), 0) << gateway.GatewayStderr();
+      for (auto& client : clients) client.join();
+
+      int answered_made = 0;
+      for (const std::string& outcome : outcomes) {
+        if (outcome == made) {
+          ++answered_made;
+        } else {
+          EXPECT_EQ(outcome, stopping);
+        }
+      }
+      EXPECT_EQ(answered_made, calls.load()) << "every request whose call was made is answered 200";
+      if (calls.load() > 0 && calls.load() < kClients) ++stopped_between;
+    }
+    // The timings put some stops in the middle of the queue.
+    EXPECT_GT(stopped_between, 0);
+  }
 }
 
 }  // namespace

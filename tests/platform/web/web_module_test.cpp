@@ -224,7 +224,7 @@ TEST(WebModule, AnAnswerFinishedOnAnotherThreadKeepsThePipelinedOrder) {
   EXPECT_EQ(other->ReadResponse().Body, "now");
 
   std::async(std::launch::async, [&first] {
-    first.Finish([](TWebResponse& response) {
+    first.FinishElsewhere([](TWebResponse& response) {
       response.StatusCode = 201;
       response.Content = "first";
     });
@@ -238,7 +238,7 @@ TEST(WebModule, AnAnswerFinishedOnAnotherThreadKeepsThePipelinedOrder) {
   // 500, and the connection goes on.
   TWebDeferral third = site.TakeWaiting();
   ASSERT_TRUE(third);
-  third.Finish([](TWebResponse& response) {
+  third.FinishElsewhere([](TWebResponse& response) {
     response.Content = "partial";
     throw rtl::Exception("late boom");
   });
@@ -253,7 +253,9 @@ TEST(WebModule, AnAnswerFinishedOnAnotherThreadKeepsThePipelinedOrder) {
   EXPECT_TRUE(log[0].ends_with(": late boom")) << log[0];
 }
 
-TEST(WebModule, StoppingTheServerWaitsForAnOpenAnswerAndThenDropsIt) {
+// A stop lets an answer that is still open go out before the connection
+// closes: the client may otherwise retry a change that was made.
+TEST(WebModule, StoppingTheServerWaitsForAnOpenAnswerAndSendsIt) {
   TDeferringSite site;
   auto client = test::TTestConnection::Plain(site.Port());
   client->Send("GET /later HTTP/1.1\r\nHost: a\r\n\r\n");
@@ -262,9 +264,11 @@ TEST(WebModule, StoppingTheServerWaitsForAnOpenAnswerAndThenDropsIt) {
 
   auto stopped = std::async(std::launch::async, [&site] { site.Server().Stop(); });
   EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
-  open.Finish([](TWebResponse& response) { response.Content = "too late"; });
+  open.FinishElsewhere([](TWebResponse& response) { response.Content = "in time"; });
   ASSERT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  EXPECT_EQ(client->ReadToClose(), "");
+  const std::string rest = client->ReadToClose();
+  EXPECT_TRUE(rest.starts_with("HTTP/1.1 200 OK\r\n")) << rest;
+  EXPECT_TRUE(rest.ends_with("\r\n\r\nin time")) << rest;
 }
 
 }  // namespace

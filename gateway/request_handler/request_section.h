@@ -1,0 +1,125 @@
+#pragma once
+// The request lock: input building, parsing, processing and rendering run
+// here for the whole process, one request at a time in the order they came.
+// This file holds its machinery (turns, hand-offs, the stop and its counts);
+// what a request does in the section is the request handler's
+// (kavet_web_request_handler.cpp).
+//
+// The lock is a serial executor (serial_executor.h): a request that finds it
+// taken is queued with its answer deferred (web::TWebResponse::Defer), and
+// the thread goes back to other requests; the thread holding the lock runs
+// the queued requests in their turn. Who does what:
+// - On one of the HTTP server's I/O threads (web::OnIoThread) only a small
+//   request's input and its parse run: a refused input is answered there at
+//   once; the processor, which may wait for the application server, runs
+//   on a worker that the lock is handed to, held. A queued request with a
+//   large body goes to a worker for its parse as well, so that no I/O
+//   thread ever parses one.
+// - A worker that holds the lock with others waiting hands each answer to
+//   a worker that is idle at that moment and goes on with the queue; when
+//   none is idle (one worker, or all busy) it writes the answer itself
+//   first, so that no answer waits behind other requests' server calls.
+// - A caller that needs the answer on return waits for its turn instead.
+// Nothing on these roads raises: a failure is answered 500 by the web
+// module (logged), the lock always goes on to the next request, and only
+// the thread that finishes an answer touches its response.
+//
+// At a stop the section is closed (Stop): the requests waiting for it are
+// answered 503 without a server call, and the one that runs gets a grace
+// period before its server call is cut. A queued request whose client has
+// gone when its turn comes is dropped without a server call.
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+
+#include "gateway/request_handler/serial_executor.h"
+#include "platform/web/web_response.h"
+
+namespace kavet {
+
+// The answer of a request that the section will not run: the service stops.
+inline constexpr const char* kServiceStoppingMessage = "The service is stopping!";
+
+// A request as the section runs it.
+class TSectionRequest {
+ public:
+  virtual ~TSectionRequest() = default;
+
+  // In the section: the input and its parse, which never wait. False when
+  // the answer is made already (the input refused, or a failure kept for
+  // Answer); true when the processor is to run.
+  virtual bool ParseLocked() noexcept = 0;
+  // In the section: the processor, which may wait for the application
+  // server, and the envelope's text.
+  virtual void ProcessLocked() noexcept = 0;
+  // Out of the section: the response, the counter and the log line. Raises
+  // a failure of the section (the web module then answers 500).
+  virtual void Answer(web::TWebResponse& Response) = 0;
+  // The answer of a request whose turn never comes: the service stops.
+  virtual void AnswerStopping(web::TWebResponse& Response) = 0;
+  // The log line of a request dropped because its client has gone.
+  virtual void LogAbandoned() noexcept = 0;
+  // The size of the request's body.
+  virtual size_t BodyBytes() const noexcept = 0;
+
+  void RunLocked() noexcept {
+    if (ParseLocked()) ProcessLocked();
+  }
+};
+
+class TRequestSection {
+ public:
+  using TRequest = std::shared_ptr<TSectionRequest>;
+
+  // Runs the request now, or queues it with its answer deferred; the
+  // outcome is in Response, now or when the answer is finished. Raises
+  // only while Response is still the caller's (no answer deferred).
+  void Enter(TRequest Request, web::TWebResponse& Response);
+
+  // Runs Work in the section and returns when it has run, raising what it
+  // raised: the caller waits for its turn.
+  void RunAndWait(const std::function<void()>& Work);
+
+  // Closes the section, once no new connection comes: the requests waiting
+  // for it, and those that come later, are answered 503 "The service is
+  // stopping!" without a server call; the one that holds it gets Grace to
+  // end, then CutRunning is called (it shuts the running call's server
+  // connection) and it gets AfterCut more. True when no request holds the
+  // section by then.
+  bool Stop(std::chrono::milliseconds Grace, const std::function<void()>& CutRunning,
+            std::chrono::milliseconds AfterCut);
+  // Opens it again, for a service started anew.
+  void Reopen();
+
+  // Since the process started: requests answered 503 at a stop, and queued
+  // requests dropped because their client had gone.
+  size_t CancelledCount() const { return cancelled_.load(std::memory_order_relaxed); }
+  size_t AbandonedCount() const { return abandoned_.load(std::memory_order_relaxed); }
+
+ private:
+  void EnterOnIoThread(TRequest Request, web::TWebResponse& Response);
+  void Queue(TRequest Request, web::TWebResponse& Response);
+  // A queued request's turn, on the thread that holds the section.
+  void RunTurn(TRequest Request, web::TWebDeferral Deferral, TSerialExecutor::TTurn Turn) noexcept;
+  // The holder's end, on a worker, with its own answer deferred.
+  void Leave(TRequest Request, web::TWebDeferral Deferral) noexcept;
+  // Hands the section, held, to a worker that runs Work (the rest of the
+  // request), then Leave. False when no worker takes it: the answer is
+  // then made here (a failure, 500) and the caller still holds the section.
+  bool HandToWorker(const TRequest& Request, const web::TWebDeferral& Deferral,
+                    bool ParseThere) noexcept;
+  // Runs the queue as its holder; a failure that escapes a job is logged.
+  void RunQueued() noexcept;
+
+  TSerialExecutor executor_;
+  std::atomic<size_t> abandoned_{0};
+  std::atomic<size_t> cancelled_{0};
+};
+
+// The process's one request section.
+TRequestSection& GetRequestSection();
+
+}  // namespace kavet

@@ -1,0 +1,287 @@
+// The request section's hand-offs, with the server's side of a deferred
+// answer played by the test: which thread parses, processes and finishes
+// each request, and what happens when handing an answer or a request over
+// fails.
+
+#include "gateway/request_handler/request_section.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/web/web_module.h"
+#include "platform/web/worker_pool.h"
+#include "tests/e2e/hold_gate.h"
+
+namespace kavet {
+namespace {
+
+using namespace std::chrono_literals;
+
+using TGate = e2e::THoldGate;
+
+// What a request saw of the threads: where it was parsed and processed.
+struct TTrace {
+  std::atomic<bool> parsed_on_io{false};
+  std::atomic<bool> parsed{false};
+  std::atomic<bool> processed{false};
+};
+
+class TProbeRequest final : public TSectionRequest {
+ public:
+  TProbeRequest(std::string Name, size_t Body, TTrace& Trace, bool Refused = false)
+      : name_(std::move(Name)), body_(Body), trace_(Trace), refused_(Refused) {}
+
+  // Steps the test holds.
+  TGate* ParseGate = nullptr;
+  TGate* ProcessGate = nullptr;
+
+  bool ParseLocked() noexcept override {
+    trace_.parsed_on_io = web::OnIoThread();
+    trace_.parsed = true;
+    if (ParseGate != nullptr) ParseGate->Pass();
+    return !refused_;
+  }
+  void ProcessLocked() noexcept override {
+    if (ProcessGate != nullptr) ProcessGate->Pass();
+    trace_.processed = true;
+  }
+  void Answer(web::TWebResponse& Response) override {
+    Response.Content = name_;
+    if (refused_) Response.StatusCode = 400;
+  }
+  void AnswerStopping(web::TWebResponse& Response) override {
+    Response.StatusCode = 503;
+    Response.Content = name_;
+  }
+  void LogAbandoned() noexcept override {}
+  size_t BodyBytes() const noexcept override { return body_; }
+
+ private:
+  std::string name_;
+  size_t body_;
+  TTrace& trace_;
+  bool refused_;
+};
+
+// The server's side of one deferred answer, over a real worker pool, with
+// hand-overs that can be made to fail.
+class TProbeAnswer final : public web::TWebPendingAnswer {
+ public:
+  struct TFaults {
+    bool finish_throws = false;  // handing the answer to a worker raises
+    bool post_throws = false;    // handing the request to a worker raises
+  };
+
+  TProbeAnswer(web::TWorkerPool& Pool, TFaults Faults) : pool_(Pool), faults_(Faults) {}
+
+  void FinishHere(web::TWebFinishProc Finish) noexcept override {
+    module_.FinishResponse(Finish, response_);
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    finishes_ += 1;
+    changed_.notify_all();
+  }
+  bool FinishOnIdleWorker(web::TWebFinishProc& Finish) override {
+    if (faults_.finish_throws) throw std::bad_alloc();
+    std::function<void()> job = [this, finish = Finish]() mutable {
+      FinishHere(std::move(finish));
+    };
+    if (!pool_.PostToIdle(job)) return false;
+    Finish = nullptr;
+    return true;
+  }
+  bool RunOnWorker(std::function<void()> Job) override {
+    if (faults_.post_throws) throw std::bad_alloc();
+    return pool_.Post(std::move(Job));
+  }
+
+  // The answer's status and body once it is finished, "none" after 10 s.
+  std::string Outcome() {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, 10s, [this] { return finished_; })) return "none";
+    return std::to_string(response_.StatusCode) + " " + response_.Content;
+  }
+  bool Finished() {
+    std::lock_guard lock(mutex_);
+    return finished_;
+  }
+  int Finishes() {
+    std::lock_guard lock(mutex_);
+    return finishes_;
+  }
+
+  web::TWebResponse& Response() { return request_response_; }
+
+ private:
+  web::TWorkerPool& pool_;
+  TFaults faults_;
+  web::TWebModule module_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool finished_ = false;
+  int finishes_ = 0;
+  // The response the action fills (and defers), and the one the answer is
+  // finished into.
+  web::TWebResponse request_response_;
+  web::TWebResponse response_;
+};
+
+// One request handed to the section from a thread of the test's choice.
+struct TEntry {
+  std::shared_ptr<TProbeAnswer> answer;
+  std::shared_ptr<TProbeRequest> request;
+};
+
+TEntry MakeEntry(web::TWorkerPool& Pool, const std::string& Name, size_t Body, TTrace& Trace,
+                 TProbeAnswer::TFaults Faults = {}, bool Refused = false) {
+  TEntry entry{std::make_shared<TProbeAnswer>(Pool, Faults),
+               std::make_shared<TProbeRequest>(Name, Body, Trace, Refused)};
+  entry.answer->Response().Pending = entry.answer;
+  return entry;
+}
+
+void Enter(TRequestSection& Section, const TEntry& Entry) {
+  Section.Enter(Entry.request, Entry.answer->Response());
+}
+
+// Runs Work on a thread of its own that counts as one of the HTTP server's
+// I/O threads, and waits for it.
+void OnIoThread(const std::function<void()>& Work) {
+  std::thread io([&Work] {
+    web::MarkIoThread();
+    Work();
+  });
+  io.join();
+}
+
+// The request that holds the section waits in its server call while the
+// others queue behind it.
+TEST(RequestSectionTest, AQueuedLargeBodyWhoseTurnComesOnAnIoThreadIsParsedOnAWorker) {
+  web::TWorkerPool pool(2);
+  TRequestSection section;
+  TTrace small_trace, large_trace;
+  TGate small_parse;
+  TEntry small = MakeEntry(pool, "small", 100, small_trace, {}, true);
+  small.request->ParseGate = &small_parse;
+  TEntry large = MakeEntry(pool, "large", 20 << 20, large_trace);
+
+  std::thread io([&] {
+    web::MarkIoThread();
+    Enter(section, small);  // takes the section and parses here
+  });
+  ASSERT_TRUE(small_parse.WaitForComers(1));
+  // The large request comes while the I/O thread holds the section.
+  std::thread worker([&] { Enter(section, large); });
+  worker.join();
+  small_parse.Open();
+  io.join();
+
+  EXPECT_EQ(small.answer->Outcome(), "400 small");
+  EXPECT_EQ(large.answer->Outcome(), "200 large");
+  EXPECT_TRUE(small_trace.parsed_on_io);
+  EXPECT_TRUE(large_trace.parsed);
+  EXPECT_FALSE(large_trace.parsed_on_io) << "a large body is never parsed on an I/O thread";
+  EXPECT_TRUE(large_trace.processed);
+}
+
+// With one worker, the holder has no idle worker to hand the answers to: it
+// sends each itself before it goes on, so that no answer waits for the
+// server calls of the requests queued behind it.
+TEST(RequestSectionTest, WithOneWorkerNoAnswerWaitsBehindTheQueuedServerCalls) {
+  web::TWorkerPool pool(1);
+  TRequestSection section;
+  TTrace traces[3];
+  TGate first_call, last_call;
+  TEntry first = MakeEntry(pool, "first", 0, traces[0]);
+  TEntry second = MakeEntry(pool, "second", 0, traces[1]);
+  TEntry third = MakeEntry(pool, "third", 0, traces[2]);
+  first.request->ProcessGate = &first_call;
+  third.request->ProcessGate = &last_call;
+
+  // The first request is served by the pool's one worker and waits in its call.
+  ASSERT_TRUE(pool.Post([&] { Enter(section, first); }));
+  ASSERT_TRUE(first_call.WaitForComers(1));
+  Enter(section, second);
+  Enter(section, third);
+  first_call.Open();
+  // The third request's call hangs: the two answers before it are out.
+  ASSERT_TRUE(last_call.WaitForComers(1));
+  EXPECT_EQ(first.answer->Outcome(), "200 first");
+  EXPECT_EQ(second.answer->Outcome(), "200 second");
+  EXPECT_FALSE(third.answer->Finished());
+  last_call.Open();
+  EXPECT_EQ(third.answer->Outcome(), "200 third");
+}
+
+// Handing an answer or a request over can fail (memory, say): the request
+// is answered (its own answer, or 500 by the web module), exactly once, the
+// section goes on with the queue, and nothing is left holding it.
+TEST(RequestSectionTest, AFailedHandOverLeavesTheSectionFreeAndEveryRequestAnswered) {
+  struct Case {
+    const char* name;
+    TProbeAnswer::TFaults faults;
+    // Where the holder runs the queue: an I/O thread hands each request on
+    // to a worker, a worker hands each answer on.
+    bool holder_on_io;
+    const char* outcome;
+  } cases[] = {
+      {"handing the answer to a worker raises", {true, false}, false, "200 faulty"},
+      {"handing the request to a worker raises", {false, true}, true, "500 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    web::TWorkerPool pool(2);
+    TRequestSection section;
+    TTrace traces[3];
+    TGate held;
+    TEntry holder = MakeEntry(pool, "holder", 0, traces[0], {}, c.holder_on_io);
+    TEntry faulty = MakeEntry(pool, "faulty", 0, traces[1], c.faults);
+    TEntry after = MakeEntry(pool, "after", 0, traces[2]);
+
+    std::thread holding;
+    if (c.holder_on_io) {
+      holder.request->ParseGate = &held;
+      holding = std::thread([&] {
+        web::MarkIoThread();
+        Enter(section, holder);
+      });
+    } else {
+      holder.request->ProcessGate = &held;
+      ASSERT_TRUE(pool.Post([&] { Enter(section, holder); }));
+    }
+    ASSERT_TRUE(held.WaitForComers(1));
+    Enter(section, faulty);
+    Enter(section, after);
+    held.Open();
+    if (holding.joinable()) holding.join();
+
+    EXPECT_EQ(holder.answer->Outcome(), c.holder_on_io ? "400 holder" : "200 holder");
+    EXPECT_EQ(faulty.answer->Outcome(), c.outcome);
+    EXPECT_EQ(after.answer->Outcome(), "200 after");
+    for (const TEntry* entry : {&holder, &faulty, &after}) {
+      EXPECT_EQ(entry->answer->Finishes(), 1);
+    }
+
+    // Free again: later requests are served, the faulty kind too.
+    TTrace trace;
+    TEntry again = MakeEntry(pool, "faulty", 0, trace, c.faults);
+    OnIoThread([&] { Enter(section, again); });
+    EXPECT_EQ(again.answer->Outcome(), c.faults.post_throws ? "500 " : "200 faulty");
+    TEntry next = MakeEntry(pool, "next", 0, trace);
+    OnIoThread([&] { Enter(section, next); });
+    EXPECT_EQ(next.answer->Outcome(), "200 next");
+  }
+}
+
+}  // namespace
+}  // namespace kavet
