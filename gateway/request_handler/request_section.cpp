@@ -61,7 +61,7 @@ void TRequestSection::Enter(TRequest Request, web::TWebResponse& Response) {
     Queue(std::move(Request), Response);
     return;
   }
-  if (web::OnIoThread()) {
+  if (web::OnIoThread() && !Response.Pending.expired()) {
     EnterOnIoThread(std::move(Request), Response);
     return;
   }
