@@ -85,16 +85,14 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
                           public TServedConnection,
                           public THttpAnswerSink {
  public:
-  TConnection(TServerCore& core, asio::ip::tcp::socket socket, bool counted)
+  TConnection(TServerCore& core, asio::ip::tcp::socket socket, std::string remote_addr,
+              bool counted)
       : core_(core),
         stream_(MakeStream(core, std::move(socket))),
         reader_(core.Limits),
+        remote_addr_(std::move(remote_addr)),
         counted_(counted),
-        fd_(Tcp().socket().native_handle()) {
-    error_code ec;
-    auto peer = Tcp().socket().remote_endpoint(ec);
-    if (!ec) remote_addr_ = peer.address().to_string();
-  }
+        fd_(Tcp().socket().native_handle()) {}
 
   ~TConnection() {
     core_.Served.Leave(*this);
@@ -495,18 +493,19 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
 
 }  // namespace
 
-void ServeConnection(TServerCore& core, asio::ip::tcp::socket socket, bool refuse) {
-  error_code ignored;
-  socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+void ServeConnection(TServerCore& core, asio::ip::tcp::socket socket, std::string remote_addr,
+                     bool refuse) {
   // Counted once it exists: its end gives the place back.
   auto serve = [&](auto connection) {
     if (!refuse) core.OpenConnections.fetch_add(1, std::memory_order_relaxed);
     connection->Start(refuse);
   };
   if (core.Tls) {
-    serve(std::make_shared<TConnection<TlsStream>>(core, std::move(socket), !refuse));
+    serve(std::make_shared<TConnection<TlsStream>>(core, std::move(socket), std::move(remote_addr),
+                                                   !refuse));
   } else {
-    serve(std::make_shared<TConnection<PlainStream>>(core, std::move(socket), !refuse));
+    serve(std::make_shared<TConnection<PlainStream>>(core, std::move(socket),
+                                                     std::move(remote_addr), !refuse));
   }
 }
 

@@ -17,6 +17,7 @@
 #include <exception>
 #include <fstream>
 #include <future>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -114,10 +115,13 @@ class TListener : public std::enable_shared_from_this<TListener> {
   void OnReady(error_code ec) {
     if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
     for (int taken = 0; taken < kAcceptsPerTurn; ++taken) {
+      asio::ip::tcp::endpoint peer;
+      socklen_t length = static_cast<socklen_t>(peer.capacity());
       const int fd =
-          ::accept4(acceptor_.native_handle(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+          ::accept4(acceptor_.native_handle(), peer.data(), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
       if (fd >= 0) {
-        Serve(fd);
+        peer.resize(length);
+        Serve(fd, peer);
         continue;
       }
       if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
@@ -133,7 +137,7 @@ class TListener : public std::enable_shared_from_this<TListener> {
     Accept();
   }
 
-  void Serve(int fd) {
+  void Serve(int fd, const asio::ip::tcp::endpoint& peer) {
     asio::ip::tcp::socket socket(asio::make_strand(core_.NextIo()));
     error_code ec;
     socket.assign(protocol_, fd, ec);
@@ -153,7 +157,7 @@ class TListener : public std::enable_shared_from_this<TListener> {
       refuse = full() && !core_.Idle.CloseOldest();
     }
     try {
-      detail::ServeConnection(core_, std::move(socket), refuse);
+      detail::ServeConnection(core_, std::move(socket), peer.address().to_string(), refuse);
     } catch (const std::exception&) {
       // No memory for the connection (or its TLS state): it is closed
       // unanswered, and the listener goes on.
@@ -207,6 +211,9 @@ asio::ip::tcp::acceptor OpenAcceptor(detail::TServerCore& core) {
   if (ec) throw fail(ec);
   // SO_REUSEADDR only: a port in use by another server stays refused.
   acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  // Accepted sockets take TCP_NODELAY from here, a system call each the
+  // fewer.
+  acceptor.set_option(asio::ip::tcp::no_delay(true), ec);
   acceptor.bind(endpoint, ec);
   if (ec) throw fail(ec);
   acceptor.listen(settings.ListenBacklog > 0 ? settings.ListenBacklog : SystemListenBacklog(), ec);

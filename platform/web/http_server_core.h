@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/web/http_request_reader.h"
@@ -57,10 +58,13 @@ struct TServerCore {
   size_t next_io_ = 0;
 };
 
-// Serves one accepted connection until it closes. A refused connection (past
+// Serves one accepted connection, from the client at remote_addr, until it
+// closes; its socket is non-blocking, with TCP_NODELAY (taken from the
+// listening socket). A refused connection (past
 // the connection limit, with none waiting idle to make room) is answered 503
 // and closed without reading a request; it is not counted among the open
 // connections.
-void ServeConnection(TServerCore& core, boost::asio::ip::tcp::socket socket, bool refuse);
+void ServeConnection(TServerCore& core, boost::asio::ip::tcp::socket socket,
+                     std::string remote_addr, bool refuse);
 
 }  // namespace web::detail
