@@ -94,8 +94,9 @@ TEST(NewConnectionsTest, ANewcomerIsAnsweredWhileKeptAndPassingClientsLoadTheGat
     if (answer.Header("Connection") == "close") connection.reset();
     if (answer.Status != 400) throw std::runtime_error("not the early answer");
   });
+  // They neither wait for an answer nor care whether the request got there.
   passing.Start(16, 20000,
-                [port] { web::test::TTestConnection::Plain(port)->Send(SalaryDateRequest()); });
+                [port] { web::test::TTestConnection::Plain(port)->TrySend(SalaryDateRequest()); });
 
   std::vector<std::chrono::milliseconds> took;
   const auto until = Clock::now() + 4s;
