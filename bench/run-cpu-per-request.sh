@@ -13,7 +13,7 @@
 #     and 3 programs over the same simulator, at 32 connections.
 #
 #   bench/run-cpu-per-request.sh BUILD_DIR [SECONDS] [--reference REF_BUILD_DIR]
-#                                [--rounds N] [--https]
+#                                [--rounds N] [--https] [--sim PATH]
 #
 # SECONDS is the length of one row (default 5). --rounds N measures every row
 # N times and prints the medians (default 1, or 2 with a reference).
@@ -24,6 +24,11 @@
 # rounds in turn, and the summary gives each build's median rate and CPU per
 # request side by side with new/ref. A reference build without the bench
 # server skips that row.
+#
+# --sim PATH: every build's simulator process runs this one binary (say,
+# BUILD_DIR/apps/appserver-sim/appserver-sim) instead of its own build's, so
+# that a change of the simulator between the builds cannot pass for one of
+# the gateway. Without it each build runs its own simulator binary.
 #
 # --https: the rows over HTTPS instead, on a self-signed RSA 2048 certificate
 # made for the run: the early answer of nginx (ssl on the same certificate
@@ -41,18 +46,21 @@
 set -euo pipefail
 
 usage() {
-  echo "usage: $0 BUILD_DIR [SECONDS] [--reference REF_BUILD_DIR] [--rounds N] [--https]" >&2
+  echo "usage: $0 BUILD_DIR [SECONDS] [--reference REF_BUILD_DIR] [--rounds N] [--https]" \
+    "[--sim PATH]" >&2
   exit 2
 }
 arguments=()
 reference=
 rounds=
 https=0
+sim=
 while (($#)); do
   case $1 in
     --reference) (($# > 1)) || usage; reference=$2; shift 2 ;;
     --rounds) (($# > 1)) || usage; rounds=$2; shift 2 ;;
     --https) https=1; shift ;;
+    --sim) (($# > 1)) || usage; sim=$2; shift 2 ;;
     -*) usage ;;
     *) arguments+=("$1"); shift ;;
   esac
@@ -82,9 +90,11 @@ if [[ -n $reference ]]; then
   builds=(ref new)
 fi
 bench_program=bench/http_bridge/gateway_module_server
+# TAG: the simulator binary the build's simulator process runs.
+sim_of() { echo "${sim:-${dir[$1]}/apps/appserver-sim/appserver-sim}"; }
 for tag in "${builds[@]}"; do
-  for program in apps/WebGatewayService/WebGatewayService apps/appserver-sim/appserver-sim; do
-    [[ -x ${dir[$tag]}/$program ]] || { echo "${dir[$tag]}/$program is not built" >&2; exit 1; }
+  for program in "${dir[$tag]}/apps/WebGatewayService/WebGatewayService" "$(sim_of "$tag")"; do
+    [[ -x $program ]] || { echo "$program is not built" >&2; exit 1; }
   done
 done
 if ((!https)) && [[ ! -x $build_dir/$bench_program ]]; then
@@ -111,7 +121,7 @@ fi
 declare -A port_of pid_of
 start_build() {
   local tag=$1 build_dir=${dir[$1]} name port_var pid_var
-  "$build_dir/apps/appserver-sim/appserver-sim" --port 0 >"$work/$tag-sim.out" 2>&1 &
+  "$(sim_of "$tag")" --port 0 >"$work/$tag-sim.out" 2>&1 &
   pids+=($!)
   pid_of[$tag/sim]=$!
   wait_for "$work/$tag-sim.out" '^listening on'
@@ -301,7 +311,7 @@ tls_agreed() {
 
 echo "== load average before $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs, $seconds s a row," \
   "$rounds round(s), event log level $log_level"
-for tag in "${builds[@]}"; do echo "== $tag: ${dir[$tag]}"; done
+for tag in "${builds[@]}"; do echo "== $tag: ${dir[$tag]}, simulator $(sim_of "$tag")"; done
 if ((https)); then
   echo "== TLS agreed: nginx $(tls_agreed "127.0.0.1:$nginx_port"); program" \
     "$(tls_agreed "127.0.0.1:${port_of[new/gw1]}")"

@@ -34,7 +34,8 @@ set(KAVET_CONCURRENT_TESTS
     tools_appserver_sim_tests
     gateway_request_handler_tests
     e2e_gateway_tests
-    e2e_lock_isolation_tests)
+    e2e_lock_isolation_tests
+    e2e_new_connections_tests)
 add_custom_target(concurrent_tests)
 
 # kavet_child_folders(<var>): the sub-folders of the current folder that have

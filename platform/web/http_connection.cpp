@@ -28,6 +28,7 @@
 #include "platform/web/http_response_writer.h"
 #include "platform/web/http_server_core.h"
 #include "platform/web/idle_connections.h"
+#include "platform/web/served_connections.h"
 #include "platform/web/web_deferral.h"
 
 namespace web::detail {
@@ -78,20 +79,20 @@ thread_local TServingHere* TServingHere::t_current = nullptr;
 template <class Stream>
 class TConnection final : public std::enable_shared_from_this<TConnection<Stream>>,
                           public TIdleConnection,
+                          public TServedConnection,
                           public THttpAnswerSink {
  public:
-  TConnection(TServerCore& core, asio::ip::tcp::socket socket, bool counted)
+  TConnection(TServerCore& core, asio::ip::tcp::socket socket, std::string remote_addr,
+              bool counted)
       : core_(core),
         stream_(MakeStream(core, std::move(socket))),
         reader_(core.Limits),
+        remote_addr_(std::move(remote_addr)),
         counted_(counted),
-        fd_(Tcp().socket().native_handle()) {
-    error_code ec;
-    auto peer = Tcp().socket().remote_endpoint(ec);
-    if (!ec) remote_addr_ = peer.address().to_string();
-  }
+        fd_(Tcp().socket().native_handle()) {}
 
   ~TConnection() {
+    core_.Served.Leave(*this);
     core_.Idle.Leave(*this, UINT64_MAX);
     Uncount();
     EndAnswer();
@@ -165,6 +166,10 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   void EndAnswer() {
     if (std::exchange(answering_, false)) core_.Answering.fetch_sub(1, std::memory_order_acq_rel);
   }
+
+  // The client went while its request waited: its place goes to a newcomer,
+  // and the connection closes once the request is done with.
+  void GiveUpPlace() override { Uncount(); }
 
   // How long a connection may stay silent before its first byte: short, so
   // that connections which never send hold no room for long.
@@ -279,6 +284,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   TParsedRequest TakeRequest(bool& keep_alive_allowed) {
     Tcp().expires_never();
     BeginAnswer();
+    core_.Served.Enter(*this);
     ++served_;
     // At a stop, the answer closes the connection.
     keep_alive_allowed = served_ < core_.Settings.KeepAliveMaxCount &&
@@ -340,6 +346,8 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
 
   // The sink's side, on the thread that finished the answer.
   void Deliver(THttpAnswer answer) override {
+    core_.Served.Leave(*this);
+    if (!counted_.load(std::memory_order_relaxed)) answer.KeepAlive = false;
     if (!WriteFromHere(std::move(answer))) return;
     if (TServingHere* serving = TServingHere::Of(this)) {
       serving->NextHere = true;  // Serve goes on with the next request
@@ -350,7 +358,8 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
 
   // Whether the client is gone: its side closed (with nothing left unread)
   // or the connection reset. Asked from any thread while the request is
-  // served, when the connection's own steps are not touching the socket.
+  // served (the module, and the list of served connections when the server
+  // is full), when the connection's own steps are not touching the socket.
   bool ClientGone() const override {
     char byte = 0;
     const ssize_t n = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
@@ -449,6 +458,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     EndAnswer();
     if (closing_) return;
     closing_ = true;
+    core_.Served.Leave(*this);
     Tcp().expires_after(kLingerTime);
     if constexpr (std::is_same_v<Stream, TlsStream>) {
       stream_.async_shutdown([self = this->shared_from_this()](error_code) {
@@ -501,14 +511,19 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
 
 }  // namespace
 
-void ServeConnection(TServerCore& core, asio::ip::tcp::socket socket, bool refuse) {
-  error_code ignored;
-  socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-  if (!refuse) core.OpenConnections.fetch_add(1, std::memory_order_relaxed);
+void ServeConnection(TServerCore& core, asio::ip::tcp::socket socket, std::string remote_addr,
+                     bool refuse) {
+  // Counted once it exists: its end gives the place back.
+  auto serve = [&](auto connection) {
+    if (!refuse) core.OpenConnections.fetch_add(1, std::memory_order_relaxed);
+    connection->Start(refuse);
+  };
   if (core.Tls) {
-    std::make_shared<TConnection<TlsStream>>(core, std::move(socket), !refuse)->Start(refuse);
+    serve(std::make_shared<TConnection<TlsStream>>(core, std::move(socket), std::move(remote_addr),
+                                                   !refuse));
   } else {
-    std::make_shared<TConnection<PlainStream>>(core, std::move(socket), !refuse)->Start(refuse);
+    serve(std::make_shared<TConnection<PlainStream>>(core, std::move(socket),
+                                                     std::move(remote_addr), !refuse));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <openssl/crypto.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/ip/address.hpp>
@@ -10,10 +12,13 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <exception>
 #include <fstream>
 #include <future>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -67,20 +72,28 @@ TServerCore::TServerCore(std::shared_ptr<const TWebModule> module,
   }
 }
 
-// Accepts connections until the acceptor closes. At the connection limit the
-// oldest idle connection is closed to make room; when there is none, a
-// connection is still accepted, to be told 503 rather than left waiting.
+// Accepts connections until the acceptor closes, on a thread of its own:
+// each time the listen queue has connections, it takes them all (up to
+// kAcceptsPerTurn, then it looks again) and hands them to the I/O threads in
+// turn, so that a newcomer never waits behind the work of a busy event loop.
+// At the connection limit the places of clients that have gone while their
+// requests waited are given back first, then the oldest idle connection is
+// closed to make room; when neither frees one, a connection is still
+// accepted, to be told 503 rather than left waiting.
 class TListener : public std::enable_shared_from_this<TListener> {
  public:
   TListener(detail::TServerCore& core, asio::ip::tcp::acceptor acceptor)
-      : core_(core), acceptor_(std::move(acceptor)), retry_(acceptor_.get_executor()) {}
+      : core_(core),
+        acceptor_(std::move(acceptor)),
+        protocol_(acceptor_.local_endpoint().protocol()),
+        retry_(acceptor_.get_executor()) {
+    // Taken until the queue is empty: the last accept must say so, not wait.
+    acceptor_.non_blocking(true);
+  }
 
   void Accept() {
-    acceptor_.async_accept(
-        asio::make_strand(core_.NextIo()),
-        [self = shared_from_this()](error_code ec, asio::ip::tcp::socket socket) {
-          self->OnAccept(ec, std::move(socket));
-        });
+    acceptor_.async_wait(asio::socket_base::wait_read,
+                         [self = shared_from_this()](error_code ec) { self->OnReady(ec); });
   }
 
   int Port() const {
@@ -96,9 +109,24 @@ class TListener : public std::enable_shared_from_this<TListener> {
   }
 
  private:
-  void OnAccept(error_code ec, asio::ip::tcp::socket socket) {
+  // Enough to empty a burst in a few turns, few enough that a stop does not
+  // wait behind a flood of newcomers.
+  static constexpr int kAcceptsPerTurn = 64;
+
+  void OnReady(error_code ec) {
     if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
-    if (ec) {
+    for (int taken = 0; taken < kAcceptsPerTurn; ++taken) {
+      asio::ip::tcp::endpoint peer;
+      socklen_t length = static_cast<socklen_t>(peer.capacity());
+      const int fd =
+          ::accept4(acceptor_.native_handle(), peer.data(), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+      if (fd >= 0) {
+        peer.resize(length);
+        Serve(fd, peer);
+        continue;
+      }
+      if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
       // Out of descriptors or memory for a moment: try again shortly rather
       // than spin on the same error.
       retry_.expires_after(std::chrono::milliseconds(50));
@@ -107,17 +135,39 @@ class TListener : public std::enable_shared_from_this<TListener> {
       });
       return;
     }
-    // When full, the connection that has waited longest for a request makes
-    // room; only when every one is busy in a request is the new one refused.
-    const bool refuse =
-        core_.OpenConnections.load(std::memory_order_relaxed) >= core_.Settings.MaxConnections &&
-        !core_.Idle.CloseOldest();
-    detail::ServeConnection(core_, std::move(socket), refuse);
     Accept();
+  }
+
+  void Serve(int fd, const asio::ip::tcp::endpoint& peer) {
+    asio::ip::tcp::socket socket(asio::make_strand(core_.NextIo()));
+    error_code ec;
+    socket.assign(protocol_, fd, ec);
+    if (ec) {
+      ::close(fd);
+      return;
+    }
+    // When full, the places of clients that have gone are given back, then
+    // the connection that has waited longest for a request makes room; only
+    // when every one is busy in a request is the new one refused.
+    auto full = [this] {
+      return core_.OpenConnections.load(std::memory_order_relaxed) >= core_.Settings.MaxConnections;
+    };
+    bool refuse = false;
+    if (full()) {
+      core_.Served.GiveUpPlacesOfGone();
+      refuse = full() && !core_.Idle.CloseOldest();
+    }
+    try {
+      detail::ServeConnection(core_, std::move(socket), peer.address().to_string(), refuse);
+    } catch (const std::exception&) {
+      // No memory for the connection (or its TLS state): it is closed
+      // unanswered, and the listener goes on.
+    }
   }
 
   detail::TServerCore& core_;
   asio::ip::tcp::acceptor acceptor_;
+  const asio::ip::tcp protocol_;
   asio::steady_timer retry_;
 };
 
@@ -158,12 +208,16 @@ asio::ip::tcp::acceptor OpenAcceptor(detail::TServerCore& core) {
   auto address = asio::ip::make_address(settings.BindAddress, ec);
   if (ec) throw fail(ec);
   asio::ip::tcp::endpoint endpoint(address, static_cast<unsigned short>(settings.Port));
-  // The acceptor lives on a strand of its own: Stop() closes it from outside.
-  asio::ip::tcp::acceptor acceptor(asio::make_strand(*core.Ios.front()));
+  // The listener's loop is run by one thread: Stop() closes the acceptor
+  // through it.
+  asio::ip::tcp::acceptor acceptor(core.ListenIo);
   acceptor.open(endpoint.protocol(), ec);
   if (ec) throw fail(ec);
   // SO_REUSEADDR only: a port in use by another server stays refused.
   acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  // Accepted sockets take TCP_NODELAY from here, a system call each the
+  // fewer.
+  acceptor.set_option(asio::ip::tcp::no_delay(true), ec);
   acceptor.bind(endpoint, ec);
   if (ec) throw fail(ec);
   acceptor.listen(settings.ListenBacklog > 0 ? settings.ListenBacklog : SystemListenBacklog(), ec);
@@ -206,6 +260,11 @@ void THttpServer::Start() {
       io->run();
     });
   }
+  // Its loop ends when the acceptor closes.
+  listen_thread_ = std::thread([io = &core->ListenIo] {
+    BlockSigPipe();
+    io->run();
+  });
   core_ = std::move(core);
   listener_closed_ = false;
   port_ = port;
@@ -225,6 +284,7 @@ void THttpServer::CloseListener() {
     closed.set_value();
   });
   closed.get_future().wait();
+  listen_thread_.join();
 }
 
 void THttpServer::Stop() {

@@ -1,8 +1,8 @@
 #pragma once
-// The HTTP(S) server that hands every request to a web module. A few I/O
-// threads accept connections and read requests asynchronously; a request
-// reaches a worker of the pool only once it is complete, so slow or idle
-// clients hold no worker, and the module never runs on an I/O thread.
+// The HTTP(S) server that hands every request to a web module. A thread of
+// its own accepts connections and hands them to a few I/O threads, which
+// read requests asynchronously; a request reaches the module only once it
+// is complete, so slow or idle clients hold no thread.
 // Keep-alive and pipelining follow HTTP/1.1 (answers in request order). Every
 // limit below is enforced while bytes arrive, with the status HTTP gives for
 // it. It listens on one port (0: any free port, reported by Port() once
@@ -28,7 +28,7 @@ struct THttpServerSettings {
   // All local IPv4 addresses by default.
   std::string BindAddress = "0.0.0.0";
   int Port = 80;
-  // Threads that accept, read and write connections.
+  // Threads that read and write connections (one more accepts them).
   size_t IoThreadCount = 2;
   // Threads that run the web module: requests served at the same time. The
   // gateway serialises its requests under one lock, so a few are enough;
@@ -114,6 +114,7 @@ class THttpServer {
   mutable std::mutex mutex_;
   std::unique_ptr<detail::TServerCore> core_;
   std::vector<std::thread> io_threads_;
+  std::thread listen_thread_;
   bool listener_closed_ = false;
   int port_ = 0;
 };

@@ -11,11 +11,13 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/web/http_request_reader.h"
 #include "platform/web/http_server.h"
 #include "platform/web/idle_connections.h"
+#include "platform/web/served_connections.h"
 #include "platform/web/worker_pool.h"
 
 namespace web::detail {
@@ -40,27 +42,35 @@ struct TServerCore {
   std::atomic<size_t> Answering{0};
   // Connections waiting for a request's first byte, to make room when full.
   TIdleConnections Idle;
+  // Connections whose request is being served, to give back the places of
+  // clients that have gone when full.
+  TServedConnections Served;
+  // The listener's own event loop, run by a thread that does nothing else,
+  // so that new connections are taken however busy the I/O threads are.
+  boost::asio::io_context ListenIo{1};
   // One event loop per I/O thread, each run by its thread alone, so that a
   // connection's steps never wake another I/O thread; connections are
-  // spread over them in turn, and the listener lives on the first. Each is
-  // kept running by its guard until the server stops. Last, so that they go
-  // first: the connections their handlers still hold are freed while
-  // everything above is alive.
+  // spread over them in turn. Each is kept running by its guard until the
+  // server stops. Last, so that they go first: the connections their
+  // handlers still hold are freed while everything above is alive.
   std::vector<std::unique_ptr<boost::asio::io_context>> Ios;
   std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> IoGuards;
   std::shared_ptr<TListener> Listener;
 
-  // The loop the next accepted connection goes to.
+  // The loop the next accepted connection goes to, on the listener's thread.
   boost::asio::io_context& NextIo() { return *Ios[next_io_++ % Ios.size()]; }
 
  private:
-  size_t next_io_ = 0;  // on the listener's strand
+  size_t next_io_ = 0;
 };
 
-// Serves one accepted connection until it closes. A refused connection (past
+// Serves one accepted connection, from the client at remote_addr, until it
+// closes; its socket is non-blocking, with TCP_NODELAY (taken from the
+// listening socket). A refused connection (past
 // the connection limit, with none waiting idle to make room) is answered 503
 // and closed without reading a request; it is not counted among the open
 // connections.
-void ServeConnection(TServerCore& core, boost::asio::ip::tcp::socket socket, bool refuse);
+void ServeConnection(TServerCore& core, boost::asio::ip::tcp::socket socket,
+                     std::string remote_addr, bool refuse);
 
 }  // namespace web::detail

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -161,7 +162,8 @@ TEST(WebModule, WithoutAServerAnAnswerCannotWait) {
 // finishes them from its own thread; "/now" answers at once.
 class TDeferringSite {
  public:
-  TDeferringSite() : module_(std::make_shared<TWebModule>()) {
+  explicit TDeferringSite(THttpServerSettings settings = test::TTestSite::LoopbackSettings())
+      : module_(std::make_shared<TWebModule>()) {
     module_->SetLogProc([this](const std::string& line) {
       std::lock_guard lock(mutex_);
       log_.push_back(line);
@@ -179,7 +181,7 @@ class TDeferringSite {
            waiting_.push_back(std::move(deferral));
            changed_.notify_all();
          }});
-    server_ = std::make_unique<THttpServer>(module_, test::TTestSite::LoopbackSettings());
+    server_ = std::make_unique<THttpServer>(module_, settings);
     server_->Start();
   }
 
@@ -269,6 +271,51 @@ TEST(WebModule, StoppingTheServerWaitsForAnOpenAnswerAndSendsIt) {
   const std::string rest = client->ReadToClose();
   EXPECT_TRUE(rest.starts_with("HTTP/1.1 200 OK\r\n")) << rest;
   EXPECT_TRUE(rest.ends_with("\r\n\r\nin time")) << rest;
+}
+
+// A full server whose connections all wait for their answers turns a
+// newcomer away; once some of those clients have gone, their places are
+// given back at once, not when their answers come, and newcomers are
+// served. The answers of the clients that went are finished without harm.
+TEST(WebModule, ClientsThatWentWhileTheirAnswersWaitedGiveBackTheirPlaces) {
+  THttpServerSettings settings = test::TTestSite::LoopbackSettings();
+  settings.MaxConnections = 4;
+  TDeferringSite site(settings);
+  std::vector<std::unique_ptr<test::TTestConnection>> clients;
+  std::vector<TWebDeferral> waiting;
+  for (int i = 0; i < 4; ++i) {
+    clients.push_back(test::TTestConnection::Plain(site.Port()));
+    clients.back()->Send("GET /later HTTP/1.1\r\nHost: a\r\n\r\n");
+    waiting.push_back(site.TakeWaiting());
+    ASSERT_TRUE(waiting.back());
+  }
+  const std::string refused =
+      "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
+  EXPECT_EQ(test::TTestConnection::Plain(site.Port())->ReadToClose(), refused);
+
+  clients[0]->Abort();  // a reset
+  clients[1].reset();   // an orderly close
+  // Past the pause the server takes after a look that found nobody gone.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (int i = 0; i < 2; ++i) {
+    auto newcomer = test::TTestConnection::Plain(site.Port());
+    newcomer->Send("GET /now HTTP/1.1\r\nHost: a\r\n\r\n");
+    EXPECT_EQ(newcomer->ReadResponse().Body, "now") << i;
+    clients.push_back(std::move(newcomer));
+  }
+  // Full again: the two that stayed and the two newcomers, kept alive and
+  // waiting, of which the oldest makes room for the next.
+  auto next = test::TTestConnection::Plain(site.Port());
+  next->Send("GET /now HTTP/1.1\r\nHost: a\r\n\r\n");
+  EXPECT_EQ(next->ReadResponse().Body, "now");
+  EXPECT_TRUE(clients[4]->ClosedByServer(2000));
+
+  for (size_t i = 0; i < waiting.size(); ++i) {
+    waiting[i].FinishElsewhere(
+        [i](TWebResponse& response) { response.Content = std::to_string(i); });
+  }
+  EXPECT_EQ(clients[2]->ReadResponse().Body, "2");
+  EXPECT_EQ(clients[3]->ReadResponse().Body, "3");
 }
 
 }  // namespace
