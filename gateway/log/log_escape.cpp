@@ -15,7 +15,22 @@ bool IsC1At(std::string_view text, size_t pos) {
          static_cast<unsigned char>(text[pos + 1]) <= 0x9F;
 }
 
+// The cut moved back to the start of a UTF-8 character, so that the log's
+// conversion never meets half of one.
+size_t CharacterStart(std::string_view text, size_t cut) {
+  while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+    --cut;
+  }
+  return cut;
+}
+
 }  // namespace
+
+std::string CutForLog(std::string_view Text, size_t MaxBytes) {
+  if (Text.size() <= MaxBytes) return std::string(Text);
+  return rtl::Format("%s...[cut, %d bytes in all]", Text.substr(0, CharacterStart(Text, MaxBytes)),
+                     Text.size());
+}
 
 std::string EscapeControlCharacters(std::string_view Text) {
   std::string escaped;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "gateway/log/log_escape.h"
 #include "platform/rtl/codepage.h"
 #include "platform/rtl/format.h"
 
@@ -84,18 +85,8 @@ bool FolderExists(const std::string& file_name) {
 
 std::string EntryText(const std::string& msg, bool replace_crlf) {
   if (!replace_crlf) return msg;
-  std::string text;
-  text.reserve(msg.size() + 2);
-  for (size_t i = 0; i < msg.size(); ++i) {
-    if (msg[i] == '\r' && i + 1 < msg.size() && msg[i + 1] == '\n') {
-      text += '|';
-      ++i;
-    } else {
-      text += msg[i];
-    }
-  }
-  text += "\r\n";
-  return text;
+  // Whatever the message holds, it stays one line.
+  return EscapeControlCharacters(msg) + "\r\n";
 }
 
 // Renames without ever replacing an existing file.

@@ -17,11 +17,12 @@ inline constexpr int64_t kMaxLogFileSize = 4194304;  // 4 MiB
 inline constexpr unsigned kLogFileMode = 0640;
 
 struct TLogFileManager {
-  // Appends the entry; with ReplaceCRLF every CR LF inside the message becomes
-  // "|" and CR LF ends the entry. A file of MaxFileSize bytes or more is first
-  // renamed aside (a MaxFileSize of 0 or less sets no limit). The folder must
-  // exist; it is never created. Concurrent entries of the process are written
-  // one after the other.
+  // Appends the entry; with ReplaceCRLF the message is written as one line:
+  // every control character in it escaped (a CR LF as "|", log_escape.h)
+  // and CR LF ending the entry. Without it the message is written as it is. A file of MaxFileSize
+  // bytes or more is first renamed aside (a MaxFileSize of 0 or less sets no limit). The folder
+  // must exist; it is never created. Concurrent entries of the process are written one after the
+  // other.
   static bool WriteToLog(const std::string& LogFileName, const std::string& Msg,
                          int64_t MaxFileSize, bool ReplaceCRLF) noexcept;
 

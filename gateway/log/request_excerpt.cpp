@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "gateway/log/log_escape.h"
 #include "platform/rtl/format.h"
 #include "web_model/web_common/kavet_web_common.h"
 
@@ -15,15 +16,6 @@ size_t TimingNoteStart(std::string_view text) {
   const size_t note = text.rfind(" [Time=");
   if (note == std::string_view::npos || !text.ends_with(']')) return text.size();
   return note;
-}
-
-// The cut moved back to the start of a UTF-8 character, so that the log's
-// conversion never meets half of one.
-size_t CharacterStart(std::string_view text, size_t cut) {
-  while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-    --cut;
-  }
-  return cut;
 }
 
 }  // namespace
@@ -42,15 +34,12 @@ std::string RequestExcerpt(std::string_view Text, size_t MaxBytes) {
   // A form value runs to the next "&": the note must not be taken for part
   // of it.
   const std::string masked = TKavetWebCommon::RemovePasswordData(Text.substr(0, note));
-  if (masked.size() <= MaxBytes) return masked + std::string(Text.substr(note));
-  const size_t cut = CharacterStart(masked, MaxBytes);
-  return rtl::Format("%s...[cut, %d bytes in all]%s", std::string_view(masked).substr(0, cut),
-                     masked.size(), Text.substr(note));
+  return CutForLog(masked, MaxBytes) + std::string(Text.substr(note));
 }
 
 std::string UnreadBodyText(std::string_view ContentType, size_t Length) {
   return rtl::Format("[body not logged: %s, %d bytes]",
-                     ContentType.empty() ? std::string_view("no content type") : ContentType,
+                     ContentType.empty() ? std::string("no content type") : CutForLog(ContentType),
                      Length);
 }
 

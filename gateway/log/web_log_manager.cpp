@@ -22,7 +22,8 @@ void TWebLogManager::AddLog(const std::string& Msg) {
       std::lock_guard lock(FLock);
       on_add_log = FOnAddLog;
     }
-    if (on_add_log) on_add_log(Msg);
+    // A message may quote an error text or an exception of any length.
+    if (on_add_log) on_add_log(CutForLog(Msg, kMaxLogMessageBytes));
   } catch (...) {
     // Logging never fails its caller.
   }
@@ -39,11 +40,11 @@ void TWebLogManager::LogRequest(const TWebLogRequest& Request, const std::string
       excerpt_bytes = FRequestExcerptBytes;
     }
     if (!on_add_log) return;
-    on_add_log(rtl::Format("%s(%s)->%s %s %s", EscapeControlCharacters(Request.RemoteAddr),
-                           EscapeControlCharacters(Request.UserAgent),
-                           EscapeControlCharacters(Request.Method),
-                           EscapeControlCharacters(Request.PathInfo),
-                           EscapeControlCharacters(RequestExcerpt(Msg, excerpt_bytes))));
+    // Control characters are escaped where the line is written
+    // (TLogFileManager::WriteToLog).
+    on_add_log(rtl::Format("%s(%s)->%s %s %s", CutForLog(Request.RemoteAddr),
+                           CutForLog(Request.UserAgent), CutForLog(Request.Method),
+                           CutForLog(Request.PathInfo), RequestExcerpt(Msg, excerpt_bytes)));
   } catch (...) {
   }
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The process-wide log manager: stamps each message with the local time and
 // appends it to the log file; request lines only at event log level 0, with
-// passwords masked, the request text cut to a bounded excerpt
-// (request_excerpt.h) and every control character from the request escaped
-// (log_escape.h). Logging never raises.
+// passwords masked and the request text cut to a bounded excerpt
+// (request_excerpt.h). Any other message is cut to kMaxLogMessageBytes, and
+// a request line's header values and path to kMaxLoggedValueBytes each; the
+// file writer escapes every control character of every line (log_escape.h).
+// Logging never raises.
 
 #include <cstddef>
 #include <memory>
@@ -30,7 +32,8 @@ class TWebLogManager : public IWebLogManager {
   // environment's setting, else kDefaultRequestExcerptBytes).
   void SetRequestExcerptBytes(size_t Bytes);
 
-  // The time-stamped entry to the log file (4 MiB limit, CR LF replaced).
+  // The time-stamped entry to the log file (4 MiB limit, control characters
+  // escaped).
   void DefaultAddLog(const std::string& Msg);
 
   std::string LogFileName() const;

@@ -5,6 +5,7 @@
 #include "appserver_client/client/kavet_server_client_intf.h"
 #include "appserver_client/server_methods/server_methods_hub.h"
 #include "core/config/rest_server_configuration.h"
+#include "gateway/log/log_escape.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dbx/rest_json.h"
 #include "web_model/dataset_tools/dataset_streams.h"
@@ -44,7 +45,8 @@ bool TWebRequestProcessorBase::ValidateAppId(const TWebMethodBaseInputData* Inpu
     throw rtl::EArgumentNilException(rtl::Format("%s: InputData not assigned!", ClassName()));
   }
   if (!TKavetWebCommon::IsValidAppId(InputData->FAppId)) {
-    LogMessage(rtl::Format("Invalid AppId \"%s\"", InputData->FAppId));
+    // The client chooses the appId: the line quotes a bounded part of it.
+    LogMessage(rtl::Format("Invalid AppId \"%s\"", CutForLog(InputData->FAppId)));
     return SetError("Невалидно приложение!", TWebResponseError::wreInvalidAppId);
   }
   return true;

@@ -117,4 +117,12 @@ Value Parse(std::string_view text) {
 
 std::optional<Value> TryParse(std::string_view text) { return Read(text).value; }
 
+bool IsWellFormed(std::string_view text) {
+  rapidjson::BaseReaderHandler<> ignore;
+  rapidjson::Reader reader;
+  rapidjson::MemoryStream stream(text.data(), text.size());
+  // A NUL byte ends the stream as the end of the text does (see Read).
+  return !reader.Parse<kFlags>(stream, ignore).IsError() && stream.Tell() == text.size();
+}
+
 }  // namespace json

@@ -21,4 +21,8 @@ Value Parse(std::string_view text);
 // Nothing on malformed text.
 std::optional<Value> TryParse(std::string_view text);
 
+// Whether the text is strict JSON (at any depth), without building a value:
+// for code that reads the text itself once it knows that it is well formed.
+bool IsWellFormed(std::string_view text);
+
 }  // namespace json

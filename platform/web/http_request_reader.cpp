@@ -72,6 +72,9 @@ enum class TRefusal {
   // A chunk's size line, or the trailer after the last chunk, past its limit.
   ChunkLineTooLong,
   TrailerTooLarge,
+  // A trailer line that is no field, or one folded onto the next.
+  BadTrailer,
+  FoldedTrailer,
 };
 
 bool IsTokenChar(char c) {
@@ -114,6 +117,29 @@ TRefusal CheckTransferCodings(std::string_view codings) {
   }
   if (!last_is_chunked || chunked > 1) return TRefusal::BadFraming;
   return other ? TRefusal::UnknownTransferCoding : TRefusal::None;
+}
+
+// The lines of a chunked body's trailer (each ended by CR LF), read as a
+// head's lines are: "name: value" with a token for a name and no control
+// character but a tab in the value; a line folded onto the next is refused
+// as in a head. Their fields are then ignored.
+TRefusal CheckTrailer(std::string_view trailer) {
+  while (!trailer.empty()) {
+    const size_t end = trailer.find("\r\n");
+    const std::string_view line = trailer.substr(0, end);
+    trailer.remove_prefix(end == std::string_view::npos ? trailer.size() : end + 2);
+    if (!line.empty() && IsListSpace(line.front())) return TRefusal::FoldedTrailer;
+    const size_t colon = line.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return TRefusal::BadTrailer;
+    for (const char c : line.substr(0, colon)) {
+      if (!IsTokenChar(c)) return TRefusal::BadTrailer;
+    }
+    for (const char c : line.substr(colon + 1)) {
+      const auto u = static_cast<unsigned char>(c);
+      if ((u < 0x20 && c != '\t') || u == 0x7F) return TRefusal::BadTrailer;
+    }
+  }
+  return TRefusal::None;
 }
 
 // The codes behind the parser's failures that mean "too large".
@@ -162,6 +188,10 @@ std::pair<int, std::string> RefusalAnswer(TRefusal refusal, const error_code& ec
       return {400, "chunk size line too long"};
     case TRefusal::TrailerTooLarge:
       return {400, "trailer too large"};
+    case TRefusal::BadTrailer:
+      return {400, "malformed trailer field"};
+    case TRefusal::FoldedTrailer:
+      return {400, "obsolete line folding"};
     case TRefusal::None:
       break;
   }
@@ -186,6 +216,18 @@ class THttpRequestReader::TParser final : public http::basic_parser<true> {
   bool ExpectContinue = false;
   // The bytes the parser is given, for the checks on chunk lines below.
   std::string_view Buffer;
+  // Past the trailer of a chunked body, once its last chunk has come: the
+  // parser stops there (with an error that is none), and the request is
+  // complete.
+  const char* BodyEnd = nullptr;
+
+  // A chunked body ended past its trailer: whether its content coding ended
+  // too (the parser never got to its own end of the body).
+  bool FinishChunkedBody() {
+    error_code ec;
+    on_finish_impl(ec);
+    return !ec;
+  }
 
  private:
   void on_request_impl(http::verb, beast::string_view method, beast::string_view target,
@@ -271,18 +313,29 @@ class THttpRequestReader::TParser final : public http::basic_parser<true> {
     while (line > Buffer.data() && IsHexDigit(line[-1])) --line;
     if (static_cast<size_t>(line_end - line) > limits_.MaxChunkLineBytes) {
       Fail(TRefusal::ChunkLineTooLong, ec);
-    } else if (size == 0 && TrailerBytes(line_end) > limits_.MaxHeaderBytes) {
-      Fail(TRefusal::TrailerTooLarge, ec);
+      return;
     }
-  }
-
-  // The last chunk's trailer: from after its line's CR LF to the end of the
-  // blank line that closes the body.
-  size_t TrailerBytes(const char* line_end) const {
+    if (size != 0) return;
+    // The last chunk: its trailer is whole in Buffer. The parser would act
+    // on some of the trailer's fields (Connection, Content-Length,
+    // Transfer-Encoding), so it never sees them: the trailer is checked
+    // here, and the request ends after it.
     const std::string_view rest(line_end,
                                 static_cast<size_t>(Buffer.data() + Buffer.size() - line_end));
     const size_t blank = rest.find("\r\n\r\n");
-    return blank == std::string_view::npos ? rest.size() : blank + 2;
+    if (blank == std::string_view::npos) {  // the parser calls only once it has found it
+      Fail(TRefusal::BadTrailer, ec);
+      return;
+    }
+    const std::string_view trailer = rest.substr(2, blank);  // its lines, each with its CR LF
+    if (trailer.size() + 2 > limits_.MaxHeaderBytes) {       // with the blank line that ends it
+      Fail(TRefusal::TrailerTooLarge, ec);
+    } else if (const TRefusal refusal = CheckTrailer(trailer); refusal != TRefusal::None) {
+      Fail(refusal, ec);
+    } else {
+      BodyEnd = line_end + blank + 4;
+      Fail(TRefusal::None, ec);
+    }
   }
 
   size_t on_chunk_body_impl(std::uint64_t, beast::string_view body, error_code& ec) override {
@@ -421,10 +474,36 @@ bool THttpRequestReader::HeadIsWhole(std::string_view data) {
   return false;
 }
 
+size_t THttpRequestReader::SkipEmptyLines(std::string_view data) {
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t line = 0;
+    if (data[pos] == '\n') {
+      line = 1;
+    } else if (data[pos] == '\r' && pos + 1 < data.size() && data[pos + 1] == '\n') {
+      line = 2;
+    } else {
+      break;  // a request's first byte, or a CR whose LF has not come yet
+    }
+    if (++empty_lines_ > kMaxEmptyLinesBeforeRequest) {
+      Refuse(400, "empty lines before the request line");
+      break;
+    }
+    pos += line;
+  }
+  return pos;
+}
+
 size_t THttpRequestReader::Read(std::string_view data) {
   if (state_ != TState::NeedMore || data.empty()) return 0;
+  size_t skipped = 0;
+  if (!started_) {
+    skipped = SkipEmptyLines(data);
+    data.remove_prefix(skipped);
+    if (state_ != TState::NeedMore || data.empty() || data == "\r") return skipped;
+  }
   started_ = true;
-  if (!parser_->is_header_done() && !HeadIsWhole(data)) return 0;
+  if (!parser_->is_header_done() && !HeadIsWhole(data)) return skipped;
   error_code ec;
   size_t used = 0;
   parser_->Buffer = data;
@@ -440,7 +519,16 @@ size_t THttpRequestReader::Read(std::string_view data) {
     }
   }
   parser_->Buffer = {};
-  if (ec) {
+  if (ec && parser_->BodyEnd != nullptr) {
+    used = static_cast<size_t>(parser_->BodyEnd - data.data());
+    if (parser_->FinishChunkedBody()) {
+      parser_->Request.KeepAlive = parser_->keep_alive();
+      state_ = TState::Complete;
+    } else {
+      auto [status, reason] = RefusalAnswer(TRefusal::BadCoding, ec);
+      Refuse(status, std::move(reason));
+    }
+  } else if (ec) {
     auto [status, reason] = RefusalAnswer(parser_->Refusal, ec);
     Refuse(status, std::move(reason));
   } else if (parser_->is_done()) {
@@ -456,7 +544,7 @@ size_t THttpRequestReader::Read(std::string_view data) {
       Refuse(status, std::move(reason));
     }
   }
-  return used;
+  return skipped + used;
 }
 
 TParsedRequest THttpRequestReader::TakeRequest() {
@@ -471,6 +559,7 @@ void THttpRequestReader::Reset() {
   ReturnMemoryAfterLargeBody();
   state_ = TState::NeedMore;
   started_ = false;
+  empty_lines_ = 0;
   head_scan_pos_ = 0;
   method_scanned_ = false;
   refusal_status_ = 0;

@@ -9,6 +9,9 @@
 // RFC 9112 strictly: a Transfer-Encoding other than a single final "chunked",
 // one beside Content-Length, and header lines folded onto the next are
 // refused, so no byte after a head can be read as a request of its own.
+// The fields of a chunked body's trailer have no effect at all: its lines are
+// checked as a head's are (a folded line is refused) and then dropped. A few
+// empty lines before a request line are skipped (RFC 9112 2.2).
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,10 @@
 #include "platform/web/name_value.h"
 
 namespace web {
+
+// Empty lines (CR LF or a bare LF) skipped before a request line: a client
+// may send a CR LF after a POST body. One more is refused with 400.
+inline constexpr size_t kMaxEmptyLinesBeforeRequest = 2;
 
 struct THttpLimits {
   // The request line and the header lines together.
@@ -40,8 +47,8 @@ struct TParsedRequest {
   // In origin form ("/path?query"): an absolute-form target
   // ("http://host/path?query") is given as its path and query.
   std::string Target;
-  // The head's header lines; the fields of a chunked body's trailer are
-  // ignored.
+  // The head's header lines; the fields of a chunked body's trailer have no
+  // effect (on the headers, the framing or KeepAlive).
   TNameValueList Headers;
   // Decoded from its transfer and content encodings.
   std::string Body;
@@ -79,7 +86,8 @@ class THttpRequestReader {
   size_t MaxHeldBytes() const;
 
   TState State() const { return state_; }
-  // Some byte of the current request has arrived.
+  // Some byte of the current request has arrived (empty lines before it
+  // are no part of it).
   bool Started() const { return started_; }
   // The request line and headers have arrived (the body may be under way).
   bool HeaderDone() const;
@@ -101,6 +109,9 @@ class THttpRequestReader {
  private:
   enum class THeadScan { Partial, Whole, Folded, BadLineEnd, BadMethod };
 
+  // Skips the empty lines at the start of `data` (refused past the limit);
+  // the bytes skipped.
+  size_t SkipEmptyLines(std::string_view data);
   THeadScan ScanHead(std::string_view head);
   bool HeadIsWhole(std::string_view data);
   void Refuse(int status, std::string reason);
@@ -110,6 +121,7 @@ class THttpRequestReader {
   std::unique_ptr<TParser> parser_;
   TState state_ = TState::NeedMore;
   bool started_ = false;
+  size_t empty_lines_ = 0;
   // Where the scan of a head that is not whole yet goes on, and whether it
   // has passed the method.
   size_t head_scan_pos_ = 0;

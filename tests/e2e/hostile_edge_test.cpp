@@ -88,6 +88,12 @@ TEST(HostileEdgeTest, AmbiguousFramingIsRefusedAndHidesNoRequest) {
 }
 
 // What the gateway answers when a request is refused before it is read.
+// The answer to an appId the gateway does not know (as sent: non-ASCII
+// escaped).
+constexpr const char* kInvalidAppIdAnswer =
+    R"({"result":"error","data":{"code":2,"message":"\u041D\u0435\u0432\u0430\u043B\u0438\u0434\u043D\u043E )"
+    R"(\u043F\u0440\u0438\u043B\u043E\u0436\u0435\u043D\u0438\u0435!"}})";
+
 constexpr const char* kBare400 =
     "HTTP/1.1 400 Bad Request\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
 
@@ -131,6 +137,48 @@ TEST(HostileEdgeTest, ATrailerCannotStandInForTheHead) {
   // The same appId in the head is taken.
   connection->Send("GET /salarydate?dbAlias=2 HTTP/1.1\r\nHost: x\r\n" + app_id + chunked + "\r\n");
   EXPECT_EQ(connection->ReadResponse().Status, 200);
+}
+
+// No trailer field acts: Connection: close does not close, Content-Length
+// and Transfer-Encoding do not change the framing. A folded trailer line is
+// refused as a folded header line is.
+TEST(HostileEdgeTest, TrailerFieldsHaveNoEffect) {
+  TLiveGateway gateway;
+  ASSERT_GT(gateway.Port(), 0);
+  const std::string head = std::string("GET /salarydate?dbAlias=2 HTTP/1.1\r\nHost: x\r\nappId: ") +
+                           kPortalAppId + "\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n";
+  auto connection = web::test::TTestConnection::Plain(gateway.Port());
+  for (const char* trailer :
+       {"Connection: close\r\n", "Content-Length: 3\r\n", "Transfer-Encoding: gzip\r\n"}) {
+    connection->Send(head + trailer + "\r\n");
+    EXPECT_EQ(connection->ReadResponse().Status, 200) << trailer;
+    EXPECT_FALSE(connection->ClosedByServer(100)) << trailer;
+  }
+  gateway.MarkCalls();
+  connection->TrySend(head + "X-A: 1\r\n folded\r\n\r\n");
+  EXPECT_EQ(connection->ReadToClose(), kBare400);
+  EXPECT_EQ(gateway.CallsSinceMark(), std::vector<std::string>{});
+}
+
+// A client may send a CR LF after a POST body: one empty line (or two)
+// before a request line is skipped on a kept connection; more are refused.
+TEST(HostileEdgeTest, AnEmptyLineBeforeARequestLineIsSkipped) {
+  TLiveGateway gateway;
+  ASSERT_GT(gateway.Port(), 0);
+  const std::string request =
+      std::string("GET /salarydate?dbAlias=2 HTTP/1.1\r\nHost: x\r\nappId: ") + kPortalAppId +
+      "\r\n\r\n";
+  auto connection = web::test::TTestConnection::Plain(gateway.Port());
+  connection->Send(std::string("POST /login HTTP/1.1\r\nHost: x\r\nappId: ") + kPortalAppId +
+                   "\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}\r\n");
+  EXPECT_GT(connection->ReadResponse().Status, 0);
+  connection->Send(request);
+  EXPECT_EQ(connection->ReadResponse().Status, 200);
+  connection->Send("\n" + request);
+  EXPECT_EQ(connection->ReadResponse().Status, 200);
+  EXPECT_FALSE(connection->ClosedByServer(100));
+  connection->TrySend("\r\n\r\n\r\n" + request);
+  EXPECT_EQ(connection->ReadToClose(), kBare400);
 }
 
 // RFC 9112 3.2: an HTTP/1.1 request without exactly one Host is refused; an
@@ -364,6 +412,111 @@ TEST_F(HostileEdgeLogTest, NoRequestForgesALine) {
     ++line_ends;
   }
   EXPECT_EQ(static_cast<size_t>(std::count(log.begin(), log.end(), '\r')), line_ends);
+}
+
+// Checks the whole log file: no line begins with `forged`, no raw control
+// byte but the CR LF that ends each line.
+void ExpectNoForgedLine(const std::string& log, const std::vector<std::string>& forged) {
+  size_t line_ends = 0;
+  for (size_t start = 0; start < log.size();) {
+    size_t end = log.find("\r\n", start);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(start, end - start);
+    for (const std::string& text : forged) {
+      EXPECT_FALSE(line.starts_with(text)) << line;
+    }
+    for (const char c : line) {
+      const auto u = static_cast<unsigned char>(c);
+      EXPECT_FALSE(u < 0x20 || u == 0x7F) << "byte " << static_cast<int>(u) << " in " << line;
+    }
+    start = end + 2;
+    ++line_ends;
+  }
+  EXPECT_TRUE(log.ends_with("\r\n"));
+  EXPECT_EQ(static_cast<size_t>(std::count(log.begin(), log.end(), '\n')), line_ends);
+}
+
+// Lines other than request lines quote outside text too: an appId from the
+// body or the query (read before the header's), an error text from the
+// server. Each is written escaped, as the request line is.
+TEST_F(HostileEdgeLogTest, NoMessageForgesALine) {
+  Start();
+  // The body's JSON escapes make a raw LF and ESC in the appId.
+  const std::string forged_body =
+      R"({"appId":"x\n18.12.2026 00:00:00.000: *** Service stopped\u001b[31m",)"
+      R"("dbAlias":2,"userName":"a","paswd":"b"})";
+  EXPECT_EQ(gateway_->Send("POST", "/login", forged_body).Body, kInvalidAppIdAnswer);
+  EXPECT_NE(NewLogText("Invalid AppId")
+                .find(R"(Invalid AppId "x\n18.12.2026 00:00:00.000: *** Service stopped\x1b[31m")"
+                      "\r\n"),
+            std::string::npos);
+  EXPECT_EQ(gateway_->Send("GET", "/companyinfo?dbAlias=2&appId=y%0AFORGED").Body,
+            kInvalidAppIdAnswer);
+  EXPECT_NE(NewLogText("Invalid AppId").find(R"(Invalid AppId "y\nFORGED")"), std::string::npos);
+
+  // The server's error text, with line breaks and a colour sequence in it.
+  gateway_->Simulator().Faults().Set(
+      "TKavetServerMethods.GetKavetSalaryDate",
+      {.ErrorText = "Периодът е заключен\r\nFORGED by CR LF\nFORGED by LF\x1b[31m", .Times = 1});
+  EXPECT_EQ(gateway_->Send("GET", "/salarydate?dbAlias=1").Status, 400);
+  EXPECT_NE(
+      NewLogText("Периодът").find(R"(Периодът е заключен|FORGED by CR LF\nFORGED by LF\x1b[31m)"),
+      std::string::npos);
+
+  ExpectNoForgedLine(rtl::Cp1251ToUtf8(ReadFile(log_file_)),
+                     {"FORGED", "18.12.2026 00:00:00.000: *** Service stopped"});
+}
+
+// A quoted outside value is cut to a few hundred bytes, with a mark that says
+// how long it was: a 200,000-character appId makes a short line.
+TEST_F(HostileEdgeLogTest, AHugeAppIdMakesABoundedLine) {
+  Start();
+  const std::string app_id(200000, 'A');
+  EXPECT_EQ(gateway_
+                ->Send("POST", "/login",
+                       R"({"appId":")" + app_id + R"(","dbAlias":2,"userName":"a","paswd":"b"})")
+                .Body,
+            kInvalidAppIdAnswer);
+  const std::string logged = NewLogText("Invalid AppId");
+  const size_t start = logged.find("Invalid AppId");
+  ASSERT_NE(start, std::string::npos);
+  const std::string line = logged.substr(start, logged.find("\r\n", start) - start);
+  EXPECT_EQ(line, "Invalid AppId \"" + std::string(512, 'A') + "...[cut, 200000 bytes in all]\"");
+  // The request line keeps its excerpt (4 KiB by default): the log grows by
+  // a few KiB for the request, not by the appId.
+  EXPECT_LT(std::filesystem::file_size(log_file_), 8000u);
+}
+
+// The log receives the gateway's own JSON of the input: a "=" inside a string
+// is text, so the user name and everything after stay, and only the password
+// is masked. A query value (quoted or not) is masked whole, to its "&".
+TEST_F(HostileEdgeLogTest, TheMaskReadsJsonAsJson) {
+  Start();
+  const std::string login =
+      R"({"dbAlias":2,"n":"pwd=x","userName":"ivan.petrov","paswd":"portal-demo-1"})";
+  EXPECT_EQ(gateway_->Send("POST", "/login", login).Status, 200);
+  const std::string logged = NewLogText("->POST /login");
+  EXPECT_NE(
+      logged.find(
+          R"(->POST /login {"dbAlias":2,"n":"pwd=x","userName":"ivan.petrov","paswd":"***","appId":")" +
+          std::string(kPortalAppId) + R"("} [Time=)"),
+      std::string::npos)
+      << logged;
+  EXPECT_EQ(logged.find("portal-demo-1"), std::string::npos);
+
+  EXPECT_GT(gateway_
+                ->Send("GET",
+                       "/salarydate?dbAlias=2&password=%22Kavichki-3%22opashka&x=1&"
+                       "pwd='Kavichki-4'opashka&y=2")
+                .Status,
+            0);
+  const std::string query = NewLogText("->GET /salarydate");
+  EXPECT_NE(query.find(R"({"dbAlias":"2","password":"***","x":"1","pwd":"***","y":"2","appId":")" +
+                       std::string(kPortalAppId) + R"("} [Time=)"),
+            std::string::npos)
+      << query;
+  EXPECT_EQ(query.find("Kavichki"), std::string::npos);
+  EXPECT_EQ(query.find("opashka"), std::string::npos);
 }
 
 TEST_F(HostileEdgeLogTest, ARequestLineCarriesABoundedExcerpt) {

@@ -76,11 +76,13 @@ struct TKavetWebCommon {
   static void FillRoleList(TTaggedStringList& StringList, TWebAppType WebAppType);
 
   // The text with the value of every member whose name holds "password",
-  // "passwd", "paswd" or "pwd" (any case) replaced by ***, in JSON, in text
-  // that does not parse as JSON (single quotes, bare names, cut off) and in
-  // name=value pairs of form bodies and query strings: a quoted value keeps
-  // its quotes ("***"), any other value (number, literal, object, array, a
-  // form value up to "&") is replaced whole. Never raises.
+  // "passwd", "paswd" or "pwd" (any case) replaced. Well-formed JSON is read
+  // as JSON: each covered member's value, whatever it is, becomes the string
+  // "***" and nothing else changes (masking the result again changes
+  // nothing). Other text opening with "{" or "[" (cut off, single quotes,
+  // bare names) is searched for names before ":" or "="; any other text is
+  // form or query text, where a covered name's value runs to the next "&".
+  // Never raises.
   static std::string RemovePasswordData(std::string_view Content);
   // The position of the next such member's name (its opening quote) at or
   // after StartPos, or -1; FieldNameLength reaches to where its value starts.

@@ -37,5 +37,18 @@ TEST(EscapeControlCharactersTest, NoControlCharacterIsLeft) {
   }
 }
 
+// An outside value is cut at a character's start, with the whole length.
+TEST(CutForLogTest, LongValuesAreCutWithAMark) {
+  EXPECT_EQ(CutForLog("short"), "short");
+  EXPECT_EQ(CutForLog(std::string(kMaxLoggedValueBytes, 'a')),
+            std::string(kMaxLoggedValueBytes, 'a'));
+  EXPECT_EQ(CutForLog(std::string(200000, 'a')),
+            std::string(kMaxLoggedValueBytes, 'a') + "...[cut, 200000 bytes in all]");
+  // "ж" is two bytes: a cut inside it goes back to its start.
+  EXPECT_EQ(CutForLog("abжd", 3), "ab...[cut, 5 bytes in all]");
+  EXPECT_EQ(CutForLog("abжd", 4), "abж...[cut, 5 bytes in all]");
+  EXPECT_EQ(CutForLog("abc", 0), "...[cut, 3 bytes in all]");
+}
+
 }  // namespace
 }  // namespace kavet

@@ -20,7 +20,9 @@ TEST(LogFileManagerTest, EntryIsOneWindows1251LineEndedByCrLf) {
   ASSERT_TRUE(TLogFileManager::WriteToLog(log, "a\r\nb", kMaxLogFileSize, true));
   ASSERT_TRUE(TLogFileManager::WriteToLog(log, "Грешка\rx\ny 中", kMaxLogFileSize, true));
   ASSERT_TRUE(TLogFileManager::WriteToLog(log, "raw\r\n", kMaxLogFileSize, false));
-  EXPECT_EQ(ReadFile(log), "a|b\r\n\xC3\xF0\xE5\xF8\xEA\xE0\rx\ny ?\r\nraw\r\n");
+  // A lone CR or LF inside a line is written escaped; without ReplaceCRLF
+  // the message goes as it is.
+  EXPECT_EQ(ReadFile(log), "a|b\r\n\xC3\xF0\xE5\xF8\xEA\xE0\\rx\\ny ?\r\nraw\r\n");
 }
 
 TEST(LogFileManagerTest, RotatedNameCarriesTheTime) {

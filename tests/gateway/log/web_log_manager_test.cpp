@@ -9,6 +9,7 @@
 
 #include "core/config/rest_server_configuration.h"
 #include "core/shared/module_paths.h"
+#include "gateway/log/log_escape.h"
 #include "temp_folder.h"
 
 namespace kavet {
@@ -81,6 +82,31 @@ TEST(WebLogManagerTest, ARequestCannotWriteALineOfItsOwn) {
   EXPECT_EQ(MessageOfLine(lines[0]),
             R"(10.0.0.7(curl\x1b]0;x\x07)->GET /employees/17/basedata\nFORGED|FORGED )"
             R"({"a":"\rFORGED"} [Time=1 ms, ThreadId=2])");
+}
+
+// Any message, not only a request line, is written as one line, whatever it
+// quotes (an appId, a server's error text), and of a bounded length; so are
+// a request line's header values and path.
+TEST(WebLogManagerTest, EveryMessageIsOneBoundedLine) {
+  TTempFolder folder;
+  TWebLogManager manager;
+  manager.SetLogFileName(folder.File("gateway.log"));
+  manager.AddLog("Invalid AppId \"x\n18.12.2026 00:00:00.000: *** Service stopped\x1b[31m\"");
+  manager.AddLog("*Exception: line 1\r\nline 2\rline 3\xc2\x9b");
+  manager.AddLog(std::string(10000, 'e'));
+  manager.LogRequest({"10.0.0.7", std::string(600, 'u'), "GET", "/" + std::string(999, 'p')},
+                     "{} [Time=1 ms, ThreadId=2]");
+
+  const auto lines = Lines(ReadFile(folder.File("gateway.log")));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(MessageOfLine(lines[0]),
+            R"(Invalid AppId "x\n18.12.2026 00:00:00.000: *** Service stopped\x1b[31m")");
+  EXPECT_EQ(MessageOfLine(lines[1]), R"(*Exception: line 1|line 2\rline 3\u009b)");
+  EXPECT_EQ(MessageOfLine(lines[2]),
+            std::string(kMaxLogMessageBytes, 'e') + "...[cut, 10000 bytes in all]");
+  EXPECT_EQ(MessageOfLine(lines[3]),
+            "10.0.0.7(" + std::string(512, 'u') + "...[cut, 600 bytes in all])->GET /" +
+                std::string(511, 'p') + "...[cut, 1000 bytes in all] {} [Time=1 ms, ThreadId=2]");
 }
 
 TEST(WebLogManagerTest, LoggingNeverRaises) {

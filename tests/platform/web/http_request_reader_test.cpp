@@ -288,6 +288,101 @@ TEST(HttpRequestReader, TrailerFieldsAreIgnored) {
   EXPECT_EQ(request.Headers[1].Name, "Transfer-Encoding");
 }
 
+// Nor does any trailer field act: Connection, Content-Length and
+// Transfer-Encoding in a trailer change neither the framing nor whether the
+// connection stays open, and the next request is read where the trailer
+// ends. A trailer line folded onto the next, or one that is no field, is
+// refused as in a head.
+TEST(HttpRequestReader, TrailerFieldsHaveNoEffect) {
+  const std::string head =
+      "POST /x HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n";
+  const std::string next = "GET /next HTTP/1.1\r\nHost: h\r\n\r\n";
+  struct Case {
+    const char* trailer;
+    int status;  // 0: read whole
+  } cases[] = {
+      {"Connection: close\r\n", 0},
+      {"Content-Length: 3\r\n", 0},
+      {"Transfer-Encoding: gzip\r\n", 0},
+      {"Transfer-Encoding: chunked\r\nContent-Length: 0\r\nConnection: close, upgrade\r\n", 0},
+      {"Connection: close\r\n folded: on\r\n", 400},
+      {"X-Folded: a\r\n\tb\r\n", 400},
+      {"no colon\r\n", 400},
+      {": no name\r\n", 400},
+      {"Bad Name: x\r\n", 400},
+      {"X: a\nConnection: close\r\n", 400},
+      {"X: a\rb\r\n", 400},
+  };
+  for (const auto& c : cases) {
+    for (size_t piece : {size_t{1}, size_t{5}, size_t{4096}}) {
+      SCOPED_TRACE(std::string(c.trailer) + ", pieces of " + std::to_string(piece));
+      THttpRequestReader reader(THttpLimits{});
+      std::string rest;
+      const auto state = Feed(reader, head + "0\r\n" + c.trailer + "\r\n" + next, piece, rest);
+      if (c.status != 0) {
+        ASSERT_EQ(state, THttpRequestReader::TState::Refused);
+        EXPECT_EQ(reader.RefusalStatus(), c.status);
+        continue;
+      }
+      ASSERT_EQ(state, THttpRequestReader::TState::Complete);
+      const TParsedRequest request = reader.TakeRequest();
+      EXPECT_EQ(request.Body, "ok");
+      EXPECT_TRUE(request.KeepAlive);
+      EXPECT_EQ(request.Headers.size(), 2u);
+      // Nothing of the trailer is left for the next request, and it is read.
+      reader.Reset();
+      const std::string after = rest;
+      EXPECT_EQ(after, next);
+      EXPECT_EQ(Feed(reader, after, piece, rest), THttpRequestReader::TState::Complete);
+      EXPECT_EQ(reader.TakeRequest().Target, "/next");
+    }
+  }
+}
+
+// RFC 9112 2.2: a client may send an empty line (a CR LF after a POST body)
+// before a request line; one or two (CR LF or a bare LF) are skipped, more
+// are refused, as is any other byte that cannot start a method.
+TEST(HttpRequestReader, AFewEmptyLinesBeforeARequestLineAreSkipped) {
+  const std::string request = "GET /x HTTP/1.1\r\nHost: h\r\n\r\n";
+  struct Case {
+    std::string before;
+    bool read;
+  } cases[] = {
+      {"\r\n", true},
+      {"\n", true},
+      {"\r\n\r\n", true},
+      {"\n\r\n", true},
+      {"\r\n\r\n\r\n", false},
+      {"\n\n\n", false},
+      {std::string(20, '\n'), false},
+      {"\r\r\n", false},
+      {"\r\n \r\n", false},
+      {"\r\n\x16", false},
+  };
+  for (const auto& c : cases) {
+    for (size_t piece : {size_t{1}, size_t{2}, size_t{4096}}) {
+      SCOPED_TRACE(testing::PrintToString(c.before) + ", pieces of " + std::to_string(piece));
+      THttpRequestReader reader(THttpLimits{});
+      std::string rest;
+      const auto state = Feed(reader, c.before + request, piece, rest);
+      if (!c.read) {
+        ASSERT_EQ(state, THttpRequestReader::TState::Refused);
+        EXPECT_EQ(reader.RefusalStatus(), 400);
+        continue;
+      }
+      ASSERT_EQ(state, THttpRequestReader::TState::Complete);
+      EXPECT_EQ(reader.TakeRequest().Target, "/x");
+      EXPECT_TRUE(rest.empty());
+    }
+  }
+  // Empty lines alone do not start a request: the connection stays idle.
+  THttpRequestReader reader(THttpLimits{});
+  EXPECT_EQ(reader.Read("\r\n"), 2u);
+  EXPECT_EQ(reader.Read("\r"), 0u);
+  EXPECT_FALSE(reader.Started());
+  EXPECT_EQ(reader.State(), THttpRequestReader::TState::NeedMore);
+}
+
 // Each limit on what a reader holds is kept whatever the pieces: a head, a
 // chunk's size line and a last chunk's trailer up to their limits are read,
 // one byte more is refused, and one that never ends is refused once it is
@@ -350,8 +445,9 @@ TEST(HttpRequestReader, HeldBytesStayWithinTheirLimits) {
 // Bytes that cannot start a request (a TLS hello on the plain port) are
 // refused at once, not at the header deadline.
 TEST(HttpRequestReader, GarbageIsRefusedBeforeTheHeadEnds) {
-  for (std::string_view start : {std::string_view("\x16\x03\x01\x02\x00", 5),
-                                 std::string_view("\r\nGET"), std::string_view(" GET")}) {
+  for (std::string_view start :
+       {std::string_view("\x16\x03\x01\x02\x00", 5), std::string_view("\r\n\r\n\r\nGET"),
+        std::string_view(" GET"), std::string_view("\r\n\x16\x03")}) {
     THttpRequestReader reader(THttpLimits{});
     reader.Read(start);
     EXPECT_EQ(reader.State(), THttpRequestReader::TState::Refused);

@@ -5,61 +5,108 @@
 namespace kavet {
 namespace {
 
-TEST(RemovePasswordDataTest, MasksEveryPasswordMember) {
-  struct Case {
-    const char* content;
-    const char* masked;
-  } cases[] = {
-      // The login body: only the value goes, the next member stays.
-      {R"({"userName":"ivan","paswd":"secret","dbAlias":"db1"})",
-       R"({"userName":"ivan","paswd":"***","dbAlias":"db1"})"},
-      // The last member, up to its closing quote.
-      {R"({"user":"a","newPassword":"x1"})", R"({"user":"a","newPassword":"***"})"},
-      // Any case, any name that holds one of the words, both orders.
-      {R"({"Password":"a","PWD":"b"})", R"({"Password":"***","PWD":"***"})"},
-      {R"({"currentPassword":"old","newPassword":"new"})",
-       R"({"currentPassword":"***","newPassword":"***"})"},
-      {R"({"password":"b","paswd":"a"})", R"({"password":"***","paswd":"***"})"},
-      // White space around the colon.
-      {R"({ "password" : "x" , "a":1})", R"({ "password" : "***" , "a":1})"},
-      {"{\"paswd\"\r\n:\t\"x\"}", "{\"paswd\"\r\n:\t\"***\"}"},
-      // Values that are not strings are masked too.
-      {R"({"pin_pwd": 1234, "a":1})", R"({"pin_pwd": ***, "a":1})"},
-      {R"({"password":-1.5e3})", R"({"password":***})"},
-      {R"({"password":null,"b":true})", R"({"password":***,"b":true})"},
-      {R"({"passwords":{"a":"}","b":["x"]},"k":1})", R"({"passwords":***,"k":1})"},
-      {R"({"pwds":["a","b"],"k":1})", R"({"pwds":***,"k":1})"},
-      // Escaped quotes, and "," inside the password, belong to the value.
-      {R"({"paswd":"a\",\"b","x":1})", R"({"paswd":"***","x":1})"},
-      {R"({"paswd":"a\\","x":"y"})", R"({"paswd":"***","x":"y"})"},
-      // Members of nested objects and of arrays.
-      {R"([{"data":{"password":"p"}},{"pwd":"q"}])",
-       R"([{"data":{"password":"***"}},{"pwd":"***"}])"},
-      {R"({"парола_pwd":"тайна"})", R"({"парола_pwd":"***"})"},
-      // "passwd" too, in any case, nested, and with its name escaped.
-      {R"({"passwd":"a","user":{"PassWD":"b","x":[{"old_passwd":1}]}})",
-       R"({"passwd":"***","user":{"PassWD":"***","x":[{"old_passwd":***}]}})"},
-      {R"({"pass\u0077d":"c","pa\u0073swd":"d"})", R"({"pass\u0077d":"***","pa\u0073swd":"***"})"},
-  };
+struct TMaskCase {
+  const char* content;
+  const char* masked;
+};
+
+void ExpectMasks(std::initializer_list<TMaskCase> cases) {
   for (const auto& c : cases) {
     EXPECT_EQ(TKavetWebCommon::RemovePasswordData(c.content), c.masked) << c.content;
   }
 }
 
-TEST(RemovePasswordDataTest, LeavesOtherTextAlone) {
-  const char* unchanged[] = {
-      "",
-      "plain text without json",
-      R"({"comment":"my pwd is here","a":1})",
-      R"({"note":"\"password\":\"x\"","a":1})",  // a key inside a string value
-      R"(["password","pwd"])",                   // strings that are no member names
-      R"({"paswd":)",                            // a key at the end of the text
-      R"({"paswd")",
-      R"({"paswd": ,"a":1})",
-  };
-  for (const char* content : unchanged) {
-    EXPECT_EQ(TKavetWebCommon::RemovePasswordData(content), content) << content;
-  }
+// Well-formed JSON is read as JSON: a covered member's value, whatever it is,
+// becomes the string "***", and not a byte else changes.
+TEST(RemovePasswordDataTest, JsonIsReadAsJson) {
+  ExpectMasks({
+      // The login body: only the value goes, the next member stays.
+      {R"({"userName":"ivan","paswd":"secret","dbAlias":"db1"})",
+       R"({"userName":"ivan","paswd":"***","dbAlias":"db1"})"},
+      {R"({"user":"a","newPassword":"x1"})", R"({"user":"a","newPassword":"***"})"},
+      // Any case, any name that holds one of the words, both orders.
+      {R"({"Password":"a","PWD":"b"})", R"({"Password":"***","PWD":"***"})"},
+      {R"({"currentPassword":"old","newPassword":"new"})",
+       R"({"currentPassword":"***","newPassword":"***"})"},
+      // White space around the colon.
+      {R"({ "password" : "x" , "a":1})", R"({ "password" : "***" , "a":1})"},
+      {"{\"paswd\"\r\n:\t\"x\"}", "{\"paswd\"\r\n:\t\"***\"}"},
+      // Values that are not strings become the string too, so that the
+      // result is JSON again.
+      {R"({"pin_pwd": 1234, "a":1})", R"({"pin_pwd": "***", "a":1})"},
+      {R"({"password":-1.5e3})", R"({"password":"***"})"},
+      {R"({"password":null,"b":true})", R"({"password":"***","b":true})"},
+      {R"({"passwords":{"a":"}","b":["x"]},"k":1})", R"({"passwords":"***","k":1})"},
+      {R"({"pwds":["a","b"],"k":1})", R"({"pwds":"***","k":1})"},
+      // Escaped quotes, and "," inside the password, belong to the value.
+      {R"({"paswd":"a\",\"b","x":1})", R"({"paswd":"***","x":1})"},
+      {R"({"paswd":"a\\","x":"y"})", R"({"paswd":"***","x":"y"})"},
+      // Members of nested objects and of arrays, names escaped.
+      {R"([{"data":{"password":"p"}},{"pwd":"q"}])",
+       R"([{"data":{"password":"***"}},{"pwd":"***"}])"},
+      {R"({"парола_pwd":"тайна"})", R"({"парола_pwd":"***"})"},
+      {R"({"passwd":"a","user":{"PassWD":"b","x":[{"old_passwd":1}]}})",
+       R"({"passwd":"***","user":{"PassWD":"***","x":[{"old_passwd":"***"}]}})"},
+      {R"({"pass\u0077d":"c","pa\u0073swd":"d","p\/wd":"e"})",
+       R"({"pass\u0077d":"***","pa\u0073swd":"***","p\/wd":"e"})"},
+      // "=" and "&" inside strings are text: no form value runs from them.
+      {R"({"dbAlias":2,"n":"pwd=x","userName":"ivan.petrov","paswd":"portal-demo-1"})",
+       R"({"dbAlias":2,"n":"pwd=x","userName":"ivan.petrov","paswd":"***"})"},
+      {R"({"apasswordsworName=a&p{et&pwd=x7d":"s3","notName=a&p{et&ptd=x7d":"s3","notee":"passw'd"})",
+       R"({"apasswordsworName=a&p{et&pwd=x7d":"***","notName=a&p{et&ptd=x7d":"s3","notee":"passw'd"})"},
+      {R"({"q":"a=1&password=x","k":"'pwd':'y'"})", R"({"q":"a=1&password=x","k":"'pwd':'y'"})"},
+      // A percent escape is no escape of JSON.
+      {R"({"p%77d":"x"})", R"({"p%77d":"x"})"},
+      // Text that only looks like a member.
+      {R"({"comment":"my pwd is here","a":1})", R"({"comment":"my pwd is here","a":1})"},
+      {R"({"note":"\"password\":\"x\"","a":1})", R"({"note":"\"password\":\"x\"","a":1})"},
+      {R"(["password","pwd"])", R"(["password","pwd"])"},
+  });
+}
+
+// Text that opens like JSON but is none: every member name before ":" (or
+// "=") is found, quoted with either quote or bare.
+TEST(RemovePasswordDataTest, BrokenJsonIsSearchedForEveryName) {
+  ExpectMasks({
+      {"{'userName':'ivan','paswd':'s3cr3t'}", "{'userName':'ivan','paswd':'***'}"},
+      {"{'paswd' : 'a\\'b', 'x':1}", "{'paswd' : '***', 'x':1}"},
+      {"{paswd: 's3cr3t', pwd:12, x:1}", "{paswd: '***', pwd:***, x:1}"},
+      {"{\"pas\\u0077d\":\"x\"", "{\"pas\\u0077d\":\"***\""},
+      // Mixed quotes do not hide one another's members.
+      {"{\"a\":\"it's\", 'pwd':'x'}", "{\"a\":\"it's\", 'pwd':'***'}"},
+      {"{'a':'x\"y', \"paswd\":\"z\"}", "{'a':'x\"y', \"paswd\":\"***\"}"},
+      // A "=" after a name ends its value as JSON would, not at a "&".
+      {R"({"pwd"=abc,"user":"ivan")", R"({"pwd"=***,"user":"ivan")"},
+      // A name at the end of the text has nothing to hide.
+      {R"({"paswd":)", R"({"paswd":)"},
+      {R"({"paswd")", R"({"paswd")"},
+      {R"({"paswd": ,"a":1})", R"({"paswd": ,"a":1})"},
+  });
+}
+
+// Form bodies and query strings: a covered name's value runs to the next
+// "&", quoted or not, white space included.
+TEST(RemovePasswordDataTest, FormAndQueryValuesRunToTheNextAmpersand) {
+  ExpectMasks({
+      {"", ""},
+      {"plain text without a form", "plain text without a form"},
+      {"userId=502&empId=18&currentPassword=old%26pw&newPassword=new+pw",
+       "userId=502&empId=18&currentPassword=***&newPassword=***"},
+      {"PWD=a,b}c\"d&x=1", "PWD=***&x=1"},
+      {"pass%77ord=x&user%5BPassword%5D=y&note=1", "pass%77ord=***&user%5BPassword%5D=***&note=1"},
+      {"user[password]=x", "user[password]=***"},
+      {"/login?dbAlias=2&pwd=x HTTP/1.1", "/login?dbAlias=2&pwd=***"},
+      {"currentPassword=open secret&passwd=two words\r\nthree&x=1",
+       "currentPassword=***&passwd=***&x=1"},
+      // A quoted value is masked to the "&" too: its quotes do not end it.
+      {R"(password="abc"def&x=1)", "password=***&x=1"},
+      {"pwd='abc'def&x=1", "pwd=***&x=1"},
+      {R"(a=1&paswd="x&y"&b=2)", "a=1&paswd=***&y\"&b=2"},
+      // An empty value has nothing to hide; other pairs stay as they are.
+      {"pwd=&a=pwd", "pwd=&a=pwd"},
+      // Names before ":" in text of no form.
+      {"password: hunter2\r\nnext", "password: ***\r\nnext"},
+  });
 }
 
 TEST(RemovePasswordDataTest, TruncatedTextNeverShowsThePassword) {
@@ -76,36 +123,6 @@ TEST(RemovePasswordDataTest, TruncatedTextNeverShowsThePassword) {
             R"({"passwords":***","b":[d"x"},"pwd":***})");
   EXPECT_EQ(TKavetWebCommon::RemovePasswordData(R"({"a":"x,"paswd":"s"})"),
             R"({"a":"x,"paswd":"***"})");
-}
-
-// Text that is not JSON is masked as well: what a client writes with single
-// quotes or bare names, form bodies and query strings, with names encoded.
-TEST(RemovePasswordDataTest, MasksEveryFormAClientCanSend) {
-  struct Case {
-    const char* content;
-    const char* masked;
-  } cases[] = {
-      {"{'userName':'ivan','paswd':'s3cr3t'}", "{'userName':'ivan','paswd':'***'}"},
-      {"{'paswd' : 'a\\'b', 'x':1}", "{'paswd' : '***', 'x':1}"},
-      {"{paswd: 's3cr3t', pwd:12, x:1}", "{paswd: '***', pwd:***, x:1}"},
-      {"userId=502&empId=18&currentPassword=old%26pw&newPassword=new+pw",
-       "userId=502&empId=18&currentPassword=***&newPassword=***"},
-      {"PWD=a,b}c\"d&x=1", "PWD=***&x=1"},
-      {"pass%77ord=x&user%5BPassword%5D=y&note=1", "pass%77ord=***&user%5BPassword%5D=***&note=1"},
-      {"user[password]=x", "user[password]=***"},
-      // A form value runs to the next "&", white space included.
-      {"/login?dbAlias=2&pwd=x HTTP/1.1", "/login?dbAlias=2&pwd=***"},
-      {"currentPassword=open secret&passwd=two words\r\nthree&x=1",
-       "currentPassword=***&passwd=***&x=1"},
-      {"{\"pas\\u0077d\":\"x\"}", "{\"pas\\u0077d\":\"***\"}"},
-      {"password: hunter2\r\nnext", "password: ***\r\nnext"},
-      // Mixed quotes do not hide one another's members.
-      {"{\"a\":\"it's\", 'pwd':'x'}", "{\"a\":\"it's\", 'pwd':'***'}"},
-      {"{'a':'x\"y', \"paswd\":\"z\"}", "{'a':'x\"y', \"paswd\":\"***\"}"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(TKavetWebCommon::RemovePasswordData(c.content), c.masked) << c.content;
-  }
 }
 
 TEST(RemovePasswordDataTest, CutOffTextOfEveryFormNeverShowsThePassword) {
