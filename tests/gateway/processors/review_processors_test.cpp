@@ -68,9 +68,10 @@ class ReviewProcessorsTest : public ProcessorTest {
   }
   // The command texts of the calls from the index on, in their order.
   std::vector<std::string> CommandsFrom(size_t First) {
-    const auto calls = simulator_.CallLog().Calls();
     std::vector<std::string> commands;
-    for (size_t i = First; i < calls.size(); ++i) commands.push_back(calls[i].CommandText);
+    for (const auto& call : simulator_.CallLog().CallsSince(First)) {
+      commands.push_back(call.CommandText);
+    }
     return commands;
   }
   // The generic base's envelope of an exception raised in a processor.
