@@ -124,7 +124,7 @@ for tag in "${builds[@]}"; do
 done
 
 if ((soak > 0)); then
-  echo "== soak: $soak s on the new build, the simulator's resident memory every 10 s"
+  echo "== soak: $soak s on BUILD_DIR's programs, the simulator's resident memory every 10 s"
   pid=${sim_pid[new]}
   drive new "$soak" >"$work/soak.out" &
   driver=$!

@@ -105,7 +105,7 @@ void TSimStore::Open() {
     throw ESimStoreError(rtl::Format("Cannot open the store \"%s\": %s", name, message));
   }
   // No busy handler: it would wait with the store's lock held. A file that
-  // another process holds is waited for in Acquire, without the lock.
+  // another process holds is waited for without the lock (Begin, Query).
   sqlite3_busy_timeout(db_, 0);
   if (file_name_.empty()) return;
   TBusyWait wait;
@@ -127,16 +127,19 @@ void TSimStore::Fail(int Code, const std::string& What) {
   throw ESimStoreError(message);
 }
 
-TSimStore::TLock TSimStore::Acquire(bool Begin) {
+void TSimStore::ReadyLocked() {
+  // A transaction open now is none of the store's own (those hold the lock
+  // until they end) but one a failure left behind: what is written in it
+  // would never be committed.
+  if (broken_.empty() && sqlite3_get_autocommit(db_) == 0) RollBackLocked();
+  if (!broken_.empty()) throw ESimStoreError("The store can no longer be used: " + broken_);
+}
+
+TSimStore::TLock TSimStore::Begin() {
   TBusyWait wait;
   while (true) {
     TLock lock(lock_);
-    // A transaction open now is none of the store's own (those hold the lock
-    // until they end) but one a failure left behind: what is written in it
-    // would never be committed.
-    if (broken_.empty() && sqlite3_get_autocommit(db_) == 0) RollBackLocked();
-    if (!broken_.empty()) throw ESimStoreError("The store can no longer be used: " + broken_);
-    if (!Begin) return lock;
+    ReadyLocked();
     const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return lock;
     if (!IsBusy(rc)) Fail(rc, "Cannot begin a transaction");
@@ -188,14 +191,12 @@ void TSimStore::ExecuteLocked(const std::string& Sql) {
 
 std::vector<TSimRow> TSimStore::Query(const std::string& Sql,
                                       const std::vector<TSimValue>& Params) {
-  {
+  TBusyWait wait;
+  while (true) {
     TLock lock(lock_);
     // Only the thread whose transaction runs holds the lock meanwhile.
     if (depth_ > 0) return QueryLocked(Sql, Params);
-  }
-  TBusyWait wait;
-  while (true) {
-    TLock lock = Acquire(false);
+    ReadyLocked();
     try {
       std::vector<TSimRow> rows = QueryLocked(Sql, Params);
       if (sqlite3_get_autocommit(db_) == 0) {
@@ -292,7 +293,7 @@ void TSimStore::Transaction(const std::function<void()>& Work) {
       return;
     }
   }
-  TLock lock = Acquire(true);
+  TLock lock = Begin();
   depth_ = 1;
   try {
     Work();

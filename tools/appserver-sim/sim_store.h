@@ -112,11 +112,13 @@ class TSimStore {
   using TLock = std::unique_lock<std::recursive_mutex>;
 
   void Open();
-  // The lock, with no transaction open on the connection and the store
-  // usable. With Begin, a transaction begun (BEGIN IMMEDIATE). While another
+  // Under the lock, outside a transaction: ends a transaction that a failure
+  // left open; raises when the store can no longer be used.
+  void ReadyLocked();
+  // The lock, with a transaction begun (BEGIN IMMEDIATE). While another
   // process holds the file, tries again after a pause without the lock,
   // until the busy timeout.
-  TLock Acquire(bool Begin);
+  TLock Begin();
   std::vector<TSimRow> QueryLocked(const std::string& Sql, const std::vector<TSimValue>& Params);
   void ExecuteLocked(const std::string& Sql);
   // Ends the transaction open on the connection; reopens the connection when
