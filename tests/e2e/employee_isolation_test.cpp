@@ -224,8 +224,10 @@ TEST_F(EmployeeIsolationTest, ASigningRequestBelongsToOneDocument) {
   EXPECT_EQ(data.At("empId").ToString(), "18");
   EXPECT_EQ(data.At("signStatus").ToString(), "3");
   EXPECT_EQ(data.At("document").ToString(), R"("U0lHTkVE")");
-  // A document without a request has none to be found by.
-  EXPECT_EQ(Send("GET", "/edoc?requestId=&fileName=a.pdf", "", "2").Status, 400);
+  // The demo documents 1 and 3 have no request: the empty id finds neither.
+  EXPECT_EQ(Answer("GET", "/edoc?requestId=&fileName=a.pdf"),
+            Thrown("TGetPutEddosierDocumentByRequestProcessor",
+                   R"(Заявка за подписване \"\" не е намерена)"));
 }
 
 // Employee 4242 is no one: each save that would make a row for him is
