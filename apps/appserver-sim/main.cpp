@@ -1,11 +1,15 @@
 // appserver-sim --port N [--db FILE] [--command-channel-port M]
 //               [--host H] [--require-filter]
 //               [--refuse-version TEXT] [--refuse-login TEXT]
+//               [--call-log-size N]
 //
 // Prints one line "listening on N" (the port it listens on; with --port 0
 // a free one) when it is ready, and runs until SIGTERM or SIGINT.
+// --call-log-size: how many of the last calls the call log keeps (default
+// 5000; 0 keeps none).
 
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,7 +20,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: appserver-sim --port N [--db FILE] [--command-channel-port M] [--host H]\n"
-    "                     [--require-filter] [--refuse-version TEXT] [--refuse-login TEXT]\n";
+    "                     [--require-filter] [--refuse-version TEXT] [--refuse-login TEXT]\n"
+    "                     [--call-log-size N]\n";
+
+// A bound well above any use, so that a slip of the finger is caught.
+constexpr std::size_t kMaxCallLogSize = 10'000'000;
 
 bool ParsePort(std::string_view text, int& port) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
@@ -71,6 +79,18 @@ bool ParseArguments(int argc, char** argv, TArguments& args) {
     } else if (name == "--refuse-login") {
       if (!value(text)) return false;
       args.RefuseLogin = std::string(text);
+    } else if (name == "--call-log-size") {
+      if (!value(text)) return false;
+      std::size_t size = 0;
+      auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+      if (error != std::errc() || end != text.data() + text.size() || size > kMaxCallLogSize) {
+        std::fprintf(stderr,
+                     "appserver-sim: --call-log-size: \"%.*s\" is not a number of calls from 0 "
+                     "to %zu\n",
+                     static_cast<int>(text.size()), text.data(), kMaxCallLogSize);
+        return false;
+      }
+      args.Options.CallLogSize = size;
     } else {
       std::fprintf(stderr, "appserver-sim: unknown argument \"%s\"\n%s", argv[i], kUsage);
       return false;

@@ -57,9 +57,10 @@ web::test::TRawResponse TLiveGateway::Send(const std::string& Method, const std:
 void TLiveGateway::MarkCalls() { mark_ = simulator_.CallLog().Count(); }
 
 std::vector<std::string> TLiveGateway::CallsSinceMark() {
-  const std::vector<appserver_sim::TSimCallRecord> calls = simulator_.CallLog().Calls();
   std::vector<std::string> lines;
-  for (size_t i = mark_; i < calls.size(); ++i) lines.push_back(CallLine(calls[i]));
+  for (const appserver_sim::TSimCallRecord& call : simulator_.CallLog().CallsSince(mark_)) {
+    lines.push_back(CallLine(call));
+  }
   return lines;
 }
 

@@ -235,13 +235,13 @@ TEST_F(WriteRoundTripTest, EmployeesDocumentsAndLogs) {
   const TReadBack read_leave = {"", "/employees/18/leaverequests/{id}", ""};
   // A document of the e-file with every member its reader takes; the
   // members the demo documents share with one of them (type, labour
-  // relation document, signing state) come as each write needs them.
+  // relation document, signing state) come as each write needs them, and
+  // each document its own signing request.
   const auto edoc = [](const std::string& Shared) {
     return R"("empId":17,"document":"QUJD","signDate":"2027-01-05T00:00:00.000Z",)"
            R"("absenceId":301,"documentPath":"/archive/17","notes":"an order",)"
            R"("isScanned":true,"signerId":501,"signType":1,)"
-           R"("statusTime":"2027-01-06T10:30:00.000Z","requestId":"sig-req-9",)"
-           R"("documentNo":"E2-301",)" +
+           R"("statusTime":"2027-01-06T10:30:00.000Z","documentNo":"E2-301",)" +
            Shared;
   };
   const TReadBack read_edoc = {"", "/employees/17/edocs/{id}?includeDocument=true", ""};
@@ -308,13 +308,16 @@ TEST_F(WriteRoundTripTest, EmployeesDocumentsAndLogs) {
       // POST /employees/*/edocs
       {"POST",
        "/employees/17/edocs",
-       R"({"id":0,)" + edoc(R"("documentType":2,"lbrRelDocId":3,"signStatus":1)") + "}",
+       R"({"id":0,)" +
+           edoc(R"("documentType":2,"lbrRelDocId":3,"signStatus":1,"requestId":"sig-req-9")") + "}",
        {read_edoc},
        {"id"}},
       // PUT /employees/*/edocs/*
       {"PUT",
        "/employees/17/edocs/1",
-       R"({"id":1,)" + edoc(R"("documentType":2,"lbrRelDocId":4,"signStatus":2)") + "}",
+       R"({"id":1,)" +
+           edoc(R"("documentType":2,"lbrRelDocId":4,"signStatus":2,"requestId":"sig-req-10")") +
+           "}",
        {Changed("", "/employees/17/edocs/1?includeDocument=true", "")},
        {},
        "2",
@@ -343,7 +346,8 @@ TEST_F(WriteRoundTripTest, EmployeesDocumentsAndLogs) {
       // PUT /edoc: each document of a multi-signing, by its own id.
       {"PUT",
        "/edoc",
-       R"({"documents":[{"id":2,)" + edoc(R"("documentType":3,"lbrRelDocId":3,"signStatus":1)") +
+       R"({"documents":[{"id":2,)" +
+           edoc(R"("documentType":3,"lbrRelDocId":3,"signStatus":1,"requestId":"sig-req-11")") +
            "}]}",
        {Changed("documents/0", "/employees/17/edocs/2?includeDocument=true", "")},
        {},

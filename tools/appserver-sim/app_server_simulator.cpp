@@ -9,7 +9,8 @@
 
 namespace appserver_sim {
 
-TAppServerSimulator::TAppServerSimulator(TSimOptions Options) : options_(std::move(Options)) {
+TAppServerSimulator::TAppServerSimulator(TSimOptions Options)
+    : options_(std::move(Options)), call_log_(options_.CallLogSize) {
   for (const TSimMethod& method : SimMethodTable()) {
     table_[method.CommandText] = method.Handler;
   }

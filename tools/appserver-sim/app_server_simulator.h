@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -32,6 +33,8 @@ struct TSimOptions {
   std::string DbFile;           // empty: a fresh in-memory store with the demo data
   int CommandChannelPort = -1;  // -1: no command channel; 0: a free port
   bool RequireFilter = false;   // every connection must take "PC1DynamicKey"
+  // The calls the call log keeps: the last ones, this many.
+  std::size_t CallLogSize = TSimCallLog::kDefaultCapacity;
 };
 
 class TAppServerSimulator {

@@ -1,6 +1,10 @@
 #include "tools/appserver-sim/sim_call_log.h"
 
+#include <cstddef>
+
 #include "platform/json/json_value.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/format.h"
 
 namespace appserver_sim {
 
@@ -38,14 +42,18 @@ std::string TSimCallRecord::Text(std::size_t Index) const {
 void TSimCallLog::Add(TSimCallRecord Record) {
   {
     std::lock_guard lock(lock_);
-    calls_.push_back(std::move(Record));
+    ++count_;
+    if (capacity_ > 0) {
+      if (calls_.size() == capacity_) calls_.pop_front();
+      calls_.push_back(std::move(Record));
+    }
   }
   changed_.notify_all();
 }
 
 std::vector<TSimCallRecord> TSimCallLog::Calls() const {
   std::lock_guard lock(lock_);
-  return calls_;
+  return {calls_.begin(), calls_.end()};
 }
 
 std::vector<TSimCallRecord> TSimCallLog::CallsOf(const std::string& CommandText) const {
@@ -61,17 +69,30 @@ std::vector<TSimCallRecord> TSimCallLog::CallsOf(const std::string& CommandText)
 
 std::size_t TSimCallLog::Count() const {
   std::lock_guard lock(lock_);
-  return calls_.size();
+  return count_;
+}
+
+std::vector<TSimCallRecord> TSimCallLog::CallsSince(std::size_t Mark) const {
+  std::lock_guard lock(lock_);
+  const std::size_t first_kept = count_ - calls_.size();
+  if (Mark > count_) Mark = count_;
+  if (Mark < first_kept) {
+    throw rtl::Exception(rtl::Format(
+        "The call log keeps the last %d calls: %d of the calls asked for are no longer kept",
+        capacity_, first_kept - Mark));
+  }
+  return {calls_.begin() + static_cast<std::ptrdiff_t>(Mark - first_kept), calls_.end()};
 }
 
 void TSimCallLog::Clear() {
   std::lock_guard lock(lock_);
   calls_.clear();
+  count_ = 0;
 }
 
 bool TSimCallLog::WaitForCount(std::size_t Count, std::chrono::milliseconds Timeout) const {
   std::unique_lock lock(lock_);
-  return changed_.wait_for(lock, Timeout, [&] { return calls_.size() >= Count; });
+  return changed_.wait_for(lock, Timeout, [&] { return count_ >= Count; });
 }
 
 }  // namespace appserver_sim

@@ -168,17 +168,19 @@ constexpr const char* kCommonDataVersion = "2";
 }  // namespace
 
 void EnsureCommonData(TSimStore& Store) {
-  EnsureDemoData(Store);
-  // Seeded once: rows a test or a user deleted stay deleted.
-  SeedOnce(Store, "common_data_version", kCommonDataVersion, [&] {
-    Store.Execute(kCommonSchemaSql);
-    if (Store
-            .Query("SELECT 1 FROM pragma_table_info('email_messages') "
-                   "WHERE name = 'other_members'")
-            .empty()) {
-      Store.Execute(
-          "ALTER TABLE email_messages ADD COLUMN other_members TEXT NOT NULL DEFAULT '{}'");
-    }
+  Store.Once("common_data", [&] {
+    EnsureDemoData(Store);
+    // Seeded once: rows a test or a user deleted stay deleted.
+    SeedOnce(Store, "common_data_version", kCommonDataVersion, [&] {
+      Store.Execute(kCommonSchemaSql);
+      if (Store
+              .Query("SELECT 1 FROM pragma_table_info('email_messages') "
+                     "WHERE name = 'other_members'")
+              .empty()) {
+        Store.Execute(
+            "ALTER TABLE email_messages ADD COLUMN other_members TEXT NOT NULL DEFAULT '{}'");
+      }
+    });
   });
 }
 

@@ -132,7 +132,7 @@ void Seed(TSimStore& Store) {
 
 void EnsureDemoData(TSimStore& Store) {
   // Every statement is idempotent: a store gains what it lacks.
-  Store.Transaction([&] { Seed(Store); });
+  Store.Once("demo_data", [&] { Store.Transaction([&] { Seed(Store); }); });
 }
 
 void SeedOnce(TSimStore& Store, const std::string& Name, const std::string& Version,
@@ -144,6 +144,17 @@ void SeedOnce(TSimStore& Store, const std::string& Name, const std::string& Vers
     Seed();
     Store.SetSetting(Name, Version);
   });
+}
+
+bool IsEmployee(TSimStore& Store, std::int64_t EmpId) {
+  EnsureDemoData(Store);
+  return !Store.Query("SELECT 1 FROM employees WHERE id = ?", {Int(EmpId)}).empty();
+}
+
+void RequireEmployee(TSimStore& Store, std::int64_t EmpId) {
+  if (!IsEmployee(Store, EmpId)) {
+    throw rtl::Exception(rtl::Format("Служител с номер %d не е намерен", EmpId));
+  }
 }
 
 double SimServerDate(TSimStore& Store) {

@@ -3,6 +3,7 @@
 // employees, portal users, holidays and document-number counters. Made on
 // first use in any store (an older database file gains the tables).
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 
 namespace appserver_sim {
 
+// Each Ensure... function of the areas makes its data once per store; the
+// first call on a store does the work, the later ones return at once.
 void EnsureDemoData(TSimStore& Store);
 
 // Seeds a store once, whole or not at all: unless the store's setting Name
@@ -19,6 +22,12 @@ void EnsureDemoData(TSimStore& Store);
 // the next start.
 void SeedOnce(TSimStore& Store, const std::string& Name, const std::string& Version,
               const std::function<void()>& Seed);
+
+// Whether the store holds the employee. A save that would make a row for an
+// employee it does not hold is refused: RequireEmployee raises the server's
+// not-found error for him.
+bool IsEmployee(TSimStore& Store, std::int64_t EmpId);
+void RequireEmployee(TSimStore& Store, std::int64_t EmpId);
 
 // The server's date: a stored "server_date" (days as text) fixes it for
 // tests; otherwise today.

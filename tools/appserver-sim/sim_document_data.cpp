@@ -64,9 +64,11 @@ json::Value RestValue(const json::Value& Value,
 }  // namespace
 
 void EnsureDocumentData(TSimStore& Store) {
-  EnsureDemoData(Store);
-  // Once per store: a demo document that was deleted stays deleted.
-  SeedOnce(Store, "document_area_demo_data", "1", [&] { Store.Execute(kDocumentSchemaSql); });
+  Store.Once("document_area", [&] {
+    EnsureDemoData(Store);
+    // Once per store: a demo document that was deleted stays deleted.
+    SeedOnce(Store, "document_area_demo_data", "1", [&] { Store.Execute(kDocumentSchemaSql); });
+  });
 }
 
 json::Value RestFormOf(const json::Value& WireFields,

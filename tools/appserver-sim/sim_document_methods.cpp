@@ -12,6 +12,7 @@
 #include "platform/json/json_parser.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "tools/appserver-sim/sim_demo_data.h"
 #include "tools/appserver-sim/sim_document_data.h"
 #include "tools/appserver-sim/sim_marshalled.h"
 #include "tools/appserver-sim/sim_member_kinds.h"
@@ -77,12 +78,6 @@ const json::Value& Nested(const json::Value& Object, std::string_view Name) {
   return *nested;
 }
 
-void CheckEmployee(TSimStore& Store, std::int64_t EmpId) {
-  if (Store.Query("SELECT 1 FROM employees WHERE id = ?", {Int(EmpId)}).empty()) {
-    throw rtl::Exception(rtl::Format("Служител с номер %d не е намерен", EmpId));
-  }
-}
-
 // A stored document in the REST form; its content only when asked for.
 json::Value EddosierDocument(const std::string& Fields, bool IncludeDocument) {
   json::Value document = RestFormOf(json::Parse(Fields), kEddosierDates);
@@ -109,15 +104,35 @@ bool DeleteRow(TSimStore& Store, const char* Table, std::int64_t Id, std::int64_
               .empty();
 }
 
+// The id and fields of the one e-file document of a signing request. A
+// document without a request has none: the empty id finds nothing.
+TSimRow DocumentOfRequest(TSimStore& Store, const std::string& RequestId) {
+  auto rows = Store.Query(
+      "SELECT id, fields FROM edossier_documents WHERE request_id = ? AND request_id <> '' "
+      "LIMIT 2",
+      {TSimValue::Of(RequestId)});
+  if (rows.empty()) {
+    throw rtl::Exception(rtl::Format("Заявка за подписване \"%s\" не е намерена", RequestId));
+  }
+  // Only a store file written before request ids were kept apart holds two.
+  if (rows.size() > 1) {
+    throw rtl::Exception(
+        rtl::Format("Заявка за подписване \"%s\" е на повече от един документ", RequestId));
+  }
+  return rows[0];
+}
+
 // Inserts a document with id 0 under a new id, or replaces the employee's
 // stored one; the id it is kept under. One transaction: a delete cannot come
-// between the check and the write and see its document come back.
+// between the check and the write and see its document come back. An
+// e-file document's signing request is its own: a request id that another
+// document holds is refused.
 std::int64_t SaveRow(TSimStore& Store, const char* Table, json::Value Fields,
                      const std::string& RequestId = {}) {
   const std::int64_t emp_id = Fields.At("FEmpId").AsInt64();
   std::int64_t id = Fields.At("FId").AsInt64();
   Store.Transaction([&] {
-    CheckEmployee(Store, emp_id);
+    RequireEmployee(Store, emp_id);
     if (id == 0) {
       id = Store.NextId(Table);
       *Fields.GetValue("FId") = json::Value(static_cast<long long>(id));
@@ -125,6 +140,14 @@ std::int64_t SaveRow(TSimStore& Store, const char* Table, json::Value Fields,
       DocumentRow(Store, Table, id, emp_id);
     }
     const bool with_request = std::string_view(Table) == "edossier_documents";
+    if (with_request && !RequestId.empty() &&
+        !Store
+             .Query("SELECT 1 FROM edossier_documents WHERE request_id = ? AND id <> ?",
+                    {TSimValue::Of(RequestId), Int(id)})
+             .empty()) {
+      throw rtl::Exception(
+          rtl::Format("Заявка за подписване \"%s\" е на друг документ", RequestId));
+    }
     Store.Query(
         rtl::Format("INSERT OR REPLACE INTO %s (id, emp_id, %sfields) VALUES (?, ?, %s?)", Table,
                     with_request ? "request_id, " : "", with_request ? "?, " : ""),
@@ -225,13 +248,8 @@ void UpdateCloudSigning(TSimContext& Context, dbx::TServerCall& Call) {
   CheckMemberKinds(Fields(signing), kSigningKinds, "signing report");
   const std::string request_id = FieldText(signing, "FRequestId");
   Context.Store.Transaction([&] {
-    auto rows =
-        Context.Store.Query("SELECT id, fields FROM edossier_documents WHERE request_id = ?",
-                            {TSimValue::Of(request_id)});
-    if (rows.empty()) {
-      throw rtl::Exception(rtl::Format("Заявка за подписване \"%s\" не е намерена", request_id));
-    }
-    json::Value fields = json::Parse(rows[0][1].Text);
+    const TSimRow document = DocumentOfRequest(Context.Store, request_id);
+    json::Value fields = json::Parse(document[1].Text);
     auto set = [&](const char* Name, json::Value Value) {
       if (json::Value* member = fields.GetValue(Name)) {
         *member = std::move(Value);
@@ -245,7 +263,7 @@ void UpdateCloudSigning(TSimContext& Context, dbx::TServerCall& Call) {
       set("FDocument", json::Value(content));
     }
     Context.Store.Query("UPDATE edossier_documents SET fields = ? WHERE id = ?",
-                        {TSimValue::Of(fields.ToString()), rows[0][0]});
+                        {TSimValue::Of(fields.ToString()), document[0]});
   });
 }
 
@@ -253,13 +271,8 @@ void GetEddosierDocumentByRequestId(TSimContext& Context, dbx::TServerCall& Call
   EnsureDocumentData(Context.Store);
   const json::Value& input =
       Input(Call, "GetEddosierDocumentByRequestInputData.TGetEddosierDocumentByRequestInputData");
-  const std::string request_id = FieldText(input, "FRequestId");
-  auto rows = Context.Store.Query("SELECT fields FROM edossier_documents WHERE request_id = ?",
-                                  {TSimValue::Of(request_id)});
-  if (rows.empty()) {
-    throw rtl::Exception(rtl::Format("Заявка за подписване \"%s\" не е намерена", request_id));
-  }
-  Call.Out(1).SetString(EddosierDocument(rows[0][0].Text, true).ToString());
+  const TSimRow document = DocumentOfRequest(Context.Store, FieldText(input, "FRequestId"));
+  Call.Out(1).SetString(EddosierDocument(document[1].Text, true).ToString());
 }
 
 // The employee's documents that can be signed and are not signed yet, as a
@@ -329,9 +342,7 @@ void SaveEddosierLog(TSimContext& Context, dbx::TServerCall& Call) {
   const std::int64_t emp_id = fields.At("FEmpId").AsInt64();
   bool saved = false;
   Context.Store.Transaction([&] {
-    if (Context.Store.Query("SELECT 1 FROM employees WHERE id = ?", {Int(emp_id)}).empty()) {
-      return;
-    }
+    if (!IsEmployee(Context.Store, emp_id)) return;
     const std::int64_t id = Context.Store.NextId("edossier_log");
     *fields.GetValue("FId") = json::Value(static_cast<long long>(id));
     Context.Store.Query("INSERT INTO edossier_log (id, emp_id, fields) VALUES (?, ?, ?)",

@@ -139,15 +139,17 @@ INSERT OR IGNORE INTO emp_next_period_sums VALUES (17, 1, 1, 20, 0, 0, 1), (18, 
 }  // namespace
 
 void EnsureEmployeeDemoData(TSimStore& Store) {
-  EnsureDemoData(Store);
-  // Once per store: a demo row that a test deleted stays deleted.
-  SeedOnce(Store, "employee_area_demo_data", "2", [&] {
-    if (Store.Setting("employee_area_demo_data").empty()) Store.Execute(kEmployeeSchemaSql);
-    // A store made before the paid-to date was kept gains its column.
-    if (Store.Query("SELECT 1 FROM pragma_table_info('emp_absences') WHERE name = 'paid_to'")
-            .empty()) {
-      Store.Execute("ALTER TABLE emp_absences ADD COLUMN paid_to REAL");
-    }
+  Store.Once("employee_area", [&] {
+    EnsureDemoData(Store);
+    // Once per store: a demo row that a test deleted stays deleted.
+    SeedOnce(Store, "employee_area_demo_data", "2", [&] {
+      if (Store.Setting("employee_area_demo_data").empty()) Store.Execute(kEmployeeSchemaSql);
+      // A store made before the paid-to date was kept gains its column.
+      if (Store.Query("SELECT 1 FROM pragma_table_info('emp_absences') WHERE name = 'paid_to'")
+              .empty()) {
+        Store.Execute("ALTER TABLE emp_absences ADD COLUMN paid_to REAL");
+      }
+    });
   });
 }
 

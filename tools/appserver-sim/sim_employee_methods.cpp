@@ -75,9 +75,10 @@ void LoadEmpAddFields(TSimContext& Context, dbx::TServerCall& Call) {
   Call.Out(2).SetString(R"({"TEmpAddFieldCollection":[)" + records + "]}");
 }
 
-// The field's record JSON at 0; a record without an id (or -1) is new. A
-// change names a field of the record's employee: another employee's field,
-// or one that is not there, is not found.
+// The field's record JSON at 0; a record without an id (or -1) is new, and
+// refused for an employee the server does not know. A change names a field
+// of the record's employee: another employee's field, or one that is not
+// there, is not found.
 void SaveEmpAddField(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const json::Value record = json::Parse(Call.In(0).GetString());
@@ -100,10 +101,13 @@ void SaveEmpAddField(TSimContext& Context, dbx::TServerCall& Call) {
       throw rtl::Exception(rtl::Format("Допълнително поле с номер %d не е намерено", id));
     }
   } else {
-    Context.Store.Query(
-        "INSERT INTO emp_add_fields (emp_id, add_field_idx, str_value) VALUES (?, ?, ?) "
-        "ON CONFLICT (emp_id, add_field_idx) DO UPDATE SET str_value = excluded.str_value",
-        {Int(emp_id), Int(field), TSimValue::Of(value)});
+    Context.Store.Transaction([&] {
+      RequireEmployee(Context.Store, emp_id);
+      Context.Store.Query(
+          "INSERT INTO emp_add_fields (emp_id, add_field_idx, str_value) VALUES (?, ?, ?) "
+          "ON CONFLICT (emp_id, add_field_idx) DO UPDATE SET str_value = excluded.str_value",
+          {Int(emp_id), Int(field), TSimValue::Of(value)});
+    });
   }
 }
 

@@ -167,9 +167,10 @@ void GetEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
 }
 
 // The request's record JSON at 0; its id at 1. A record without an id (or
-// with one of 0 or below) is a new request. A change keeps what the record
-// leaves out as it was stored; a change that names another employee than
-// the request's own is not found, as a request that is not there.
+// with one of 0 or below) is a new request, refused for an employee the
+// server does not know. A change keeps what the record leaves out as it was
+// stored; a change that names another employee than the request's own is
+// not found, as a request that is not there.
 void SaveEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureEmployeeDemoData(Context.Store);
   const json::Value record = json::Parse(Call.In(0).GetString());
@@ -214,6 +215,7 @@ void SaveEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
         to.Kind != TSimValue::TKind::Real || to.Real < from.Real) {
       throw rtl::Exception("Невалидни данни на заявлението");
     }
+    if (id <= 0) RequireEmployee(Context.Store, emp_id.Integer);
     std::string list;
     for (const std::string& column : columns) {
       list += (list.empty() ? "" : ", ") + column + (id > 0 ? " = ?" : "");

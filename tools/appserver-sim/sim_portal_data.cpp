@@ -108,12 +108,14 @@ INSERT INTO hr_requests (id, emp_id, hr_emp_id, sender_emp_id, request_type, req
 }  // namespace
 
 void EnsurePortalData(TSimStore& Store) {
-  // The employees, units and absences these rows refer to.
-  EnsureEmployeeDemoData(Store);
-  Store.Execute(kPortalSchemaSql);
-  // Sessions call in from many threads: the rows go in once, all together
-  // (they are plain INSERTs, which a second time would refuse).
-  SeedOnce(Store, "portal_demo_rows", "1", [&] { Store.Execute(kPortalDemoRowsSql); });
+  Store.Once("portal_area", [&] {
+    // The employees, units and absences these rows refer to.
+    EnsureEmployeeDemoData(Store);
+    Store.Execute(kPortalSchemaSql);
+    // Sessions call in from many threads: the rows go in once, all together
+    // (they are plain INSERTs, which a second time would refuse).
+    SeedOnce(Store, "portal_demo_rows", "1", [&] { Store.Execute(kPortalDemoRowsSql); });
+  });
 }
 
 }  // namespace appserver_sim

@@ -183,19 +183,25 @@ void SetLeaveRequestStatus(TSimContext& Context, dbx::TServerCall& Call) {
   Call.Out(1).SetInt32(changed);
 }
 
-void RequireAbsence(TSimStore& Store, std::int64_t AbsenceId) {
-  if (Store.Query("SELECT 1 FROM emp_absences WHERE id = ?", {Int(AbsenceId)}).empty()) {
+// The absence's employee. An absence that is not there, or (with Owner)
+// one of another employee, is not found.
+std::int64_t AbsenceEmployee(TSimStore& Store, std::int64_t AbsenceId,
+                             std::optional<std::int64_t> Owner = std::nullopt) {
+  auto rows = Store.Query("SELECT emp_id FROM emp_absences WHERE id = ?", {Int(AbsenceId)});
+  if (rows.empty() || (Owner && rows[0][0].Integer != *Owner)) {
     throw rtl::Exception(rtl::Format("Отсъствие с номер %d не е намерено", AbsenceId));
   }
+  return rows[0][0].Integer;
 }
 
 // Absence, employee, manager, substitute, message id, message kind; the new
-// event's id at 6.
+// event's id at 6. An absence of another employee is not found, as one that
+// is not there.
 void SavePortalEvent(TSimContext& Context, dbx::TServerCall& Call) {
   Begin(Context, Call);
   std::vector<TSimRow> rows;
   Context.Store.Transaction([&] {
-    RequireAbsence(Context.Store, Call.In(0).GetInt32());
+    AbsenceEmployee(Context.Store, Call.In(0).GetInt32(), Call.In(1).GetInt32());
     rows = Context.Store.Query(
         "INSERT INTO portal_events (absence_id, employee_id, manager_id, repl_emp_id, message_id, "
         "msg_kind) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
@@ -220,14 +226,8 @@ std::int64_t FirstManager(TSimStore& Store, std::int64_t EmpId) {
 // (0 where there is none).
 void GetEventManager(TSimContext& Context, dbx::TServerCall& Call) {
   Begin(Context, Call);
-  const std::int64_t absence_id = Call.In(0).GetInt32();
-  RequireAbsence(Context.Store, absence_id);
-  const std::int64_t emp_id =
-      Context.Store.Query("SELECT emp_id FROM emp_absences WHERE id = ?", {Int(absence_id)})
-          .at(0)
-          .at(0)
-          .Integer;
-  std::int64_t manager = FirstManager(Context.Store, emp_id);
+  std::int64_t manager =
+      FirstManager(Context.Store, AbsenceEmployee(Context.Store, Call.In(0).GetInt32()));
   if (Call.In(1).GetBoolean() && manager != 0) manager = FirstManager(Context.Store, manager);
   Call.Out(2).SetInt32(static_cast<std::int32_t>(manager));
 }
@@ -479,9 +479,7 @@ void SaveEmpHRRequestItem(TSimContext& Context, dbx::TServerCall& Call) {
                                    TSimValue::Of(ServerNow(Context.Store))};
   std::int32_t saved = 0;
   Context.Store.Transaction([&] {
-    if (Context.Store.Query("SELECT 1 FROM employees WHERE id = ?", {Int(emp_id)}).empty()) {
-      return;
-    }
+    if (!IsEmployee(Context.Store, emp_id)) return;
     saved = SavedId(Context.Store, id == 0,
                     "INSERT INTO hr_requests (emp_id, hr_emp_id, sender_emp_id, request_type, "
                     "request_sub_type, status, data, created, modified) "

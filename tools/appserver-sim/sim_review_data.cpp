@@ -211,7 +211,9 @@ void CheckReviewEntityKinds(const json::Value& Entity, std::string_view EntityTy
 
 void EnsureReviewDemoData(TSimStore& Store) {
   // Once per store: a demo entity that was deleted stays deleted.
-  SeedOnce(Store, "review_area_demo_data", "1", [&] { Store.Execute(kReviewSchemaSql); });
+  Store.Once("review_area", [&] {
+    SeedOnce(Store, "review_area_demo_data", "1", [&] { Store.Execute(kReviewSchemaSql); });
+  });
 }
 
 std::string BaseEntityType(std::string_view EntityType) {
@@ -260,7 +262,7 @@ std::int64_t EntityInteger(const json::Value& Entity, std::string_view Name) {
 }
 
 TSimEntity SaveReviewEntity(TSimStore& Store, std::string_view EntityType,
-                            const std::string& EntityJson) {
+                            const std::string& EntityJson, std::optional<std::int64_t> Parent) {
   EnsureReviewDemoData(Store);
   std::optional<json::Value> entity = json::TryParse(EntityJson);
   if (!entity || !entity->IsObject()) {
@@ -276,7 +278,12 @@ TSimEntity SaveReviewEntity(TSimStore& Store, std::string_view EntityType,
   // One transaction: an entity deleted after the check is not written back
   // under its old id.
   Store.Transaction([&] {
-    if (saved.Id <= 0 || !ReviewEntity(Store, type, saved.Id)) {
+    if (Parent && saved.Id > 0) {
+      const std::optional<TSimEntity> stored = ReviewEntity(Store, type, saved.Id);
+      if (!stored || stored->ParentId != *Parent) {
+        throw rtl::Exception(rtl::Format("Елементът %d не е намерен", saved.Id));
+      }
+    } else if (saved.Id <= 0 || !ReviewEntity(Store, type, saved.Id)) {
       saved.Id = Store.NextId("review_entities");
     }
     entity->RemovePair("id");
@@ -292,11 +299,16 @@ TSimEntity SaveReviewEntity(TSimStore& Store, std::string_view EntityType,
   return saved;
 }
 
-bool DeleteReviewEntity(TSimStore& Store, std::string_view EntityType, std::int64_t Id) {
+bool DeleteReviewEntity(TSimStore& Store, std::string_view EntityType, std::int64_t Id,
+                        std::optional<std::int64_t> ParentId) {
   EnsureReviewDemoData(Store);
+  // One statement: the parent checked is the parent of the row deleted.
   return !Store
-              .Query("DELETE FROM review_entities WHERE entity_type = ? AND id = ? RETURNING id",
-                     {TSimValue::Of(BaseEntityType(EntityType)), TSimValue::Of(Id)})
+              .Query(
+                  "DELETE FROM review_entities WHERE entity_type = ? AND id = ? "
+                  "AND (?3 IS NULL OR parent_id = ?3) RETURNING id",
+                  {TSimValue::Of(BaseEntityType(EntityType)), TSimValue::Of(Id),
+                   ParentId ? TSimValue::Of(*ParentId) : TSimValue::Null()})
               .empty();
 }
 

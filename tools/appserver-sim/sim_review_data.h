@@ -41,15 +41,20 @@ std::optional<TSimEntity> ReviewEntity(TSimStore& Store, std::string_view Entity
                                        std::int64_t Id);
 // Stores a JSON object: an "id" of a stored entity of the type replaces it,
 // any other gets a new id. The parent comes from the type's parent member.
-// Raises rtl::Exception for text that is no JSON object, or whose members
-// have the wrong JSON type.
+// With Parent, the entity is one of that parent's: an "id" above 0 must name
+// a stored entity of the type under it, else it is not found (as an unknown
+// one), and only an entity without one is new. Raises rtl::Exception for
+// text that is no JSON object, or whose members have the wrong JSON type.
 TSimEntity SaveReviewEntity(TSimStore& Store, std::string_view EntityType,
-                            const std::string& EntityJson);
+                            const std::string& EntityJson,
+                            std::optional<std::int64_t> Parent = std::nullopt);
 // Raises rtl::Exception when a member of the entity has the wrong JSON type
 // for its type (SaveReviewEntity checks this itself).
 void CheckReviewEntityKinds(const json::Value& Entity, std::string_view EntityType);
-// False when there was no such entity.
-bool DeleteReviewEntity(TSimStore& Store, std::string_view EntityType, std::int64_t Id);
+// False when there was no such entity (with ParentId, none under that
+// parent).
+bool DeleteReviewEntity(TSimStore& Store, std::string_view EntityType, std::int64_t Id,
+                        std::optional<std::int64_t> ParentId = std::nullopt);
 
 // A member of an entity's JSON as an integer (0 when missing or no number).
 std::int64_t EntityInteger(const json::Value& Entity, std::string_view Name);

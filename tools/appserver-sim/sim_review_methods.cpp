@@ -119,11 +119,14 @@ void SaveEntity(TSimContext& Context, dbx::TServerCall& Call) {
       SaveReviewEntity(Context.Store, Text(input, "FEntityType"), Text(input, "FentityData")).Json);
 }
 
+// A sub-item (FSubItemId) is deleted only under its parent (FId).
 void DeleteEntity(TSimContext& Context, dbx::TServerCall& Call) {
   const json::Value& input = InputFields(Call);
-  const std::optional<TSimEntity> entity = Addressed(Context.Store, input);
-  Call.Out(1).SetBoolean(entity &&
-                         DeleteReviewEntity(Context.Store, Text(input, "FEntityType"), entity->Id));
+  const std::string type = Text(input, "FEntityType");
+  Call.Out(1).SetBoolean(Has(input, "FSubItemId")
+                             ? DeleteReviewEntity(Context.Store, type, Integer(input, "FSubItemId"),
+                                                  Integer(input, "FId"))
+                             : DeleteReviewEntity(Context.Store, type, Integer(input, "FId")));
 }
 
 // The number of entities of the named type that refer to the id.
@@ -197,7 +200,8 @@ void SaveFormScoreCategory(TSimContext& Context, dbx::TServerCall& Call) {
 }
 
 // The objects of a JSON object or array text as entities of the employee's
-// form, each checked before anything is saved.
+// form, each checked before anything is saved. An object's "id" names one
+// of this form's entities (SaveAll).
 json::Value ForForm(const char* EntityType, const std::string& Text,
                     std::int64_t EmpCampaignFormId) {
   json::Value items = json::Parse(Text);
@@ -212,10 +216,12 @@ json::Value ForForm(const char* EntityType, const std::string& Text,
   return items;
 }
 
-// Saves the entities; returns how many were saved.
-int SaveAll(TSimStore& Store, const char* EntityType, const json::Value& Items) {
+// Saves the entities of the form; returns how many were saved. One with an
+// id changes that entity of the form; another form's is not found.
+int SaveAll(TSimStore& Store, const char* EntityType, const json::Value& Items,
+            std::int64_t EmpCampaignFormId) {
   for (const json::Value& item : Items.Elements()) {
-    SaveReviewEntity(Store, EntityType, item.ToString());
+    SaveReviewEntity(Store, EntityType, item.ToString(), EmpCampaignFormId);
   }
   return static_cast<int>(Items.Count());
 }
@@ -231,8 +237,8 @@ void SaveCategoryAnswers(TSimContext& Context, dbx::TServerCall& Call) {
   // The form's results and answers together, or none of them.
   Context.Store.Transaction([&] {
     EmpCampaignForm(Context.Store, id);
-    SaveAll(Context.Store, "TEmpCampaignCategoriesEntity", categories);
-    saved = SaveAll(Context.Store, "TEmpFormAnswersEntity", answers);
+    SaveAll(Context.Store, "TEmpCampaignCategoriesEntity", categories, id);
+    saved = SaveAll(Context.Store, "TEmpFormAnswersEntity", answers, id);
   });
   Call.Out(1).SetInt32(saved);
 }
@@ -411,7 +417,11 @@ void SavePerformanceReviewLog(TSimContext& Context, dbx::TServerCall& Call) {
   data.AddPair("msgEn", json::Value(Text(message, "FMsgEn")));
   const double now = ServerDate(Context.Store);
   const std::int64_t user = Integer(input.At("fields"), "FEmpId");
+  bool saved = false;
   Context.Store.Transaction([&] {
+    // An entry about an employee the server does not know is not kept.
+    saved = IsEmployee(Context.Store, Integer(entry, "FEmpId"));
+    if (!saved) return;
     Context.Store.Query(
         "INSERT INTO review_log (id, event_type, emp_id, campaign_form_id, data, cts, mts, "
         "preservets, cu, mu) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, ?)",
@@ -420,7 +430,7 @@ void SavePerformanceReviewLog(TSimContext& Context, dbx::TServerCall& Call) {
          TSimValue::Of(Integer(entry, "FCampaignFormId")), TSimValue::Of(data.ToString()),
          TSimValue::Of(now), TSimValue::Of(now), TSimValue::Of(user), TSimValue::Of(user)});
   });
-  Call.Out(1).SetBoolean(true);
+  Call.Out(1).SetBoolean(saved);
 }
 
 // The employee's forms to fill in, or as a manager the forms about the

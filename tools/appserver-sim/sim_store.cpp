@@ -5,7 +5,10 @@
 #include <openssl/rand.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/rtl/format.h"
 #include "tools/appserver-sim/sim_schema.h"
@@ -49,22 +52,33 @@ constexpr TDemoUser kDemoUsers[] = {
     {"webportal", "webportal-demo", 2},
 };
 
+bool IsBusy(int Code) { return (Code & 0xFF) == SQLITE_BUSY; }
+
+// The pauses between the tries while another process holds the store file:
+// short at first, until the busy timeout.
+class TBusyWait {
+ public:
+  // False once the busy timeout has passed; otherwise pauses and true.
+  bool Again() {
+    if (std::chrono::steady_clock::now() >= deadline_) return false;
+    std::this_thread::sleep_for(pause_);
+    pause_ = std::min(pause_ * 2, std::chrono::milliseconds(50));
+    return true;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point deadline_ =
+      std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  std::chrono::milliseconds pause_{1};
+};
+
 }  // namespace
 
-TSimStore::TSimStore(const std::string& FileName) {
-  const std::string name = FileName.empty() ? std::string(":memory:") : FileName;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-  if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw ESimStoreError(rtl::Format("Cannot open the store \"%s\": %s", name, message));
-  }
-  // Another simulator process on the same file may hold the write lock.
-  sqlite3_busy_timeout(db_, 5000);
+TSimStore::TSimStore(const std::string& FileName) : file_name_(FileName) {
+  Open();
   try {
     Transaction([this] {
-      Execute(kSimSchemaSql);
+      ExecuteLocked(kSimSchemaSql);
       for (const TDemoUser& user : kDemoUsers) {
         if (Query("SELECT 1 FROM users WHERE user_name = ?", {TSimValue::Of(user.UserName)})
                 .empty()) {
@@ -81,36 +95,130 @@ TSimStore::TSimStore(const std::string& FileName) {
 
 TSimStore::~TSimStore() { sqlite3_close(db_); }
 
-void TSimStore::Fail(const std::string& What) {
-  throw ESimStoreError(rtl::Format("%s: %s", What, sqlite3_errmsg(db_)));
+void TSimStore::Open() {
+  const std::string name = file_name_.empty() ? std::string(":memory:") : file_name_;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+  if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw ESimStoreError(rtl::Format("Cannot open the store \"%s\": %s", name, message));
+  }
+  // No busy handler: it would wait with the store's lock held. A file that
+  // another process holds is waited for without the lock (Begin, Query).
+  sqlite3_busy_timeout(db_, 0);
+  if (file_name_.empty()) return;
+  TBusyWait wait;
+  while (true) {
+    const int rc = sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    if (!IsBusy(rc) || !wait.Again()) {
+      std::string message = sqlite3_errmsg(db_);
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw ESimStoreError(rtl::Format("Cannot open the store \"%s\": %s", name, message));
+    }
+  }
+}
+
+void TSimStore::Fail(int Code, const std::string& What) {
+  const std::string message = rtl::Format("%s: %s", What, sqlite3_errmsg(db_));
+  if (IsBusy(Code)) throw ESimStoreBusy(message);
+  throw ESimStoreError(message);
+}
+
+void TSimStore::ReadyLocked() {
+  // A transaction open now is none of the store's own (those hold the lock
+  // until they end) but one a failure left behind: what is written in it
+  // would never be committed.
+  if (broken_.empty() && sqlite3_get_autocommit(db_) == 0) RollBackLocked();
+  if (!broken_.empty()) throw ESimStoreError("The store can no longer be used: " + broken_);
+}
+
+TSimStore::TLock TSimStore::Begin() {
+  TBusyWait wait;
+  while (true) {
+    TLock lock(lock_);
+    ReadyLocked();
+    const int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return lock;
+    if (!IsBusy(rc)) Fail(rc, "Cannot begin a transaction");
+    lock.unlock();
+    if (!wait.Again()) {
+      throw ESimStoreBusy("Cannot begin a transaction: the store file stays locked");
+    }
+  }
+}
+
+void TSimStore::RollBackLocked() {
+  // SQLite ends a transaction itself after some errors.
+  if (db_ == nullptr || sqlite3_get_autocommit(db_) != 0) return;
+  if (sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK ||
+      sqlite3_get_autocommit(db_) != 0) {
+    return;
+  }
+  // Still open: every later statement would join it and nothing would be
+  // committed again. Closing the connection ends it.
+  const std::string reason = sqlite3_errmsg(db_);
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  if (file_name_.empty()) {
+    broken_ = "a ROLLBACK failed (" + reason + "), and an in-memory store cannot be opened again";
+    return;
+  }
+  try {
+    Open();
+  } catch (const std::exception& e) {
+    broken_ =
+        "a ROLLBACK failed (" + reason + "), and the store cannot be opened again: " + e.what();
+  }
 }
 
 void TSimStore::Execute(const std::string& Sql) {
-  std::lock_guard lock(lock_);
-  ExecuteLocked(Sql);
+  Transaction([&] { ExecuteLocked(Sql); });
 }
 
 void TSimStore::ExecuteLocked(const std::string& Sql) {
   char* error = nullptr;
-  if (sqlite3_exec(db_, Sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string message = error != nullptr ? error : "unknown error";
+  const int rc = sqlite3_exec(db_, Sql.c_str(), nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
+    std::string message = "SQL failed: " + std::string(error != nullptr ? error : "unknown error");
     sqlite3_free(error);
-    throw ESimStoreError("SQL failed: " + message);
+    if (IsBusy(rc)) throw ESimStoreBusy(message);
+    throw ESimStoreError(message);
   }
 }
 
 std::vector<TSimRow> TSimStore::Query(const std::string& Sql,
                                       const std::vector<TSimValue>& Params) {
-  std::lock_guard lock(lock_);
-  return QueryLocked(Sql, Params);
+  TBusyWait wait;
+  while (true) {
+    TLock lock(lock_);
+    // Only the thread whose transaction runs holds the lock meanwhile.
+    if (depth_ > 0) return QueryLocked(Sql, Params);
+    ReadyLocked();
+    try {
+      std::vector<TSimRow> rows = QueryLocked(Sql, Params);
+      if (sqlite3_get_autocommit(db_) == 0) {
+        RollBackLocked();
+        throw ESimStoreError("A statement began a transaction of its own: " + Sql);
+      }
+      return rows;
+    } catch (const ESimStoreBusy&) {
+      // Nothing was done: a statement outside a transaction is its own.
+      lock.unlock();
+      if (!wait.Again()) throw;
+    }
+  }
 }
 
 std::vector<TSimRow> TSimStore::QueryLocked(const std::string& Sql,
                                             const std::vector<TSimValue>& Params) {
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db_, Sql.c_str(), static_cast<int>(Sql.size()), &raw, nullptr) !=
-      SQLITE_OK) {
-    Fail("Cannot prepare \"" + Sql + "\"");
+  if (const int rc =
+          sqlite3_prepare_v2(db_, Sql.c_str(), static_cast<int>(Sql.size()), &raw, nullptr);
+      rc != SQLITE_OK) {
+    Fail(rc, "Cannot prepare \"" + Sql + "\"");
   }
   TStatement statement(raw);
   for (std::size_t i = 0; i < Params.size(); ++i) {
@@ -133,7 +241,7 @@ std::vector<TSimRow> TSimStore::QueryLocked(const std::string& Sql,
         break;
     }
     if (rc != SQLITE_OK) {
-      Fail("Cannot bind a parameter");
+      Fail(rc, "Cannot bind a parameter");
     }
   }
   std::vector<TSimRow> rows;
@@ -143,7 +251,7 @@ std::vector<TSimRow> TSimStore::QueryLocked(const std::string& Sql,
       break;
     }
     if (rc != SQLITE_ROW) {
-      Fail("Query failed");
+      Fail(rc, "Query failed");
     }
     TSimRow row;
     const int columns = sqlite3_column_count(raw);
@@ -172,25 +280,41 @@ std::vector<TSimRow> TSimStore::QueryLocked(const std::string& Sql,
 }
 
 void TSimStore::Transaction(const std::function<void()>& Work) {
-  std::lock_guard lock(lock_);
-  // Only this thread uses the connection while it holds the lock: a
-  // transaction open on it is this thread's own.
-  if (sqlite3_get_autocommit(db_) == 0) {
-    Work();
-    return;
+  {
+    TLock lock(lock_);
+    if (depth_ > 0) {
+      // Part of this thread's own transaction, which holds the lock.
+      ++depth_;
+      struct TLeave {
+        int& Depth;
+        ~TLeave() { --Depth; }
+      } leave{depth_};
+      Work();
+      return;
+    }
   }
-  ExecuteLocked("BEGIN IMMEDIATE");
+  TLock lock = Begin();
+  depth_ = 1;
   try {
     Work();
     ExecuteLocked("COMMIT");
   } catch (...) {
-    // A failed COMMIT may leave the transaction open, or SQLite may have
-    // ended it already.
-    if (sqlite3_get_autocommit(db_) == 0) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    depth_ = 0;
+    // A failed COMMIT may leave the transaction open.
+    RollBackLocked();
     throw;
   }
+  depth_ = 0;
+}
+
+void TSimStore::Once(std::string_view Key, const std::function<void()>& Work) {
+  {
+    std::lock_guard lock(once_lock_);
+    if (done_.find(Key) != done_.end()) return;
+  }
+  Work();
+  std::lock_guard lock(once_lock_);
+  done_.emplace(Key);
 }
 
 std::int64_t TSimStore::NextId(const std::string& Table) {

@@ -4,14 +4,20 @@
 // when absent, so a file made by an older simulator gains the newer tables.
 // One connection, used under one lock: sessions call in from many threads.
 // A save of several statements runs as one transaction, which holds the lock
-// from its BEGIN to its COMMIT; other simulator processes on the same file
-// wait for it (the busy timeout).
+// from its BEGIN to its COMMIT. Another simulator process on the same file
+// may hold the file's write lock: a call outside a transaction, and the
+// BEGIN of one, then wait for it (up to the busy timeout) without holding
+// this store's lock, so that the other sessions go on meanwhile. A file
+// store runs in write-ahead-log mode, so that a COMMIT never waits for
+// another process's readers.
 
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -21,6 +27,9 @@ struct sqlite3;
 namespace appserver_sim {
 
 RTL_DECLARE_EXCEPTION(ESimStoreError, rtl::Exception);
+// The database file stayed locked by another process for the whole busy
+// timeout.
+RTL_DECLARE_EXCEPTION(ESimStoreBusy, ESimStoreError);
 
 // A value bound to a statement parameter or read from a column.
 struct TSimValue {
@@ -56,7 +65,8 @@ class TSimStore {
   TSimStore(const TSimStore&) = delete;
   TSimStore& operator=(const TSimStore&) = delete;
 
-  // Runs SQL text of one or more statements without parameters.
+  // Runs SQL text of one or more statements without parameters, as one
+  // transaction (or as part of the caller's).
   void Execute(const std::string& Sql);
   // Runs one statement with its parameters bound by position and returns the
   // rows it gives.
@@ -65,8 +75,17 @@ class TSimStore {
   // Runs Work as one transaction (BEGIN IMMEDIATE ... COMMIT), rolled back
   // when Work raises; the exception goes on. Until it ends, every other
   // thread's use of the store waits. Work may use the store freely; a
-  // transaction begun inside it is part of this one.
+  // transaction begun inside it is part of this one. Should the ROLLBACK
+  // fail, the connection is closed, which ends the transaction, and opened
+  // again; an in-memory store cannot be opened again and raises
+  // ESimStoreError from then on.
   void Transaction(const std::function<void()>& Work);
+
+  // Runs Work unless it ran to its end on this store before under this Key:
+  // the demo data is made once per store, not once per call. Two sessions
+  // that come first together may both run it, so Work must be idempotent
+  // (SeedOnce is).
+  void Once(std::string_view Key, const std::function<void()>& Work);
 
   // A new id for a row of the table (whose key column is "id"): above every
   // id the table holds and every id handed out before, so that a deleted
@@ -90,13 +109,35 @@ class TSimStore {
   static std::string HashPassword(const std::string& Salt, const std::string& Password);
 
  private:
+  using TLock = std::unique_lock<std::recursive_mutex>;
+
+  void Open();
+  // Under the lock, outside a transaction: ends a transaction that a failure
+  // left open; raises when the store can no longer be used.
+  void ReadyLocked();
+  // The lock, with a transaction begun (BEGIN IMMEDIATE). While another
+  // process holds the file, tries again after a pause without the lock,
+  // until the busy timeout.
+  TLock Begin();
   std::vector<TSimRow> QueryLocked(const std::string& Sql, const std::vector<TSimValue>& Params);
   void ExecuteLocked(const std::string& Sql);
-  [[noreturn]] void Fail(const std::string& What);
+  // Ends the transaction open on the connection; reopens the connection when
+  // the ROLLBACK fails and leaves it open.
+  void RollBackLocked();
+  // Raises ESimStoreBusy for SQLITE_BUSY, else ESimStoreError.
+  [[noreturn]] void Fail(int Code, const std::string& What);
 
+  const std::string file_name_;
   // Recursive: a transaction's own statements take it again.
   std::recursive_mutex lock_;
   sqlite3* db_ = nullptr;
+  // Under lock_: how deep the transaction of the thread that holds the lock
+  // runs (0: none), and why the store can no longer be used (empty: it can).
+  int depth_ = 0;
+  std::string broken_;
+
+  std::mutex once_lock_;
+  std::set<std::string, std::less<>> done_;
 };
 
 }  // namespace appserver_sim

@@ -68,9 +68,10 @@ class ReviewProcessorsTest : public ProcessorTest {
   }
   // The command texts of the calls from the index on, in their order.
   std::vector<std::string> CommandsFrom(size_t First) {
-    const auto calls = simulator_.CallLog().Calls();
     std::vector<std::string> commands;
-    for (size_t i = First; i < calls.size(); ++i) commands.push_back(calls[i].CommandText);
+    for (const auto& call : simulator_.CallLog().CallsSince(First)) {
+      commands.push_back(call.CommandText);
+    }
     return commands;
   }
   // The generic base's envelope of an exception raised in a processor.
@@ -327,11 +328,14 @@ TEST_F(ReviewProcessorsTest, LogEntriesOfAnotherEmployeeAndRefusedSavesAreErrors
     bool Saved;
     const char* Envelope;
   };
+  // Entries about the demo employees 17 and 18: the server keeps no entry
+  // about an employee it does not know.
   const TCase cases[] = {
-      {5, 5, "", true, R"({"result":"success","data":1})"},
-      {0, 6, "", true, R"({"result":"success","data":1})"},
-      {5, 6, "", false, R"({"result":"error","data":{"code":0,"message":""}})"},
-      {5, 5, "refuse_save", false, R"({"result":"error","data":{"code":0,"message":""}})"},
+      {17, 17, "", true, R"({"result":"success","data":1})"},
+      {0, 18, "", true, R"({"result":"success","data":1})"},
+      {17, 18, "", false, R"({"result":"error","data":{"code":0,"message":""}})"},
+      {17, 17, "refuse_save", false, R"({"result":"error","data":{"code":0,"message":""}})"},
+      {0, 4242, "", false, R"({"result":"error","data":{"code":0,"message":""}})"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.PathEmpId) + "/" + std::to_string(c.EntryEmpId) + c.Fault);

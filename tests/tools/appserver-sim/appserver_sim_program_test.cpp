@@ -37,7 +37,7 @@ TEST(AppServerSimProgramTest, AnswersEchoStringAndStopsOnSigterm) {
 }
 
 TEST(AppServerSimProgramTest, RequiredFilterAndSigint) {
-  TChild simulator({SimulatorPath(), "--port", "0", "--require-filter"});
+  TChild simulator({SimulatorPath(), "--port", "0", "--require-filter", "--call-log-size", "0"});
   std::string line = simulator.ReadLine(std::chrono::seconds(10));
   ASSERT_EQ(line.rfind("listening on ", 0), 0u) << line;
   kavet::TClientConnectionManagerWeb manager([](bool) {});
@@ -49,10 +49,14 @@ TEST(AppServerSimProgramTest, RequiredFilterAndSigint) {
 }
 
 TEST(AppServerSimProgramTest, WrongCommandLinesEndWithExitCode2) {
-  for (std::vector<std::string> args : {std::vector<std::string>{SimulatorPath()},
-                                        {SimulatorPath(), "--port", "70000"},
-                                        {SimulatorPath(), "--port"},
-                                        {SimulatorPath(), "--port", "0", "--bogus"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{SimulatorPath()},
+        {SimulatorPath(), "--port", "70000"},
+        {SimulatorPath(), "--port"},
+        {SimulatorPath(), "--port", "0", "--bogus"},
+        {SimulatorPath(), "--port", "0", "--call-log-size", "-1"},
+        {SimulatorPath(), "--port", "0", "--call-log-size", "2k"},
+        {SimulatorPath(), "--port", "0", "--call-log-size", "10000001"}}) {
     TChild simulator(args);
     EXPECT_EQ(simulator.Wait(), 2) << args.size();
   }

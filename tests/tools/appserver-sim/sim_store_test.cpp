@@ -4,9 +4,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
 
+#include "tools/appserver-sim/sim_demo_data.h"
 #include "tools/appserver-sim/sim_employee_data.h"
 #include "tools/appserver-sim/sim_faults.h"
 #include "tools/appserver-sim/sim_portal_data.h"
@@ -154,6 +159,117 @@ TEST(SimStoreTest, ASeedingThatFailsHalfWayLeavesTheStoreUnseeded) {
     EXPECT_EQ(store.Query("SELECT COUNT(*) FROM portal_roles").at(0).at(0).Integer, 4);
   }
   std::filesystem::remove(file);
+}
+
+// A store file of the test's own, removed with its write-ahead log at the
+// end of the scope.
+class TStoreFile {
+ public:
+  explicit TStoreFile(const std::string& Name)
+      : path_(std::filesystem::temp_directory_path() /
+              ("appserver-sim-" + Name + "-" + std::to_string(getpid()) + ".db")) {
+    Remove();
+  }
+  ~TStoreFile() { Remove(); }
+  std::string Name() const { return path_.string(); }
+
+ private:
+  void Remove() {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      std::filesystem::remove(path_.string() + suffix);
+    }
+  }
+  std::filesystem::path path_;
+};
+
+// Each failure leaves a transaction open on the connection (it did before
+// the store counted its own transactions): the saves after it still commit,
+// as another connection to the file sees.
+TEST(SimStoreTest, ATransactionLeftOpenByAFailureDoesNotKeepLaterSavesUncommitted) {
+  struct TCase {
+    const char* Name;
+    void (*Fail)(TSimStore& Store);
+  };
+  const TCase cases[] = {
+      {"a script whose statement fails after its own BEGIN",
+       [](TSimStore& Store) {
+         Store.Execute(
+             "BEGIN; INSERT INTO things VALUES (100, 'lost'); INSERT INTO nowhere "
+             "VALUES (1); COMMIT");
+       }},
+      {"a statement that begins a transaction", [](TSimStore& Store) { Store.Query("BEGIN"); }},
+      {"a COMMIT refused by a deferred foreign key",
+       [](TSimStore& Store) {
+         Store.Transaction([&] { Store.Query("INSERT INTO parts VALUES (1, 99)"); });
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TStoreFile file("left-open");
+    TSimStore store(file.Name());
+    store.Execute(
+        "CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT);"
+        "CREATE TABLE parts (id INTEGER PRIMARY KEY, thing_id INTEGER "
+        "REFERENCES things (id) DEFERRABLE INITIALLY DEFERRED)");
+    // Outside a transaction: inside one SQLite ignores it.
+    store.Query("PRAGMA foreign_keys = ON");
+    EXPECT_THROW(c.Fail(store), ESimStoreError);
+    store.Transaction([&] { store.Query("INSERT INTO things VALUES (1, 'saved')"); });
+    store.Query("INSERT INTO things VALUES (2, 'saved alone')");
+    TSimStore other(file.Name());
+    auto rows = other.Query("SELECT id FROM things ORDER BY id");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0].Integer, 1);
+    EXPECT_EQ(rows[1][0].Integer, 2);
+  }
+}
+
+// Two stores on one file, as two simulator processes: while one holds the
+// file's write lock, the other's save waits for it, but not with its store's
+// lock held: a read of its other sessions goes on meanwhile.
+TEST(SimStoreTest, ASaveWaitingForTheFileDoesNotHoldUpTheOtherSessions) {
+  TStoreFile file("busy");
+  TSimStore holder(file.Name());
+  TSimStore waiting(file.Name());
+  holder.Execute("CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT)");
+  std::promise<void> holding;
+  std::promise<void> release;
+  std::thread writer([&] {
+    holder.Transaction([&] {
+      holder.Query("INSERT INTO things VALUES (1, 'first')");
+      holding.set_value();
+      release.get_future().wait();
+    });
+  });
+  holding.get_future().wait();
+  std::thread second([&] {
+    waiting.Transaction([&] { waiting.Query("INSERT INTO things VALUES (2, 'second')"); });
+  });
+  // The second save is waiting for the file by now.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto read = std::async(std::launch::async, [&] {
+    return waiting.Query("SELECT COUNT(*) FROM things").at(0).at(0).Integer;
+  });
+  const bool read_at_once = read.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  release.set_value();
+  writer.join();
+  second.join();
+  ASSERT_TRUE(read_at_once);
+  EXPECT_EQ(read.get(), 0);
+  EXPECT_EQ(waiting.Query("SELECT COUNT(*) FROM things").at(0).at(0).Integer, 2);
+}
+
+// The demo data is made once per store: a demo row deleted stays deleted,
+// where every call used to insert the missing rows again.
+TEST(SimStoreTest, TheDemoDataIsMadeOncePerStore) {
+  TSimStore store;
+  EnsureEmployeeDemoData(store);
+  store.Query("DELETE FROM employees WHERE id = 19");
+  EnsureEmployeeDemoData(store);
+  EnsureDemoData(store);
+  EXPECT_TRUE(store.Query("SELECT 1 FROM employees WHERE id = 19").empty());
+  EXPECT_FALSE(IsEmployee(store, 19));
+  EXPECT_TRUE(IsEmployee(store, 18));
 }
 
 TEST(SimStoreTest, QueriesBindEveryKindOfValue) {
