@@ -39,7 +39,9 @@ TEST(LargeBodyTurnTest, AnIoThreadInTheSectionLeavesALargeBodysParseToAWorker) {
                                     "\r\nContent-Type: text/plain\r\nContent-Length: 1\r\n\r\nx";
   const std::string refused_answer =
       R"({"result":"error","data":{"code":1,"message":"Invalid request content!"}})";
-  const std::string padding(20 << 20, 'a');
+  // A sanitized build reads, parses and masks a body ten times as slowly:
+  // it gets a smaller one, still far above what an I/O thread may parse.
+  const std::string padding(test_support::kSanitized ? 2 << 20 : 20 << 20, 'a');
   const std::string large_body =
       R"({"dbAlias":2,"userName":"ivan.petrov","paswd":"wrong","pad":")" + padding + R"("})";
   const std::string large =
