@@ -4,8 +4,12 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <regex>
 #include <thread>
+#include <vector>
 
 #include "platform/rtl/format.h"
 #include "tests/platform/web/test_connection.h"
@@ -328,6 +332,51 @@ TEST_F(HttpServerTest, ABodyOnAMethodWithoutOneIsReadAndNeverServedAsARequest) {
     EXPECT_EQ(requests[seen].RawContent(), inner);
     EXPECT_EQ(requests[seen + 1].Query(), "next=1");
   }
+}
+
+// New connections are taken on a thread of their own and spread over the
+// I/O threads in turn: while an action holds the first I/O thread (the one
+// that takes the first connection), newcomers are still let in, and the one
+// that goes to the other I/O thread is answered at once.
+TEST(HttpServer, NewcomersAreTakenWhileAnIoThreadIsHeld) {
+  auto module = std::make_shared<TWebModule>();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> holding{false};
+  module->AddAction({"hold", "/hold", TMethodType::mtAny, false,
+                     [&](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
+                       holding = true;
+                       released.wait();  // on the I/O thread that read the request
+                       response.Content = "held";
+                     }});
+  module->AddAction({"now", "/now", TMethodType::mtAny, false,
+                     [](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
+                       response.Content = "now";
+                     }});
+  THttpServerSettings settings = TTestSite::LoopbackSettings();
+  settings.IoThreadCount = 2;
+  THttpServer server(module, settings);
+  server.Start();
+  auto holder = TTestConnection::Plain(server.Port());
+  holder->Send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n");
+  for (int i = 0; i < 500 && !holding; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(holding);
+
+  std::vector<std::unique_ptr<TTestConnection>> newcomers;
+  for (int i = 0; i < 2; ++i) {
+    newcomers.push_back(TTestConnection::Plain(server.Port()));
+    newcomers.back()->Send("GET /now HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  }
+  // Answered and closed: the one on the free I/O thread.
+  const bool one_answered =
+      newcomers[0]->ClosedByServer(2000) || newcomers[1]->ClosedByServer(2000);
+  release.set_value();
+  EXPECT_TRUE(one_answered);
+  EXPECT_EQ(holder->ReadResponse().Body, "held");
+  holder.reset();
+  newcomers.clear();
+  server.Stop();
 }
 
 }  // namespace
