@@ -154,6 +154,17 @@ void Enter(TRequestSection& Section, const TEntry& Entry) {
   Section.Enter(Entry.request, Entry.answer->Response());
 }
 
+// Declared after everything the pool's jobs touch: the pool runs dry and
+// stops before those go (a job may still be leaving the section when the
+// answer the test waits for is out).
+struct TPoolRunsDry {
+  web::TWorkerPool& Pool;
+  ~TPoolRunsDry() {
+    Pool.Drain(std::chrono::steady_clock::now() + 10s);
+    Pool.Shutdown();
+  }
+};
+
 // Runs Work on a thread of its own that counts as one of the HTTP server's
 // I/O threads, and waits for it.
 void OnIoThread(const std::function<void()>& Work) {
@@ -174,6 +185,7 @@ TEST(RequestSectionTest, AQueuedLargeBodyWhoseTurnComesOnAnIoThreadIsParsedOnAWo
   TEntry small = MakeEntry(pool, "small", 100, small_trace, {}, true);
   small.request->ParseGate = &small_parse;
   TEntry large = MakeEntry(pool, "large", 20 << 20, large_trace);
+  const TPoolRunsDry dry{pool};
 
   std::thread io([&] {
     web::MarkIoThread();
@@ -207,6 +219,7 @@ TEST(RequestSectionTest, WithOneWorkerNoAnswerWaitsBehindTheQueuedServerCalls) {
   TEntry third = MakeEntry(pool, "third", 0, traces[2]);
   first.request->ProcessGate = &first_call;
   third.request->ProcessGate = &last_call;
+  const TPoolRunsDry dry{pool};
 
   // The first request is served by the pool's one worker and waits in its call.
   ASSERT_TRUE(pool.Post([&] { Enter(section, first); }));
@@ -247,6 +260,8 @@ TEST(RequestSectionTest, AFailedHandOverLeavesTheSectionFreeAndEveryRequestAnswe
     TEntry holder = MakeEntry(pool, "holder", 0, traces[0], {}, c.holder_on_io);
     TEntry faulty = MakeEntry(pool, "faulty", 0, traces[1], c.faults);
     TEntry after = MakeEntry(pool, "after", 0, traces[2]);
+    TTrace trace;
+    const TPoolRunsDry dry{pool};
 
     std::thread holding;
     if (c.holder_on_io) {
@@ -273,7 +288,6 @@ TEST(RequestSectionTest, AFailedHandOverLeavesTheSectionFreeAndEveryRequestAnswe
     }
 
     // Free again: later requests are served, the faulty kind too.
-    TTrace trace;
     TEntry again = MakeEntry(pool, "faulty", 0, trace, c.faults);
     OnIoThread([&] { Enter(section, again); });
     EXPECT_EQ(again.answer->Outcome(), c.faults.post_throws ? "500 " : "200 faulty");
