@@ -1,6 +1,7 @@
 // Each employee's rows stay his own, through the real WebGatewayService and
 // the simulator: a call that names an employee and a row of another one
-// answers as for a row that is not there and leaves the row as it was; a
+// answers as for a row that is not there, or is refused by the gateway
+// where the server's call names no employee, and leaves the row as it was; a
 // form's answers are that form's only; a signing request belongs to one
 // document; and nothing is saved for an employee the server does not know.
 
@@ -120,6 +121,42 @@ TEST_F(EmployeeIsolationTest, ACallOnAnotherEmployeesRowIsNotFoundAndChangesNoth
     EXPECT_EQ(Answer("GET", c.Read), before);
   }
   EXPECT_EQ(RowsOf("portal_events", "employee_id", 17), 0);
+}
+
+// The server reads and deletes a leave request by its id alone, so the
+// gateway checks the path's employee: Maria's absence 302 under Ivan (17)
+// is refused with the gateway's own text, where an id no request has gets
+// the server's not-found error; both are status 400 and code 1, and 302
+// reads as before.
+TEST_F(EmployeeIsolationTest, AnotherEmployeesLeaveRequestIsNeitherReadNorDeleted) {
+  const std::string maria = "/employees/18/leaverequests/302";
+  const std::string before = Answer("GET", maria);
+  ASSERT_NE(before.find(R"("id":302,)"), std::string::npos) << before;
+  struct TCase {
+    const char* Method;
+    const char* Target;
+    std::string Answer;  // Readable
+  };
+  const std::string refused =
+      Thrown("TLeaveRequestProcessor", "Невалиден идентификатор на заявление за отпуск!");
+  const std::string missing =
+      Thrown("TLeaveRequestProcessor", "Заявление с номер 4242 не е намерено");
+  const TCase cases[] = {
+      {"GET", "/employees/17/leaverequests/302", refused},
+      {"DELETE", "/employees/17/leaverequests/302", refused},
+      {"GET", "/employees/17/leaverequests/4242", missing},
+      // The delete reads the request first: an unknown one is not found.
+      {"DELETE", "/employees/17/leaverequests/4242", missing},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Method) + " " + c.Target);
+    const web::test::TRawResponse answer = Send(c.Method, c.Target, "", "2");
+    EXPECT_EQ(answer.Status, 400);
+    EXPECT_EQ(Readable(answer.Body), c.Answer);
+    EXPECT_EQ(Answer("GET", maria), before);
+  }
+  EXPECT_TRUE(
+      gateway_.Simulator().CallLog().CallsOf("TKavetServerMethods.DeleteEmpAbsRequest").empty());
 }
 
 // Ivan's form 9 and Maria's form 10 (made here), each with the answers

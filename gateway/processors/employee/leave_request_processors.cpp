@@ -20,12 +20,22 @@ bool TLeaveRequestProcessor::ProcessGetRequest(TWebMethodEmpIdInputData* InputDa
   return true;
 }
 
-void TLeaveRequestProcessor::ReadLeaveRequest(TLeaveRequestGetDeleteInputData& InputData) {
+void TLeaveRequestProcessor::ReadOwnLeaveRequest(IWebPortalDataSnap& Portal,
+                                                 const TLeaveRequestGetDeleteInputData& InputData,
+                                                 TPortalEmpAbsEntity& Absence) {
   const TGetLeaveRequestInputData request(InputData.FLeaveRequestId, InputData.FDbId);
-  const std::string text =
-      GetServerMethodsClient(InputData, true)->GetWebPortalDataSnap()->GetEmpAbsRequest(&request);
+  Absence.LoadFromJson(Portal.GetEmpAbsRequest(&request), 0);
+  // The server's read and delete take the request's id alone, so the path's
+  // employee is checked here; a request without its employee is nobody's.
+  if (!Absence.EmpIdx()->HasValue() || Absence.EmpIdx()->GetValue() != InputData.FEmpId) {
+    throw rtl::Exception("Невалиден идентификатор на заявление за отпуск!");
+  }
+}
+
+void TLeaveRequestProcessor::ReadLeaveRequest(TLeaveRequestGetDeleteInputData& InputData) {
   TPortalEmpAbsEntity absence;
-  absence.LoadFromJson(text, 0);
+  ReadOwnLeaveRequest(*GetServerMethodsClient(InputData, true)->GetWebPortalDataSnap(), InputData,
+                      absence);
   FJsonResultObject = ObjectToJsonResult(TLeaveRequest(absence));
 }
 
@@ -87,9 +97,12 @@ bool TLeaveRequestProcessor::ProcessPostRequest(TWebMethodEmpIdInputData* InputD
 bool TLeaveRequestProcessor::ProcessDeleteRequest(TWebMethodEmpIdInputData* InputData) {
   CheckInputDataType(InputData, InputClass<TLeaveRequestGetDeleteInputData>());
   const auto& input = *static_cast<TLeaveRequestGetDeleteInputData*>(InputData);
+  const std::shared_ptr<IWebPortalDataSnap> portal =
+      GetServerMethodsClient(input, true)->GetWebPortalDataSnap();
+  TPortalEmpAbsEntity absence;
+  ReadOwnLeaveRequest(*portal, input, absence);
   const TDeleteLeaveRequestInputData request(input.FLeaveRequestId, input.FDbId);
-  const bool deleted =
-      GetServerMethodsClient(input, true)->GetWebPortalDataSnap()->DeleteEmpAbsRequest(&request);
+  const bool deleted = portal->DeleteEmpAbsRequest(&request);
   FJsonResultObject = TJsonResultObject::Create(json::Value(deleted));
   return true;
 }

@@ -7,10 +7,14 @@
 
 namespace kavet {
 
+class IWebPortalDataSnap;
+class TPortalEmpAbsEntity;
+
 using TLeaveRequestProcessorBase = TEmployeeProcessorBase<TWebMethodEmpIdInputData>;
 
 // GET, POST /employees/*/leaverequests; GET, PUT, DELETE
-// /employees/*/leaverequests/*. A new request answers 201.
+// /employees/*/leaverequests/*. A new request answers 201; one request is
+// read, changed or deleted under its own employee only.
 class TLeaveRequestProcessor : public TLeaveRequestProcessorBase {
   RTL_CLASS(TLeaveRequestProcessor, TLeaveRequestProcessorBase)
 
@@ -22,6 +26,11 @@ class TLeaveRequestProcessor : public TLeaveRequestProcessorBase {
   bool ProcessDeleteRequest(TWebMethodEmpIdInputData* InputData) override;
 
  private:
+  // The request named by the path into Absence; raises when it is not the
+  // path employee's own.
+  static void ReadOwnLeaveRequest(IWebPortalDataSnap& Portal,
+                                  const TLeaveRequestGetDeleteInputData& InputData,
+                                  TPortalEmpAbsEntity& Absence);
   void ReadLeaveRequest(TLeaveRequestGetDeleteInputData& InputData);
   void ListLeaveRequests(TLeaveRequestInputData& InputData);
   // The checks of the request against the path, then the save; the

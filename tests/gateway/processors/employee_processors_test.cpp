@@ -233,6 +233,27 @@ TEST_F(EmployeeProcessorsTest, EmptyServerAnswersGiveAnEmptyListOrAClearError) {
   EXPECT_EQ(printed.rfind(R"({"result":"error","data":{"code":)", 0), 0u) << printed;
 }
 
+// The employee of the path is checked against the request the server
+// reads; a request without its employee belongs to no one and is neither
+// answered nor deleted.
+TEST_F(EmployeeProcessorsTest, ALeaveRequestWithoutItsEmployeeIsNeitherReadNorDeleted) {
+  simulator_.SetMethod("TKavetServerMethods.GetEmpAbsRequest", [](dbx::TServerCall& Call) {
+    Call.Out(1).SetString(R"({"iDX":302,"iTEMIDX":2,"fROMDATE":"2026-12-03T00:00:00.000Z",)"
+                          R"("tODATE":"2026-12-03T00:00:00.000Z","aBSDAYSCOUNT":1,"aBSSTATUS":0})");
+  });
+  for (const TMethodType method : {TMethodType::mtGet, TMethodType::mtDelete}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    TLeaveRequestGetDeleteInputData input;
+    input.FEmpId = 18;
+    input.FLeaveRequestId = 302;
+    EXPECT_EQ(Run<TLeaveRequestProcessor>(input, method),
+              R"({"result":"error","data":{"code":1,"message":"*Exception in )"
+              R"(TLeaveRequestProcessor, ThreadId=N: Невалиден идентификатор на заявление )"
+              R"(за отпуск!"}})");
+    EXPECT_EQ(Calls(), std::vector<std::string>{"GetEmpAbsRequest"});
+  }
+}
+
 TEST_F(EmployeeProcessorsTest, ValidationAnswers201WithTheServersErrorFlags) {
   simulator_.SetMethod("TKavetServerMethods.ValidateAbsenceRequest", [](dbx::TServerCall& Call) {
     Call.Out(7).SetDouble(4.5);
