@@ -167,8 +167,10 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     if (std::exchange(answering_, false)) core_.Answering.fetch_sub(1, std::memory_order_acq_rel);
   }
 
-  // The client went while its request waited: its place goes to a newcomer,
-  // and the connection closes once the request is done with.
+  // The client went while its request waited: its place goes to a newcomer.
+  // The connection itself goes on as usual (a client that only shut its
+  // sending side still reads the answers to what it sent) and closes at the
+  // end of what it was sent.
   void GiveUpPlace() override { Uncount(); }
 
   // How long a connection may stay silent before its first byte: short, so
@@ -347,7 +349,6 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   // The sink's side, on the thread that finished the answer.
   void Deliver(THttpAnswer answer) override {
     core_.Served.Leave(*this);
-    if (!counted_.load(std::memory_order_relaxed)) answer.KeepAlive = false;
     if (!WriteFromHere(std::move(answer))) return;
     if (TServingHere* serving = TServingHere::Of(this)) {
       serving->NextHere = true;  // Serve goes on with the next request
