@@ -350,7 +350,12 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   void Deliver(THttpAnswer answer) override {
     core_.Served.Leave(*this);
     if (!WriteFromHere(std::move(answer))) return;
-    if (TServingHere* serving = TServingHere::Of(this)) {
+    // A thread with other work to run first (the holder of a lock that
+    // others wait for, answering its own request) leaves the next request
+    // to the connection's reads: served here, it would wait for all that
+    // work.
+    TServingHere* serving = TMoreWorkHere::Active() ? nullptr : TServingHere::Of(this);
+    if (serving != nullptr) {
       serving->NextHere = true;  // Serve goes on with the next request
     } else {
       ReadNextRequest();

@@ -255,6 +255,46 @@ TEST(WebModule, AnAnswerFinishedOnAnotherThreadKeepsThePipelinedOrder) {
   EXPECT_TRUE(log[0].ends_with(": late boom")) << log[0];
 }
 
+// A thread that answers its own request and then has other work to run
+// first (the holder of a lock that others wait for) leaves the client's
+// next request to the connection's reads: the client is answered again
+// while that work goes on, not after it.
+TEST(WebModule, AnAnswerFinishedBeforeOtherWorkLetsTheNextRequestBeReadMeanwhile) {
+  auto module = std::make_shared<TWebModule>();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  module->AddAction(
+      {"hold", "/hold", TMethodType::mtAny, false,
+       [released](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
+         TWebDeferral deferral = response.Defer();
+         ASSERT_TRUE(deferral);
+         {
+           const TMoreWorkHere other_work;
+           deferral.FinishHere([](TWebResponse& r) { r.Content = "held"; });
+         }
+         released.wait();  // the other work
+       }});
+  module->AddAction({"now", "/now", TMethodType::mtAny, false,
+                     [](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
+                       response.Content = "now";
+                     }});
+  THttpServerSettings settings = test::TTestSite::LoopbackSettings();
+  settings.MaxRequestSize = 64 * 1024;
+  THttpServer server(module, settings);
+  server.Start();
+  // The other work ends when the test does, whatever happens before.
+  const std::shared_ptr<void> end_work(nullptr, [&release](void*) { release.set_value(); });
+  auto client = test::TTestConnection::Plain(server.Port());
+  // A body past what an I/O thread serves: the action runs on a worker,
+  // which serves this connection.
+  const std::string body(32 * 1024, 'x');
+  client->Send("POST /hold HTTP/1.1\r\nHost: a\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\n\r\n" + body);
+  EXPECT_EQ(client->ReadResponse().Body, "held");
+  client->Send("GET /now HTTP/1.1\r\nHost: a\r\n\r\n");
+  EXPECT_EQ(client->ReadResponse().Body, "now") << "answered while the other work goes on";
+}
+
 // A stop lets an answer that is still open go out before the connection
 // closes: the client may otherwise retry a change that was made.
 TEST(WebModule, StoppingTheServerWaitsForAnOpenAnswerAndSendsIt) {
