@@ -49,10 +49,11 @@ TEST(WorkerPoolTest, ShutdownWaitsForLaterPostsAndDropsWhatTheyPostAfterIt) {
 // A job for an idle worker is taken only while one is free: the caller of
 // a refused one does the work itself rather than queue it behind others.
 TEST(WorkerPoolTest, PostToIdleTakesAJobOnlyWhileAWorkerIsFree) {
-  TWorkerPool pool(2);
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   std::atomic<int> started{0};
+  // After what its jobs touch: its workers are joined before those go.
+  TWorkerPool pool(2);
   auto blocker = [&] {
     ++started;
     released.wait();
