@@ -107,6 +107,8 @@ struct TKavetWebRequestHandler::TLockedRequest final : TSectionRequest {
   void AnswerStopping(web::TWebResponse& Response) override {
     ReturnErrorResponse(Response, 503, kServiceStoppingMessage, TWebResponseError::wreConnectToDb);
     Response.ContentType = "application/json";
+    // The client asks again elsewhere, not here while the service stops.
+    Response.SetCustomHeader("Connection", "close");
     LogLine("Not run: the service is stopping", ElapsedMilliseconds(Started));
   }
 

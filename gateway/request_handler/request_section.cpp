@@ -61,6 +61,7 @@ void TRequestSection::Enter(TRequest Request, web::TWebResponse& Response) {
     Queue(std::move(Request), Response);
     return;
   }
+  // This thread holds the section from here.
   if (web::OnIoThread() && !Response.Pending.expired()) {
     EnterOnIoThread(std::move(Request), Response);
     return;
@@ -73,31 +74,31 @@ void TRequestSection::Enter(TRequest Request, web::TWebResponse& Response) {
   // Requests came in meanwhile: this thread runs them in their turn, after
   // its own answer.
   if (web::TWebDeferral deferral = Response.Defer()) {
-    Leave(std::move(Request), std::move(deferral));
+    AnswerThenRunQueue(std::move(Request), std::move(deferral));
     return;
   }
-  RunQueued();
+  RunQueue();
   Request->Answer(Response);
 }
 
 void TRequestSection::EnterOnIoThread(TRequest Request, web::TWebResponse& Response) {
-  // The input and its parse are made here, and a refused input is answered
-  // at once; the processor may wait for the server, so it runs on a worker,
-  // which the section is handed to, held.
-  if (!Request->ParseLocked()) {
+  // A small input and its parse are made here, and a refused input is
+  // answered at once; the processor may wait for the server, and a large
+  // body takes long to read, so the rest runs on a worker, which the
+  // section is handed to, held.
+  const bool parse_here = Request->BodyBytes() <= web::kIoThreadBodyBytes;
+  if (parse_here && !Request->ParseLocked()) {
     if (executor_.ReleaseIfIdle()) {
       Request->Answer(Response);
       return;
     }
     // Requests came in meanwhile: this answer goes out first, then this
     // thread runs them as far as the next server call.
-    web::TWebDeferral deferral = Response.Defer();
-    deferral.FinishHere(AnswerOf(std::move(Request)));
-  } else {
-    web::TWebDeferral deferral = Response.Defer();
-    if (HandToWorker(Request, deferral, false)) return;
+    Response.Defer().FinishHere(AnswerOf(std::move(Request)));
+  } else if (HandToWorker(std::move(Request), Response.Defer(), !parse_here)) {
+    return;  // the worker holds the section now
   }
-  if (!executor_.ReleaseIfIdle()) RunQueued();
+  if (!executor_.ReleaseIfIdle()) RunQueue();
 }
 
 void TRequestSection::Queue(TRequest Request, web::TWebResponse& Response) {
@@ -108,34 +109,38 @@ void TRequestSection::Queue(TRequest Request, web::TWebResponse& Response) {
     return;
   }
   // This thread goes back to the other requests; the request runs in its
-  // turn on the thread that holds the section.
-  executor_.Post(
-      [this, Request = std::move(Request), deferral](TSerialExecutor::TTurn Turn) mutable noexcept {
-        RunTurn(std::move(Request), std::move(deferral), Turn);
-      });
+  // turn on the thread that holds the section. If its client leaves first,
+  // it is withdrawn then (the watch is set before the request can be taken
+  // from the queue, so that its turn always ends the watch).
+  const TSerialExecutor::TTicket ticket = executor_.NewTicket();
+  deferral.WatchForDeparture([this, ticket] { executor_.Withdraw(ticket); });
+  executor_.Post(ticket, [this, Request = std::move(Request), Deferral = std::move(deferral)](
+                             TSerialExecutor::TTurn Turn) mutable noexcept {
+    return RunTurn(std::move(Request), std::move(Deferral), Turn);
+  });
 }
 
-void TRequestSection::RunTurn(TRequest Request, web::TWebDeferral Deferral,
-                              TSerialExecutor::TTurn Turn) noexcept {
+TRequestSection::THeld TRequestSection::RunTurn(TRequest Request, web::TWebDeferral Deferral,
+                                                TSerialExecutor::TTurn Turn) noexcept {
+  if (Turn == TSerialExecutor::TTurn::Withdrawn || !Deferral.ClaimClient()) {
+    // Nobody is left to read the answer: no server call is made for it, and
+    // the connection closes with the deferral.
+    abandoned_.fetch_add(1, std::memory_order_relaxed);
+    Request->LogAbandoned();
+    return THeld::Here;
+  }
   // More turns follow this one's answer: no watch for the next request.
   const web::TMoreWorkHere queue_next;
   if (Turn == TSerialExecutor::TTurn::Cancelled) {
     // Sent from here: the server stops next and takes no more work.
     cancelled_.fetch_add(1, std::memory_order_relaxed);
-    Deferral.FinishHere(StoppingAnswerOf(std::move(Request)));
-    return;
-  }
-  if (Deferral.ClientGone()) {
-    // Nobody is left to read the answer: no server call is made for it,
-    // and the connection closes with the deferral.
-    abandoned_.fetch_add(1, std::memory_order_relaxed);
-    Request->LogAbandoned();
-    return;
+    std::move(Deferral).FinishHere(StoppingAnswerOf(std::move(Request)));
+    return THeld::Here;
   }
   if (!web::OnIoThread()) {
     Request->RunLocked();
-    Deferral.FinishElsewhere(AnswerOf(std::move(Request)));
-    return;
+    std::move(Deferral).FinishOnIdleWorkerOrHere(AnswerOf(std::move(Request)));
+    return THeld::Here;
   }
   // An I/O thread runs the queue as far as the next server call, or the
   // next large body: a refused input is answered here; the rest of a
@@ -143,56 +148,53 @@ void TRequestSection::RunTurn(TRequest Request, web::TWebDeferral Deferral,
   // queue.
   const bool parse_here = Request->BodyBytes() <= web::kIoThreadBodyBytes;
   if (parse_here && !Request->ParseLocked()) {
-    Deferral.FinishHere(AnswerOf(std::move(Request)));
-    return;
+    std::move(Deferral).FinishHere(AnswerOf(std::move(Request)));
+    return THeld::Here;
   }
-  if (HandToWorker(Request, Deferral, !parse_here)) TSerialExecutor::HandedOn();
+  return HandToWorker(std::move(Request), std::move(Deferral), !parse_here) ? THeld::HandedOn
+                                                                            : THeld::Here;
 }
 
-bool TRequestSection::HandToWorker(const TRequest& Request, const web::TWebDeferral& Deferral,
+bool TRequestSection::HandToWorker(TRequest Request, web::TWebDeferral Deferral,
                                    bool ParseThere) noexcept {
-  bool handed = false;
-  try {
-    handed = Deferral.RunOnWorker([this, Request, Deferral, ParseThere]() mutable noexcept {
-      if (ParseThere) {
-        Request->RunLocked();
-      } else {
-        Request->ProcessLocked();
-      }
-      Leave(std::move(Request), std::move(Deferral));
-    });
-  } catch (...) {
-    // The job could not be made: answered below.
-  }
-  if (handed) return true;
-  // No worker takes it (the server stops, or the hand-over failed): the
-  // request cannot run here, where nothing may wait.
-  web::TWebDeferral deferral = Deferral;
-  deferral.FinishHere(NotHandedOn());
-  return false;
+  // A request that no worker takes (the server stops, or the hand-over
+  // failed) cannot run here, where nothing may wait: it is answered as a
+  // failure.
+  return std::move(Deferral).ContinueOnWorker(
+      [this, Request = std::move(Request),
+       ParseThere](web::TWebDeferral Deferral) mutable noexcept {
+        // This worker holds the section now.
+        if (ParseThere) {
+          Request->RunLocked();
+        } else {
+          Request->ProcessLocked();
+        }
+        AnswerThenRunQueue(std::move(Request), std::move(Deferral));
+      },
+      NotHandedOn());
 }
 
-void TRequestSection::Leave(TRequest Request, web::TWebDeferral Deferral) noexcept {
+void TRequestSection::AnswerThenRunQueue(TRequest Request, web::TWebDeferral Deferral) noexcept {
   if (executor_.ReleaseIfIdle()) {
-    Deferral.FinishHere(AnswerOf(std::move(Request)));
+    std::move(Deferral).FinishHere(AnswerOf(std::move(Request)));
     return;
   }
   // Others wait: the answer goes to an idle worker (or out from here when
   // none is) while this thread runs them in their turn.
   {
     const web::TMoreWorkHere queue_next;
-    Deferral.FinishElsewhere(AnswerOf(std::move(Request)));
+    std::move(Deferral).FinishOnIdleWorkerOrHere(AnswerOf(std::move(Request)));
   }
-  RunQueued();
+  RunQueue();
 }
 
-void TRequestSection::RunQueued() noexcept {
+void TRequestSection::RunQueue() noexcept {
   try {
     executor_.RunQueued();
   } catch (const std::exception& e) {
-    LogFailure("TRequestSection.RunQueued", e.what());
+    LogFailure("TRequestSection.RunQueue", e.what());
   } catch (...) {
-    LogFailure("TRequestSection.RunQueued", "Unknown exception");
+    LogFailure("TRequestSection.RunQueue", "Unknown exception");
   }
 }
 
@@ -204,14 +206,14 @@ void TRequestSection::RunAndWait(const std::function<void()>& Work) {
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!executor_.ReleaseIfIdle()) RunQueued();
+    if (!executor_.ReleaseIfIdle()) RunQueue();
     if (failure) std::rethrow_exception(failure);
     return;
   }
   std::promise<void> done;
   executor_.Post([&Work, &done](TSerialExecutor::TTurn Turn) {
     try {
-      if (Turn == TSerialExecutor::TTurn::Cancelled) {
+      if (Turn != TSerialExecutor::TTurn::Run) {
         throw EKavetWebMethodException(kServiceStoppingMessage);
       }
       Work();
@@ -219,6 +221,7 @@ void TRequestSection::RunAndWait(const std::function<void()>& Work) {
     } catch (...) {
       done.set_exception(std::current_exception());
     }
+    return THeld::Here;
   });
   done.get_future().get();
 }

@@ -8,26 +8,30 @@
 // The lock is a serial executor (serial_executor.h): a request that finds it
 // taken is queued with its answer deferred (web::TWebResponse::Defer), and
 // the thread goes back to other requests; the thread holding the lock runs
-// the queued requests in their turn. Who does what:
+// the queued requests in their turn. Who does what (docs/architecture.md
+// follows one request through it):
 // - On one of the HTTP server's I/O threads (web::OnIoThread) only a small
 //   request's input and its parse run: a refused input is answered there at
 //   once; the processor, which may wait for the application server, runs
-//   on a worker that the lock is handed to, held. A queued request with a
-//   large body goes to a worker for its parse as well, so that no I/O
-//   thread ever parses one.
+//   on a worker that the lock is handed to, held (HandToWorker). A request
+//   with a large body goes to a worker for its parse as well, so that no
+//   I/O thread ever reads one.
 // - A worker that holds the lock with others waiting hands each answer to
 //   a worker that is idle at that moment and goes on with the queue; when
 //   none is idle (one worker, or all busy) it writes the answer itself
-//   first, so that no answer waits behind other requests' server calls.
+//   first, so that no answer waits behind other requests' server calls
+//   (AnswerThenRunQueue).
 // - A caller that needs the answer on return waits for its turn instead.
 // Nothing on these roads raises: a failure is answered 500 by the web
 // module (logged), the lock always goes on to the next request, and only
 // the thread that finishes an answer touches its response.
 //
-// At a stop the section is closed (Stop): the requests waiting for it are
-// answered 503 without a server call, and the one that runs gets a grace
-// period before its server call is cut. A queued request whose client has
-// gone when its turn comes is dropped without a server call.
+// A queued request whose client leaves is withdrawn at once, without a
+// server call: its connection is closed and its memory freed then, not at
+// its turn (TWebDeferral::WatchForDeparture). At a stop the section is
+// closed (Stop): the requests waiting for it are answered 503 without a
+// server call, and their connections closed; the one that runs gets a
+// grace period before its server call is cut.
 
 #include <atomic>
 #include <chrono>
@@ -58,7 +62,8 @@ class TSectionRequest {
   // Out of the section: the response, the counter and the log line. Raises
   // a failure of the section (the web module then answers 500).
   virtual void Answer(web::TWebResponse& Response) = 0;
-  // The answer of a request whose turn never comes: the service stops.
+  // The answer of a request whose turn never comes: the service stops. It
+  // closes the connection ("Connection: close").
   virtual void AnswerStopping(web::TWebResponse& Response) = 0;
   // The log line of a request dropped because its client has gone.
   virtual void LogAbandoned() noexcept = 0;
@@ -95,24 +100,32 @@ class TRequestSection {
   void Reopen();
 
   // Since the process started: requests answered 503 at a stop, and queued
-  // requests dropped because their client had gone.
+  // requests dropped because their client had gone (withdrawn when it
+  // left, or found gone at their turn).
   size_t CancelledCount() const { return cancelled_.load(std::memory_order_relaxed); }
   size_t AbandonedCount() const { return abandoned_.load(std::memory_order_relaxed); }
 
  private:
+  using THeld = TSerialExecutor::THeld;
+
+  // This I/O thread has just taken the section.
   void EnterOnIoThread(TRequest Request, web::TWebResponse& Response);
   void Queue(TRequest Request, web::TWebResponse& Response);
-  // A queued request's turn, on the thread that holds the section.
-  void RunTurn(TRequest Request, web::TWebDeferral Deferral, TSerialExecutor::TTurn Turn) noexcept;
-  // The holder's end, on a worker, with its own answer deferred.
-  void Leave(TRequest Request, web::TWebDeferral Deferral) noexcept;
-  // Hands the section, held, to a worker that runs Work (the rest of the
-  // request), then Leave. False when no worker takes it: the answer is
-  // then made here (a failure, 500) and the caller still holds the section.
-  bool HandToWorker(const TRequest& Request, const web::TWebDeferral& Deferral,
-                    bool ParseThere) noexcept;
+  // A queued request's turn (on the thread that holds the section), its
+  // cancellation at a stop, or its withdrawal when its client left; where
+  // the section is when it returns.
+  THeld RunTurn(TRequest Request, web::TWebDeferral Deferral, TSerialExecutor::TTurn Turn) noexcept;
+  // Hands the section, held, to a worker, which runs the rest of the
+  // request (its parse too when ParseThere) and then AnswerThenRunQueue.
+  // False when no worker takes it: the answer is then made here (a
+  // failure, 500) and the calling thread still holds the section.
+  bool HandToWorker(TRequest Request, web::TWebDeferral Deferral, bool ParseThere) noexcept;
+  // The holder's request is done: gives the section up and finishes the
+  // answer here when nobody waits; otherwise the answer goes out first
+  // (from an idle worker, or from here) and this thread runs the queue.
+  void AnswerThenRunQueue(TRequest Request, web::TWebDeferral Deferral) noexcept;
   // Runs the queue as its holder; a failure that escapes a job is logged.
-  void RunQueued() noexcept;
+  void RunQueue() noexcept;
 
   TSerialExecutor executor_;
   std::atomic<size_t> abandoned_{0};

@@ -5,13 +5,6 @@
 
 namespace kavet {
 
-namespace {
-// Set by a job run by RunQueued on this thread that handed the executor on.
-thread_local bool t_handed_on = false;
-}  // namespace
-
-void TSerialExecutor::HandedOn() noexcept { t_handed_on = true; }
-
 bool TSerialExecutor::TryAcquire() {
   std::lock_guard lock(mutex_);
   if (taken_ || closed_ || !queue_.empty()) return false;
@@ -42,21 +35,25 @@ void TSerialExecutor::RunQueued() {
         ReleaseLocked();
         break;
       }
-      job = std::move(queue_.front());
-      queue_.pop_front();
+      job = std::move(queue_.begin()->second);
+      queue_.erase(queue_.begin());
     }
-    t_handed_on = false;
+    THeld held = THeld::Here;
     try {
-      job(TTurn::Run);
+      held = job(TTurn::Run);
     } catch (...) {
       if (!failure) failure = std::current_exception();
     }
-    if (std::exchange(t_handed_on, false)) break;  // another thread holds it now
+    if (held == THeld::HandedOn) break;  // another thread holds it now
   }
   if (failure) std::rethrow_exception(failure);
 }
 
-void TSerialExecutor::Post(TJob Job) {
+TSerialExecutor::TTicket TSerialExecutor::NewTicket() {
+  return last_ticket_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void TSerialExecutor::Post(TTicket Ticket, TJob Job) {
   {
     std::unique_lock lock(mutex_);
     if (closed_) {
@@ -64,7 +61,7 @@ void TSerialExecutor::Post(TJob Job) {
       Job(TTurn::Cancelled);
       return;
     }
-    queue_.push_back(std::move(Job));
+    queue_.emplace(Ticket, std::move(Job));
     if (taken_) return;
     // Free: this thread runs the queue, this job first.
     taken_ = true;
@@ -72,14 +69,31 @@ void TSerialExecutor::Post(TJob Job) {
   RunQueued();
 }
 
+bool TSerialExecutor::Withdraw(TTicket Ticket) {
+  TJob job;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = queue_.find(Ticket);
+    if (found == queue_.end()) return false;
+    job = std::move(found->second);
+    queue_.erase(found);
+  }
+  try {
+    job(TTurn::Withdrawn);
+  } catch (...) {
+    // The job's own failure; it is out of the queue all the same.
+  }
+  return true;
+}
+
 void TSerialExecutor::Close() {
-  std::deque<TJob> cancelled;
+  std::map<TTicket, TJob> cancelled;
   {
     std::lock_guard lock(mutex_);
     closed_ = true;
     cancelled.swap(queue_);
   }
-  for (auto& job : cancelled) {
+  for (auto& [ticket, job] : cancelled) {
     try {
       job(TTurn::Cancelled);
     } catch (...) {

@@ -5,30 +5,45 @@
 // work, and the thread holding the executor runs the queued jobs, each in
 // its turn, before it gives the executor up. So no thread ever waits for
 // another's job, and nothing spins or sleeps on the executor's account.
-// The holder is whoever took it: it may hand the executor, held, to another
-// thread, which then releases it or runs the queue.
+// The holder is whoever took it: a job may hand the executor, held, to
+// another thread, and says so when it returns (THeld::HandedOn); that
+// thread then releases it or runs the queue.
 //
-// At stop the executor is closed: the jobs queued, and those posted later,
-// are told that their turn will not come, and the stopping thread waits a
-// while for the job that runs.
+// A queued job may be withdrawn before its turn (its client has gone): it
+// is told so at once and freed. At stop the executor is closed: the jobs
+// queued, and those posted later, are told that their turn will not come,
+// and the stopping thread waits a while for the job that runs.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
-#include <functional>
+#include <cstdint>
+#include <map>
 #include <mutex>
+
+#include "platform/rtl/unique_function.h"
 
 namespace kavet {
 
 class TSerialExecutor {
  public:
   enum class TTurn {
-    Run,        // the job's turn has come: it runs alone
+    Run,        // the job's turn has come: it runs alone, holding the executor
     Cancelled,  // the executor is closed: it never will
+    Withdrawn,  // taken out of the queue before its turn (Withdraw)
+  };
+  // Where the executor is when a job that ran in its turn returns.
+  enum class THeld {
+    Here,      // still on the thread that ran the job, which goes on with the queue
+    HandedOn,  // handed to another thread, which goes on with it
   };
   // Should not throw; a job that does leaves the executor as it found it
-  // (RunQueued raises it again once the queue is done).
-  using TJob = std::function<void(TTurn Turn)>;
+  // (RunQueued raises it again once the queue is done). Its answer for a
+  // turn other than Run is not read.
+  using TJob = rtl::TUniqueFunction<THeld(TTurn Turn)>;
+  // Names a job in the queue, to withdraw it; taken before the job is
+  // posted, so that it can be handed out first.
+  using TTicket = uint64_t;
   using TClock = std::chrono::steady_clock;
 
   // Takes the executor when it is open, free and no job waits: the caller
@@ -38,19 +53,21 @@ class TSerialExecutor {
   // keeps it and must call RunQueued.
   bool ReleaseIfIdle();
   // Runs the queued jobs, and those that come while they run, then gives
-  // the executor up. Only the holder calls it. A job that raises does not
-  // stop the others: the first failure is raised again at the end, with the
-  // executor given up.
+  // the executor up, unless a job hands it on: then it returns after that
+  // job. Only the holder calls it. A job that raises does not stop the
+  // others: the first failure is raised again at the end.
   void RunQueued();
+
+  TTicket NewTicket();
   // Queues the job behind the others. When the executor is free, this
   // thread takes it and runs the job (and whatever comes meanwhile) before
   // it returns. When it is closed, the job is cancelled here and now.
-  void Post(TJob Job);
-
-  // Called by a job that has handed the executor, held, to another thread
-  // (which runs the rest of the queue): the RunQueued that runs the job
-  // returns after it, giving nothing up.
-  static void HandedOn() noexcept;
+  void Post(TJob Job) { Post(NewTicket(), std::move(Job)); }
+  void Post(TTicket Ticket, TJob Job);
+  // Takes the ticket's job out of the queue and tells it so (TTurn::
+  // Withdrawn) on this thread; false when it is not queued (its turn has
+  // come, or it was not posted yet, or it was cancelled).
+  bool Withdraw(TTicket Ticket);
 
   // Closes the executor: the queued jobs are cancelled on this thread, and
   // every job posted from now on as it comes; a job that runs goes on.
@@ -66,7 +83,9 @@ class TSerialExecutor {
 
   std::mutex mutex_;
   std::condition_variable idle_;
-  std::deque<TJob> queue_;
+  // By ticket: tickets are handed out in the order jobs come.
+  std::map<TTicket, TJob> queue_;
+  std::atomic<TTicket> last_ticket_{0};
   bool taken_ = false;
   bool closed_ = false;
   int idle_waiters_ = 0;

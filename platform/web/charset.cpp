@@ -121,6 +121,19 @@ TContentTypeParts SplitContentType(std::string_view value) {
   return result;
 }
 
+bool IsCharsetKnown(std::string_view charset) {
+  charset = rtl::Trim(charset);
+  if (charset.empty() || rtl::SameTextAscii(charset, "utf-8") ||
+      rtl::SameTextAscii(charset, "utf8") || IsWindows1251(charset)) {
+    return true;
+  }
+  if (!IsCharsetName(charset)) return false;
+  iconv_t converter = iconv_open("UTF-8", std::string(charset).c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(converter);
+  return true;
+}
+
 std::optional<std::string> DecodeCharset(std::string_view bytes, std::string_view charset) {
   charset = rtl::Trim(charset);
   if (charset.empty() || rtl::SameTextAscii(charset, "utf-8") ||

@@ -24,6 +24,8 @@ TContentTypeParts SplitContentType(std::string_view value);
 // charset the system's iconv knows through iconv. Malformed input becomes
 // U+FFFD, never an error. Nothing when the charset is unknown.
 std::optional<std::string> DecodeCharset(std::string_view bytes, std::string_view charset);
+// Whether DecodeCharset reads that charset, without decoding anything.
+bool IsCharsetKnown(std::string_view charset);
 
 // The text as well-formed UTF-8: malformed sequences become U+FFFD.
 std::string ValidUtf8(std::string text);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/rtl/unicode.h"
 #include "platform/web/http_response_writer.h"
 #include "platform/web/memory_return.h"
 
@@ -30,8 +31,18 @@ THttpAnswer ServerError(TAnswerFraming framing) noexcept {
   }
 }
 
-THttpAnswer Answer(const TWebResponse& response, const TAnswerFraming& framing) noexcept {
+// An action may end the connection after its answer ("Connection: close").
+bool AsksToClose(const TWebResponse& response) {
+  for (const auto& header : response.CustomHeaders) {
+    if (rtl::SameTextAscii(header.Name, "Connection") && rtl::SameTextAscii(header.Value, "close"))
+      return true;
+  }
+  return false;
+}
+
+THttpAnswer Answer(const TWebResponse& response, TAnswerFraming framing) noexcept {
   try {
+    if (framing.KeepAlive && AsksToClose(response)) framing.KeepAlive = false;
     return {WriteHttpResponse(response, framing), framing.KeepAlive};
   } catch (...) {
     return ServerError(framing);
@@ -70,8 +81,7 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
   // is freed, here: the answer may be finished on another thread after the
   // connection has gone on to its next request.
   ~TPendingHttpAnswer() override {
-    if (std::max(Request.RawContent().size(), Request.Content().size()) >=
-        kReturnMemoryAfterBodyBytes) {
+    if (Request.BodyBytesHeld() >= kReturnMemoryAfterBodyBytes) {
       ReturnFreeMemory();
     }
   }
@@ -90,9 +100,7 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
     // the job cannot be queued.
     finish_ = std::move(finish);
     try {
-      std::function<void()> job = [self = shared_from_this()] {
-        self->FinishHere(std::move(self->finish_));
-      };
+      TWorkerJob job = [self = shared_from_this()] { self->FinishHere(std::move(self->finish_)); };
       if (later_.PostToIdle(job)) return true;
     } catch (...) {
       finish = std::move(finish_);
@@ -103,9 +111,12 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
   }
 
   // Only once deferred: the pool's shutdown waits for the answer.
-  bool RunOnWorker(std::function<void()> job) override { return later_.Post(std::move(job)); }
+  bool RunOnWorker(TWorkerJob job) override { return later_.Post(std::move(job)); }
 
-  bool ClientGone() const override { return sink_->ClientGone(); }
+  void WatchForDeparture(std::function<void()> on_gone) noexcept override {
+    sink_->WatchForDeparture(std::move(on_gone));
+  }
+  bool ClaimClient() noexcept override { return sink_->ClaimClient(); }
 
   // First, so that it goes last: the pool's shutdown waits for it, and the
   // connection that the sink holds is freed before.

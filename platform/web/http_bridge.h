@@ -3,6 +3,7 @@
 // answer: the request becomes a TWebRequest, runs through the module's action
 // table, and the TWebResponse is written back exactly as the action left it.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,12 +26,13 @@ class THttpAnswerSink {
   // Takes the answer's bytes to the connection, on the thread that
   // finished the answer.
   virtual void Deliver(THttpAnswer Answer) = 0;
-  // True once the client has closed or reset the connection.
-  virtual bool ClientGone() const = 0;
+  // As TWebPendingAnswer::WatchForDeparture and ClaimClient.
+  virtual void WatchForDeparture(std::function<void()> OnGone) noexcept = 0;
+  virtual bool ClaimClient() noexcept = 0;
 };
 
-// Runs the module on the calling thread (a worker of `workers`, or an I/O
-// thread for a small request: web::OnIoThread); never throws. The answer
+// Runs the module on the calling thread (an I/O thread: web::OnIoThread, or
+// a worker of `workers`); never throws. The answer
 // goes to the sink exactly once: before this returns, or, when an action
 // deferred it (TWebResponse::Defer), later on the thread that finishes it;
 // never when the pool stopped meanwhile (the sink is then let go). TRACE

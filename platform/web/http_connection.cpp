@@ -3,6 +3,7 @@
 // on with the next request on the connection or close it. All of a
 // connection's steps run on its own strand, one at a time.
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
@@ -18,17 +19,19 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <utility>
 
 #include "platform/rtl/adaptive_spin.h"
+#include "platform/web/departure_watch.h"
 #include "platform/web/http_bridge.h"
 #include "platform/web/http_response_writer.h"
 #include "platform/web/http_server_core.h"
 #include "platform/web/idle_connections.h"
-#include "platform/web/served_connections.h"
 #include "platform/web/web_deferral.h"
 
 namespace web::detail {
@@ -76,30 +79,39 @@ struct TServingHere {
 };
 thread_local TServingHere* TServingHere::t_current = nullptr;
 
+// Whether the client has closed, shut its sending side or reset the
+// connection, whatever bytes it sent before: it reads no answer then.
+bool PeerHasLeft(int fd) {
+  pollfd peer{fd, POLLRDHUP, 0};
+  return ::poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 template <class Stream>
 class TConnection final : public std::enable_shared_from_this<TConnection<Stream>>,
                           public TIdleConnection,
-                          public TServedConnection,
+                          public TDepartingConnection,
                           public THttpAnswerSink {
  public:
-  TConnection(TServerCore& core, asio::ip::tcp::socket socket, std::string remote_addr,
-              bool counted)
+  // A refused connection (refuse) is not counted among the open ones, but
+  // among those being refused.
+  TConnection(TServerCore& core, asio::ip::tcp::socket socket, std::string remote_addr, bool refuse)
       : core_(core),
         stream_(MakeStream(core, std::move(socket))),
         reader_(core.Limits),
         remote_addr_(std::move(remote_addr)),
-        counted_(counted),
+        counted_(!refuse),
+        refuse_(refuse),
         fd_(Tcp().socket().native_handle()) {}
 
   ~TConnection() {
-    core_.Served.Leave(*this);
+    core_.Departures.Forget(departure_key_);
     core_.Idle.Leave(*this, UINT64_MAX);
     Uncount();
+    if (refuse_) core_.Refusing.fetch_sub(1, std::memory_order_relaxed);
     EndAnswer();
   }
 
-  void Start(bool refuse) {
-    refuse_ = refuse;
+  void Start() {
     // Writes made from a worker must never wait for a slow reader.
     error_code ignored;
     Tcp().socket().non_blocking(true, ignored);
@@ -166,12 +178,6 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   void EndAnswer() {
     if (std::exchange(answering_, false)) core_.Answering.fetch_sub(1, std::memory_order_acq_rel);
   }
-
-  // The client went while its request waited: its place goes to a newcomer.
-  // The connection itself goes on as usual (a client that only shut its
-  // sending side still reads the answers to what it sent) and closes at the
-  // end of what it was sent.
-  void GiveUpPlace() override { Uncount(); }
 
   // How long a connection may stay silent before its first byte: short, so
   // that connections which never send hold no room for long.
@@ -286,7 +292,6 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   TParsedRequest TakeRequest(bool& keep_alive_allowed) {
     Tcp().expires_never();
     BeginAnswer();
-    core_.Served.Enter(*this);
     ++served_;
     // At a stop, the answer closes the connection.
     keep_alive_allowed = served_ < core_.Settings.KeepAliveMaxCount &&
@@ -294,22 +299,14 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     return reader_.TakeRequest();
   }
 
-  // Serves the complete request: a small one on this thread, so that an
-  // answer made at once needs no other thread (the module hands what may
-  // wait to a worker itself); a large one, whose body takes long to decode
-  // and parse, on a worker, so that the I/O thread goes on reading others.
+  // Serves the complete request on this thread, so that an answer made at
+  // once needs no other thread: the module hands what may wait, and the
+  // reading of a large body, to a worker itself (web_deferral.h), and its
+  // answer follows from there. A request put in a queue never waits here.
   void Dispatch() {
     bool keep_alive_allowed = true;
     TParsedRequest request = TakeRequest(keep_alive_allowed);
-    if (!OnIoThread() || request.Body.size() <= kIoThreadBodyBytes) {
-      Serve(std::move(request), keep_alive_allowed);
-      return;
-    }
-    auto job = [self = this->shared_from_this(), request = std::move(request),
-                keep_alive_allowed]() mutable {
-      self->Serve(std::move(request), keep_alive_allowed);
-    };
-    if (!core_.Workers.Post(std::move(job))) Close();  // the server is stopping
+    Serve(std::move(request), keep_alive_allowed);
   }
 
   // Serves the request here. When its answer went out whole on this
@@ -328,6 +325,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
       }
       if (!next_here) return;
       ResetForNextRequest();
+      if (PipelinedClientLeft()) return;
       WatchForNextRequest();
       FeedBuffered();
       if (reader_.State() != THttpRequestReader::TState::Complete) {
@@ -335,20 +333,33 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
         return;
       }
       request = TakeRequest(keep_alive_allowed);
-      if (OnIoThread() && request.Body.size() > kIoThreadBodyBytes) {
-        auto job = [self = this->shared_from_this(), request = std::move(request),
-                    keep_alive_allowed]() mutable {
-          self->Serve(std::move(request), keep_alive_allowed);
-        };
-        if (!core_.Workers.Post(std::move(job))) Close();
-        return;
-      }
     }
+  }
+
+  // Before the next request on the connection: when bytes of it were read
+  // while the last one was served (pipelined) and the client has left
+  // since, they are dropped with the connection, unserved: a client that
+  // shut its sending side is gone, as one that closed (docs/http-server.md).
+  bool PipelinedClientLeft() {
+    if (buffer_.size() == 0 || !PeerHasLeft(fd_)) return false;
+    DropLeftClient();
+    return true;
+  }
+
+  // The client has left: the connection ends at once, without a word to
+  // it, and its place goes to a newcomer.
+  void DropLeftClient() {
+    Uncount();
+    EndAnswer();
+    closing_ = true;
+    error_code ignored;
+    Tcp().socket().close(ignored);
   }
 
   // The sink's side, on the thread that finished the answer.
   void Deliver(THttpAnswer answer) override {
-    core_.Served.Leave(*this);
+    // A client found gone meanwhile is closed by its departure, unanswered.
+    if (!EndDepartureWatch()) return;
     if (!WriteFromHere(std::move(answer))) return;
     // A thread with other work to run first (the holder of a lock that
     // others wait for, answering its own request) leaves the next request
@@ -362,16 +373,50 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     }
   }
 
-  // Whether the client is gone: its side closed (with nothing left unread)
-  // or the connection reset. Asked from any thread while the request is
-  // served (the module, and the list of served connections when the server
-  // is full), when the connection's own steps are not touching the socket.
-  bool ClientGone() const override {
-    char byte = 0;
-    const ssize_t n = ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (n > 0) return false;  // a pipelined request: still there
-    if (n == 0) return true;
-    return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+  // While a request waits for its turn (TWebPendingAnswer), the system
+  // watches for its client's departure (TDepartureWatch); whoever ends the
+  // watch first owns the connection from then on: the request's turn
+  // (ClaimClient, or its answer's Deliver), or the departure, which lets
+  // the client go at once: its request withdrawn and freed (OnGone), its
+  // socket closed and its place given back. Called by the module's thread
+  // that queues the request, before the request can be taken from there.
+  void WatchForDeparture(std::function<void()> on_gone) noexcept override {
+    std::lock_guard lock(watch_mutex_);
+    on_gone_ = std::move(on_gone);
+    watching_ = true;
+    core_.Departures.Watch(fd_, departure_key_, this->weak_from_this());
+  }
+
+  bool ClaimClient() noexcept override {
+    if (!EndDepartureWatch()) return false;
+    return !PeerHasLeft(fd_);
+  }
+
+  // False when the departure came first.
+  bool EndDepartureWatch() {
+    std::lock_guard lock(watch_mutex_);
+    if (gone_) return false;
+    watching_ = false;
+    on_gone_ = nullptr;
+    return true;
+  }
+
+  // On the watch's thread: the rest on the connection's strand.
+  void OnDeparture() override {
+    asio::post(stream_.get_executor(), [self = this->shared_from_this()] { self->Depart(); });
+  }
+
+  void Depart() {
+    std::function<void()> on_gone;
+    {
+      std::lock_guard lock(watch_mutex_);
+      if (!watching_) return;  // its turn came first, or a watch since ended
+      watching_ = false;
+      gone_ = true;
+      on_gone = std::move(on_gone_);
+    }
+    if (on_gone) on_gone();
+    DropLeftClient();
   }
 
   // On the thread that has just written a whole keep-alive answer: a
@@ -379,6 +424,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   // threads read the next one.
   void ReadNextRequest() {
     ResetForNextRequest();
+    if (PipelinedClientLeft()) return;
     WatchForNextRequest();
     ReadBuffered();
   }
@@ -448,7 +494,9 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     std::string().swap(out_);
     if (ec) return;
     if (keep_alive) {
-      NextRequest();
+      ResetForNextRequest();
+      if (PipelinedClientLeft()) return;
+      ReadBuffered();
     } else {
       Close();
     }
@@ -464,7 +512,6 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     EndAnswer();
     if (closing_) return;
     closing_ = true;
-    core_.Served.Leave(*this);
     Tcp().expires_after(kLingerTime);
     if constexpr (std::is_same_v<Stream, TlsStream>) {
       stream_.async_shutdown([self = this->shared_from_this()](error_code) {
@@ -506,30 +553,45 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   Clock::time_point deadline_;
   size_t served_ = 0;
   std::atomic<bool> counted_;
+  const bool refuse_;
   // Reads (and the TLS handshake) started, for the idle list.
   uint64_t waits_ = 0;
-  bool refuse_ = false;
   bool continue_sent_ = false;
   bool closing_ = false;
   bool answering_ = false;
   const int fd_;
+  // The departure watch (WatchForDeparture).
+  std::mutex watch_mutex_;
+  bool watching_ = false;
+  bool gone_ = false;
+  std::function<void()> on_gone_;
+  uint64_t departure_key_ = 0;  // the watch's key, under watch_mutex_ or at the end
 };
 
 }  // namespace
 
 void ServeConnection(TServerCore& core, asio::ip::tcp::socket socket, std::string remote_addr,
                      bool refuse) {
+  if (refuse && core.Refusing.load(std::memory_order_relaxed) >= kMaxRefusingConnections) {
+    // A flood past the limit: closed unanswered, so that the refusals
+    // take no more descriptors than the limit.
+    return;
+  }
   // Counted once it exists: its end gives the place back.
   auto serve = [&](auto connection) {
-    if (!refuse) core.OpenConnections.fetch_add(1, std::memory_order_relaxed);
-    connection->Start(refuse);
+    if (refuse) {
+      core.Refusing.fetch_add(1, std::memory_order_relaxed);
+    } else {
+      core.OpenConnections.fetch_add(1, std::memory_order_relaxed);
+    }
+    connection->Start();
   };
   if (core.Tls) {
     serve(std::make_shared<TConnection<TlsStream>>(core, std::move(socket), std::move(remote_addr),
-                                                   !refuse));
+                                                   refuse));
   } else {
     serve(std::make_shared<TConnection<PlainStream>>(core, std::move(socket),
-                                                     std::move(remote_addr), !refuse));
+                                                     std::move(remote_addr), refuse));
   }
 }
 

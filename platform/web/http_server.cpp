@@ -76,9 +76,9 @@ TServerCore::TServerCore(std::shared_ptr<const TWebModule> module,
 // each time the listen queue has connections, it takes them all (up to
 // kAcceptsPerTurn, then it looks again) and hands them to the I/O threads in
 // turn, so that a newcomer never waits behind the work of a busy event loop.
-// At the connection limit the places of clients that have gone while their
-// requests waited are given back first, then the oldest idle connection is
-// closed to make room; when neither frees one, a connection is still
+// At the connection limit the oldest idle connection is closed to make room
+// (clients that left while their requests waited have given their places
+// back already: TDepartureWatch); when none is idle, a connection is still
 // accepted, to be told 503 rather than left waiting.
 class TListener : public std::enable_shared_from_this<TListener> {
  public:
@@ -146,17 +146,12 @@ class TListener : public std::enable_shared_from_this<TListener> {
       ::close(fd);
       return;
     }
-    // When full, the places of clients that have gone are given back, then
-    // the connection that has waited longest for a request makes room; only
-    // when every one is busy in a request is the new one refused.
-    auto full = [this] {
-      return core_.OpenConnections.load(std::memory_order_relaxed) >= core_.Settings.MaxConnections;
-    };
-    bool refuse = false;
-    if (full()) {
-      core_.Served.GiveUpPlacesOfGone();
-      refuse = full() && !core_.Idle.CloseOldest();
-    }
+    // When full, the connection that has waited longest for a request
+    // makes room; only when every one is busy in a request is the new one
+    // refused.
+    const bool full =
+        core_.OpenConnections.load(std::memory_order_relaxed) >= core_.Settings.MaxConnections;
+    const bool refuse = full && !core_.Idle.CloseOldest();
     try {
       detail::ServeConnection(core_, std::move(socket), peer.address().to_string(), refuse);
     } catch (const std::exception&) {
@@ -306,6 +301,7 @@ void THttpServer::Stop() {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   core_->Workers.Shutdown();
+  core_->Departures.Stop();
   for (auto& loop : core_->Ios) loop->stop();
   for (auto& thread : io_threads_) thread.join();
   io_threads_.clear();

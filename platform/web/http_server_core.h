@@ -14,15 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/web/departure_watch.h"
 #include "platform/web/http_request_reader.h"
 #include "platform/web/http_server.h"
 #include "platform/web/idle_connections.h"
-#include "platform/web/served_connections.h"
 #include "platform/web/worker_pool.h"
 
 namespace web::detail {
 
 class TListener;
+
+// Connections being answered 503 at once (the server full) at the same time;
+// past it a newcomer is closed unanswered. With MaxConnections it bounds the
+// descriptors that clients can take.
+inline constexpr size_t kMaxRefusingConnections = 64;
 
 struct TServerCore {
   // Raises EWebServerError when the TLS files or the key password do not work.
@@ -34,6 +39,8 @@ struct TServerCore {
   std::optional<boost::asio::ssl::context> Tls;
   TWorkerPool Workers;
   std::atomic<size_t> OpenConnections{0};
+  // Refused connections not yet closed (kMaxRefusingConnections).
+  std::atomic<size_t> Refusing{0};
   // Set at a stop: a connection reads no new request, and the answer to a
   // request already read closes it.
   std::atomic<bool> Stopping{false};
@@ -42,9 +49,9 @@ struct TServerCore {
   std::atomic<size_t> Answering{0};
   // Connections waiting for a request's first byte, to make room when full.
   TIdleConnections Idle;
-  // Connections whose request is being served, to give back the places of
-  // clients that have gone when full.
-  TServedConnections Served;
+  // Clients that leave while their requests wait for their turn are let
+  // go at once. Stopped before the I/O threads, kept until they are gone.
+  TDepartureWatch Departures;
   // The listener's own event loop, run by a thread that does nothing else,
   // so that new connections are taken however busy the I/O threads are.
   boost::asio::io_context ListenIo{1};
@@ -69,7 +76,8 @@ struct TServerCore {
 // listening socket). A refused connection (past
 // the connection limit, with none waiting idle to make room) is answered 503
 // and closed without reading a request; it is not counted among the open
-// connections.
+// connections but among those being refused, and past
+// kMaxRefusingConnections of those it is closed unanswered.
 void ServeConnection(TServerCore& core, boost::asio::ip::tcp::socket socket,
                      std::string remote_addr, bool refuse);
 

@@ -10,6 +10,9 @@
 #include <memory>
 #include <utility>
 
+#include "platform/rtl/unique_function.h"
+#include "platform/web/worker_job.h"
+
 namespace web {
 
 struct TWebResponse;
@@ -33,12 +36,19 @@ class TWebPendingAnswer {
   // when none is, or when the server stops. May raise, leaving Finish to
   // the caller as well.
   virtual bool FinishOnIdleWorker(TWebFinishProc& Finish) = 0;
-  // Runs Job on one of the server's workers, where it may wait (for another
-  // server, say); false, with Job dropped, when the server stops. May raise.
-  virtual bool RunOnWorker(std::function<void()> Job) = 0;
-  // True once the client has closed or reset its connection: nobody is
-  // left to read the answer.
-  virtual bool ClientGone() const { return false; }
+  // Queues Job for one of the server's workers, where it may wait (for
+  // another server, say); false, with Job dropped, when the server stops.
+  // May raise.
+  virtual bool RunOnWorker(TWorkerJob Job) = 0;
+  // While the answer waits for its turn: OnGone is called once, on one of
+  // the server's I/O threads, if the client leaves (closes, shuts its
+  // sending side or resets) before ClaimClient; the connection is then
+  // closed. OnGone must not wait.
+  virtual void WatchForDeparture(std::function<void()> OnGone) noexcept { (void)OnGone; }
+  // Ends the watch as the answer's turn comes: true when the client is
+  // still there, and the answer is the caller's to finish; false when it
+  // has gone (OnGone has run or runs now), and the answer is dropped.
+  virtual bool ClaimClient() noexcept { return true; }
 
   bool Deferred() const { return deferred_; }
 
@@ -51,24 +61,31 @@ class TWebPendingAnswer {
   bool deferred_ = false;
 };
 
-// What an action holds while its answer waits: finish it exactly once, from
-// any thread. An empty deferral means that the caller needs the answer on
-// return. One dropped unfinished closes the connection without an answer.
-// Nothing here raises: an answer always has a way out.
+// What an action holds while its answer waits. It is moved, never copied,
+// and each way of finishing it takes it (`std::move(deferral).FinishHere`),
+// so an answer is finished once, by whoever holds it then, from any thread.
+// An empty deferral means that the caller needs the answer on return. One
+// dropped unfinished closes the connection without an answer. Nothing here
+// raises: an answer always has a way out.
 class TWebDeferral {
  public:
   TWebDeferral() = default;
   explicit TWebDeferral(std::shared_ptr<TWebPendingAnswer> Pending)
       : pending_(std::move(Pending)) {}
+  TWebDeferral(TWebDeferral&&) noexcept = default;
+  TWebDeferral& operator=(TWebDeferral&&) noexcept = default;
+  TWebDeferral(const TWebDeferral&) = delete;
+  TWebDeferral& operator=(const TWebDeferral&) = delete;
 
   explicit operator bool() const { return pending_ != nullptr; }
+
   // Finishes the answer on this thread.
-  void FinishHere(TWebFinishProc Finish) noexcept { Take()->FinishHere(std::move(Finish)); }
+  void FinishHere(TWebFinishProc Finish) && noexcept { Take()->FinishHere(std::move(Finish)); }
   // Finishes it on a worker that is free now, so that this thread goes on
   // at once; here when no worker is free (the answer then waits for
   // nothing but this thread, never behind the work this thread goes on
   // with), or when handing it over fails.
-  void FinishElsewhere(TWebFinishProc Finish) noexcept {
+  void FinishOnIdleWorkerOrHere(TWebFinishProc Finish) && noexcept {
     const std::shared_ptr<TWebPendingAnswer> pending = Take();
     try {
       if (pending->FinishOnIdleWorker(Finish)) return;
@@ -77,16 +94,33 @@ class TWebDeferral {
     }
     pending->FinishHere(std::move(Finish));
   }
-  // Runs Job on a worker; false when the server stops or the job could not
-  // be handed over (the job is then dropped; the deferral stays open).
-  bool RunOnWorker(std::function<void()> Job) const noexcept {
+  // Hands the answer to a worker, where Job runs with it and may wait (for
+  // another server, say) before it finishes it. True when a worker took
+  // it; false when none would (the server stops, or the hand-over failed):
+  // Job is dropped and the answer is finished here with IfNotTaken.
+  bool ContinueOnWorker(rtl::TUniqueFunction<void(TWebDeferral)> Job,
+                        TWebFinishProc IfNotTaken) && noexcept {
+    const std::shared_ptr<TWebPendingAnswer> pending = Take();
     try {
-      return pending_->RunOnWorker(std::move(Job));
+      // The job's share of the answer is dropped with it when no worker
+      // takes it.
+      TWorkerJob run = [answer = pending, job = std::move(Job)]() mutable {
+        job(TWebDeferral(std::move(answer)));
+      };
+      if (pending->RunOnWorker(std::move(run))) return true;
     } catch (...) {
-      return false;
+      // The job could not be made or handed over: finished here.
     }
+    pending->FinishHere(std::move(IfNotTaken));
+    return false;
   }
-  bool ClientGone() const { return pending_->ClientGone(); }
+
+  // See TWebPendingAnswer: the client's departure while the answer waits,
+  // and the end of that watch when its turn comes.
+  void WatchForDeparture(std::function<void()> OnGone) noexcept {
+    pending_->WatchForDeparture(std::move(OnGone));
+  }
+  bool ClaimClient() noexcept { return pending_->ClaimClient(); }
 
  private:
   std::shared_ptr<TWebPendingAnswer> Take() noexcept { return std::move(pending_); }
@@ -94,15 +128,17 @@ class TWebDeferral {
   std::shared_ptr<TWebPendingAnswer> pending_;
 };
 
-// Requests with a body up to this size may be served on the I/O thread
+// Requests with a body up to this size may be parsed on the I/O thread
 // that read them; a larger body is decoded and parsed on a worker only, so
-// that the other connections of that thread never wait for it.
+// that the other connections of that thread never wait for it. An action
+// called on an I/O thread (web::OnIoThread) with a larger body hands it on.
 constexpr size_t kIoThreadBodyBytes = 16 * 1024;
 
 // Whether the calling thread is one of the HTTP server's I/O threads. They
-// run a small request's action themselves, so that an answer made at once
-// needs no other thread; an action there must not wait, and hands what may
-// wait to a worker (RunOnWorker) with its answer deferred.
+// run every request's action themselves, so that an answer made at once
+// needs no other thread; an action there must not wait, nor read a body
+// past kIoThreadBodyBytes, and hands that work to a worker
+// (ContinueOnWorker) with its answer deferred.
 bool OnIoThread() noexcept;
 // Marks the calling thread as an I/O thread, for as long as it lives.
 void MarkIoThread() noexcept;

@@ -1,5 +1,7 @@
 #include "platform/web/web_request.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/rtl/unicode.h"
@@ -30,12 +32,21 @@ TWebRequest::TWebRequest(std::string method, std::string_view target, TNameValue
   TContentTypeParts parts = SplitContentType(GetFieldByName("Content-Type"));
   content_type_ = std::move(parts.ContentType);
   charset_ = std::move(parts.Charset);
-  if (auto decoded = DecodeCharset(raw_content_, charset_)) {
-    content_ = std::move(*decoded);
-  } else {
-    charset_known_ = false;
-    content_ = ValidUtf8(raw_content_);
+  charset_known_ = IsCharsetKnown(charset_);
+}
+
+const std::string& TWebRequest::Content() const {
+  if (!content_decoded_) {
+    std::optional<std::string> decoded;
+    if (charset_known_) decoded = DecodeCharset(raw_content_, charset_);
+    content_ = decoded ? std::move(*decoded) : ValidUtf8(raw_content_);
+    content_decoded_ = true;
   }
+  return content_;
+}
+
+size_t TWebRequest::BodyBytesHeld() const {
+  return std::max(raw_content_.size(), content_decoded_ ? content_.size() : 0);
 }
 
 std::string TWebRequest::GetFieldByName(std::string_view name) const {

@@ -4,6 +4,7 @@
 // the headers by case-insensitive name, the content type with its charset kept
 // apart, and the body both as sent and decoded to text.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -41,11 +42,15 @@ class TWebRequest {
   const std::string& ContentCharset() const { return charset_; }
   // The body decoded by its charset (UTF-8 when none is given). A body in a
   // charset the system does not know is read as UTF-8 here, and CharsetKnown()
-  // says so.
-  const std::string& Content() const { return content_; }
+  // says so. Decoded when first asked, on that thread: a large body is never
+  // read by the thread that only routes the request. A request is served by
+  // one thread at a time.
+  const std::string& Content() const;
   bool CharsetKnown() const { return charset_known_; }
   // The body's bytes as sent.
   const std::string& RawContent() const { return raw_content_; }
+  // Bytes the body takes here: as sent, or decoded once it has been.
+  size_t BodyBytesHeld() const;
 
   const std::string& RemoteAddr() const { return remote_addr_; }
   std::string UserAgent() const { return GetFieldByName("User-Agent"); }
@@ -61,7 +66,8 @@ class TWebRequest {
   std::string content_type_;
   std::string charset_;
   std::string raw_content_;
-  std::string content_;
+  mutable std::string content_;
+  mutable bool content_decoded_ = false;
   bool charset_known_ = true;
   std::string remote_addr_;
 };

@@ -15,7 +15,7 @@ TWorkerPool::TWorkerPool(size_t count) {
 
 TWorkerPool::~TWorkerPool() { Shutdown(); }
 
-bool TWorkerPool::Post(std::function<void()> job) {
+bool TWorkerPool::Post(TWorkerJob job) {
   bool sleeper = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -29,7 +29,7 @@ bool TWorkerPool::Post(std::function<void()> job) {
   return true;
 }
 
-bool TWorkerPool::PostToIdle(std::function<void()>& job) {
+bool TWorkerPool::PostToIdle(TWorkerJob& job) {
   bool sleeper = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -72,11 +72,11 @@ TWorkerPool::TLaterPost& TWorkerPool::TLaterPost::operator=(TLaterPost&& other) 
 
 TWorkerPool::TLaterPost::~TLaterPost() { Release(); }
 
-bool TWorkerPool::TLaterPost::Post(std::function<void()> job) const {
+bool TWorkerPool::TLaterPost::Post(TWorkerJob job) const {
   return pool_ != nullptr && pool_->Post(std::move(job));
 }
 
-bool TWorkerPool::TLaterPost::PostToIdle(std::function<void()>& job) const {
+bool TWorkerPool::TLaterPost::PostToIdle(TWorkerJob& job) const {
   return pool_ != nullptr && pool_->PostToIdle(job);
 }
 
@@ -91,7 +91,7 @@ void TWorkerPool::TLaterPost::Release() {
 }
 
 void TWorkerPool::Shutdown() {
-  std::deque<std::function<void()>> dropped;
+  std::deque<TWorkerJob> dropped;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -112,7 +112,7 @@ void TWorkerPool::Run() {
   rtl::TAdaptiveSpin look;
   bool ran = false;
   for (;;) {
-    std::function<void()> job;
+    TWorkerJob job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       // Counted down here, under the lock the loop takes anyway.

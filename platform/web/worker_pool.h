@@ -11,10 +11,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/web/worker_job.h"
 
 namespace web {
 
@@ -27,13 +28,13 @@ class TWorkerPool {
   TWorkerPool& operator=(const TWorkerPool&) = delete;
 
   // Queues a job; false once the pool is stopping (the job is dropped).
-  bool Post(std::function<void()> job);
+  bool Post(TWorkerJob job);
   // Queues a job only when a worker is free to take it at once (none runs
   // a job, and the queue does not claim it); false, with the job left to
   // the caller, otherwise or once the pool is stopping. For work that
   // should not wait behind the caller's own: the caller does it itself
   // when this says no.
-  bool PostToIdle(std::function<void()>& job);
+  bool PostToIdle(TWorkerJob& job);
 
   // Lets a job be posted later from any thread (the rest of an answer
   // finished elsewhere). Shutdown waits until every one of these is gone,
@@ -48,9 +49,9 @@ class TWorkerPool {
     ~TLaterPost();
 
     // False when the pool is stopping (the job is dropped).
-    bool Post(std::function<void()> job) const;
+    bool Post(TWorkerJob job) const;
     // As TWorkerPool::PostToIdle.
-    bool PostToIdle(std::function<void()>& job) const;
+    bool PostToIdle(TWorkerJob& job) const;
 
    private:
     void Release();
@@ -75,7 +76,7 @@ class TWorkerPool {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
+  std::deque<TWorkerJob> jobs_;
   // The number of jobs queued, for a look without the lock.
   std::atomic<size_t> queued_{0};
   // Workers asleep on wake_, who need a notify for a job.

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/web/web_module.h"
@@ -34,6 +35,7 @@ struct TTrace {
   std::atomic<bool> parsed_on_io{false};
   std::atomic<bool> parsed{false};
   std::atomic<bool> processed{false};
+  std::atomic<bool> abandoned{false};
 };
 
 class TProbeRequest final : public TSectionRequest {
@@ -63,7 +65,7 @@ class TProbeRequest final : public TSectionRequest {
     Response.StatusCode = 503;
     Response.Content = name_;
   }
-  void LogAbandoned() noexcept override {}
+  void LogAbandoned() noexcept override { trace_.abandoned = true; }
   size_t BodyBytes() const noexcept override { return body_; }
 
  private:
@@ -93,16 +95,38 @@ class TProbeAnswer final : public web::TWebPendingAnswer {
   }
   bool FinishOnIdleWorker(web::TWebFinishProc& Finish) override {
     if (faults_.finish_throws) throw std::bad_alloc();
-    std::function<void()> job = [this, finish = Finish]() mutable {
-      FinishHere(std::move(finish));
-    };
+    web::TWorkerJob job = [this, finish = Finish]() mutable { FinishHere(std::move(finish)); };
     if (!pool_.PostToIdle(job)) return false;
     Finish = nullptr;
     return true;
   }
-  bool RunOnWorker(std::function<void()> Job) override {
+  bool RunOnWorker(web::TWorkerJob Job) override {
     if (faults_.post_throws) throw std::bad_alloc();
     return pool_.Post(std::move(Job));
+  }
+  // The client's side, as the server's departure watch plays it.
+  void WatchForDeparture(std::function<void()> OnGone) noexcept override {
+    std::lock_guard lock(mutex_);
+    on_gone_ = std::move(OnGone);
+    watching_ = true;
+  }
+  bool ClaimClient() noexcept override {
+    std::lock_guard lock(mutex_);
+    watching_ = false;
+    return !gone_;
+  }
+  // The client leaves now; true when its request was still waiting for its
+  // turn (the section was told).
+  bool ClientLeaves() {
+    std::function<void()> on_gone;
+    {
+      std::lock_guard lock(mutex_);
+      gone_ = true;
+      if (!std::exchange(watching_, false)) return false;
+      on_gone = std::move(on_gone_);
+    }
+    on_gone();
+    return true;
   }
 
   // The answer's status and body once it is finished, "none" after 10 s.
@@ -130,6 +154,9 @@ class TProbeAnswer final : public web::TWebPendingAnswer {
   std::condition_variable changed_;
   bool finished_ = false;
   int finishes_ = 0;
+  bool watching_ = false;
+  bool gone_ = false;
+  std::function<void()> on_gone_;
   // The response the action fills (and defers), and the one the answer is
   // finished into.
   web::TWebResponse request_response_;
@@ -295,6 +322,92 @@ TEST(RequestSectionTest, AFailedHandOverLeavesTheSectionFreeAndEveryRequestAnswe
     OnIoThread([&] { Enter(section, next); });
     EXPECT_EQ(next.answer->Outcome(), "200 next");
   }
+}
+
+// A client that leaves while its request waits for its turn is let go at
+// once: the request is withdrawn, counted, logged and freed then, and never
+// runs; requests around it go on as usual, and a client that leaves once
+// its turn has come is answered as usual (nobody was waiting to be told).
+TEST(RequestSectionTest, AQueuedRequestWhoseClientLeavesIsWithdrawnAtOnce) {
+  web::TWorkerPool pool(2);
+  TRequestSection section;
+  TTrace traces[4];
+  TGate call;
+  TEntry holder = MakeEntry(pool, "holder", 0, traces[0]);
+  TEntry before = MakeEntry(pool, "before", 0, traces[1]);
+  TEntry leaving = MakeEntry(pool, "leaving", 0, traces[2]);
+  TEntry after = MakeEntry(pool, "after", 0, traces[3]);
+  holder.request->ProcessGate = &call;
+  const TPoolRunsDry dry{pool};
+
+  ASSERT_TRUE(pool.Post([&] { Enter(section, holder); }));
+  ASSERT_TRUE(call.WaitForComers(1));
+  for (TEntry* entry : {&before, &leaving, &after}) Enter(section, *entry);
+  const size_t abandoned = section.AbandonedCount();
+
+  ASSERT_TRUE(leaving.answer->ClientLeaves());
+  // Told, counted and freed while the holder still waits in its call.
+  EXPECT_TRUE(traces[2].abandoned);
+  EXPECT_EQ(section.AbandonedCount(), abandoned + 1);
+  EXPECT_EQ(leaving.request.use_count(), 1) << "the section still holds the request";
+  EXPECT_FALSE(leaving.answer->ClientLeaves()) << "told twice";
+
+  call.Open();
+  EXPECT_EQ(holder.answer->Outcome(), "200 holder");
+  EXPECT_EQ(before.answer->Outcome(), "200 before");
+  EXPECT_EQ(after.answer->Outcome(), "200 after");
+  EXPECT_FALSE(traces[2].parsed) << "a request whose client left ran";
+  EXPECT_EQ(leaving.answer->Finishes(), 0);
+  // Its turn past, a client that leaves is no longer the section's to tell.
+  EXPECT_FALSE(after.answer->ClientLeaves());
+  EXPECT_EQ(section.AbandonedCount(), abandoned + 1);
+}
+
+// Clients leave while the holder runs the queue on other threads: each
+// request is answered exactly once or withdrawn, never both, and the count
+// of those withdrawn is right (run under ThreadSanitizer too).
+TEST(RequestSectionTest, ClientsLeavingWhileTheQueueRunsAreEachAnsweredOrWithdrawnOnce) {
+  constexpr int kRequests = 200;
+  web::TWorkerPool pool(2);
+  TRequestSection section;
+  TTrace holder_trace;
+  TGate call;
+  TEntry holder = MakeEntry(pool, "holder", 0, holder_trace);
+  holder.request->ProcessGate = &call;
+  std::vector<TTrace> traces(kRequests);
+  std::vector<TEntry> entries;
+  for (int i = 0; i < kRequests; ++i) {
+    entries.push_back(MakeEntry(pool, "r" + std::to_string(i), 0, traces[i]));
+  }
+  const TPoolRunsDry dry{pool};
+  const size_t abandoned = section.AbandonedCount();
+
+  ASSERT_TRUE(pool.Post([&] { Enter(section, holder); }));
+  ASSERT_TRUE(call.WaitForComers(1));
+  for (auto& entry : entries) Enter(section, entry);
+  // Every other client leaves while the holder goes through the queue.
+  std::thread leave([&] {
+    for (int i = 0; i < kRequests; i += 2) entries[i].answer->ClientLeaves();
+  });
+  call.Open();
+  leave.join();
+  EXPECT_EQ(holder.answer->Outcome(), "200 holder");
+
+  int answered = 0;
+  int withdrawn = 0;
+  for (int i = 0; i < kRequests; ++i) {
+    if (traces[i].abandoned) {
+      ++withdrawn;
+      EXPECT_FALSE(traces[i].parsed) << i;
+      EXPECT_EQ(entries[i].answer->Finishes(), 0) << i;
+      continue;
+    }
+    EXPECT_EQ(entries[i].answer->Outcome(), "200 r" + std::to_string(i));
+    EXPECT_EQ(entries[i].answer->Finishes(), 1) << i;
+    ++answered;
+  }
+  EXPECT_EQ(answered + withdrawn, kRequests);
+  EXPECT_EQ(section.AbandonedCount(), abandoned + static_cast<size_t>(withdrawn));
 }
 
 }  // namespace

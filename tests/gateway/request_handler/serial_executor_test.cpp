@@ -14,6 +14,7 @@ namespace kavet {
 namespace {
 
 using namespace std::chrono_literals;
+using THeld = TSerialExecutor::THeld;
 
 TEST(SerialExecutorTest, ABusyExecutorQueuesWithoutHoldingThePosterAndRunsInOrder) {
   TSerialExecutor executor;
@@ -24,7 +25,10 @@ TEST(SerialExecutorTest, ABusyExecutorQueuesWithoutHoldingThePosterAndRunsInOrde
   std::vector<int> order;
   for (int i = 0; i < 3; ++i) {
     auto posted = std::async(std::launch::async, [&executor, &order, i] {
-      executor.Post([&order, i](TSerialExecutor::TTurn) { order.push_back(i); });
+      executor.Post([&order, i](TSerialExecutor::TTurn) {
+        order.push_back(i);
+        return THeld::Here;
+      });
     });
     ASSERT_EQ(posted.wait_for(10s), std::future_status::ready);
   }
@@ -40,7 +44,10 @@ TEST(SerialExecutorTest, ABusyExecutorQueuesWithoutHoldingThePosterAndRunsInOrde
   // Free: the poster runs its job itself.
   const auto poster = std::this_thread::get_id();
   std::thread::id ran_on;
-  executor.Post([&ran_on](TSerialExecutor::TTurn) { ran_on = std::this_thread::get_id(); });
+  executor.Post([&ran_on](TSerialExecutor::TTurn) {
+    ran_on = std::this_thread::get_id();
+    return THeld::Here;
+  });
   EXPECT_EQ(ran_on, poster);
 }
 
@@ -67,7 +74,10 @@ TEST(SerialExecutorTest, ManyThreadsRunOneJobAtATimeAndNoneIsLost) {
           job();
           if (!executor.ReleaseIfIdle()) executor.RunQueued();
         } else {
-          executor.Post([&job](TSerialExecutor::TTurn) { job(); });
+          executor.Post([&job](TSerialExecutor::TTurn) {
+            job();
+            return THeld::Here;
+          });
         }
       }
     });
@@ -85,11 +95,14 @@ TEST(SerialExecutorTest, AJobThatRaisesLeavesTheExecutorFreeAndTheQueueRun) {
   using TTurn = TSerialExecutor::TTurn;
   std::vector<std::string> ran;
   ASSERT_TRUE(executor.TryAcquire());
-  executor.Post([&ran](TTurn) {
+  executor.Post([&ran](TTurn) -> THeld {
     ran.push_back("first");
     throw std::runtime_error("first failed");
   });
-  executor.Post([&ran](TTurn) { ran.push_back("second"); });
+  executor.Post([&ran](TTurn) {
+    ran.push_back("second");
+    return THeld::Here;
+  });
   EXPECT_THROW(executor.RunQueued(), std::runtime_error);
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
   // Not left taken: the next comer takes it.
@@ -98,7 +111,8 @@ TEST(SerialExecutorTest, AJobThatRaisesLeavesTheExecutorFreeAndTheQueueRun) {
 
   // A free executor run by the poster: the failure reaches the poster, and
   // the executor is still free afterwards.
-  EXPECT_THROW(executor.Post([](TTurn) { throw std::runtime_error("alone"); }), std::runtime_error);
+  EXPECT_THROW(executor.Post([](TTurn) -> THeld { throw std::runtime_error("alone"); }),
+               std::runtime_error);
   EXPECT_TRUE(executor.TryAcquire());
   EXPECT_TRUE(executor.ReleaseIfIdle());
 }
@@ -110,7 +124,11 @@ TEST(SerialExecutorTest, ClosingCancelsTheWaitingJobsAndLaterOnesWhileTheRunning
       turns;  // touched by this thread only, or by the holder before it lets go
   auto record = [&turns](std::string name) {
     return [&turns, name](TTurn turn) {
-      turns.push_back(name + (turn == TTurn::Run ? " ran" : " cancelled"));
+      const char* what = turn == TTurn::Run         ? " ran"
+                         : turn == TTurn::Cancelled ? " cancelled"
+                                                    : " withdrawn";
+      turns.push_back(name + what);
+      return THeld::Here;
     };
   };
   ASSERT_TRUE(executor.TryAcquire());  // the running job
@@ -138,6 +156,46 @@ TEST(SerialExecutorTest, ClosingCancelsTheWaitingJobsAndLaterOnesWhileTheRunning
   executor.Reopen();
   executor.Post(record("d"));
   EXPECT_EQ(turns.back(), "d ran");
+}
+
+// A queued job withdrawn before its turn is told so at once, on the
+// withdrawing thread, and never runs; one whose turn has come, or that was
+// never queued, cannot be withdrawn. A job that hands the executor on ends
+// its holder's run of the queue without giving the executor up.
+TEST(SerialExecutorTest, AWithdrawnJobNeverRunsAndAHandedOnExecutorStaysTaken) {
+  TSerialExecutor executor;
+  using TTurn = TSerialExecutor::TTurn;
+  std::vector<std::string> turns;
+  auto record = [&turns](std::string name, THeld held = THeld::Here) {
+    return [&turns, name, held](TTurn turn) {
+      turns.push_back(name + (turn == TTurn::Run ? " ran" : " withdrawn"));
+      return held;
+    };
+  };
+  ASSERT_TRUE(executor.TryAcquire());
+  const auto a = executor.NewTicket();
+  const auto b = executor.NewTicket();
+  const auto c = executor.NewTicket();
+  executor.Post(a, record("a"));
+  executor.Post(b, record("b", THeld::HandedOn));
+  executor.Post(c, record("c"));
+  EXPECT_TRUE(executor.Withdraw(a));
+  EXPECT_EQ(turns, (std::vector<std::string>{"a withdrawn"}));
+  EXPECT_FALSE(executor.Withdraw(a));
+  EXPECT_FALSE(executor.Withdraw(executor.NewTicket()));
+
+  // b hands the executor on: the run ends after it, c still waits, and the
+  // executor is still taken.
+  executor.RunQueued();
+  EXPECT_EQ(turns, (std::vector<std::string>{"a withdrawn", "b ran"}));
+  EXPECT_FALSE(executor.TryAcquire());
+  EXPECT_FALSE(executor.Withdraw(b));
+  // The thread it went to runs the rest.
+  std::thread([&executor] { executor.RunQueued(); }).join();
+  EXPECT_EQ(turns.back(), "c ran");
+  EXPECT_FALSE(executor.Withdraw(c));
+  EXPECT_TRUE(executor.TryAcquire());
+  EXPECT_TRUE(executor.ReleaseIfIdle());
 }
 
 }  // namespace

@@ -195,4 +195,6 @@ void TTestConnection::Abort() {
   fd_ = -1;
 }
 
+void TTestConnection::ShutdownSend() { ::shutdown(fd_, SHUT_WR); }
+
 }  // namespace web::test

@@ -42,6 +42,8 @@ class TTestConnection {
   std::string ReadToClose();
   // Closes with a reset instead of an orderly shutdown.
   void Abort();
+  // Shuts the sending side only (a half-close): answers can still be read.
+  void ShutdownSend();
 
   // TLS only: the certificates the server sent, and the protocol version.
   virtual int PeerChainLength() const { return 0; }

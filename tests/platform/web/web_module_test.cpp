@@ -177,6 +177,11 @@ class TDeferringSite {
          [this](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
            TWebDeferral deferral = response.Defer();
            ASSERT_TRUE(deferral);
+           deferral.WatchForDeparture([this] {
+             std::lock_guard lock(mutex_);
+             ++gone_;
+             changed_.notify_all();
+           });
            std::lock_guard lock(mutex_);
            waiting_.push_back(std::move(deferral));
            changed_.notify_all();
@@ -201,6 +206,11 @@ class TDeferringSite {
     std::lock_guard lock(mutex_);
     return log_;
   }
+  // Whether Count clients have left while their answers waited, within 10 s.
+  bool WaitForGone(int Count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return gone_ >= Count; });
+  }
 
  private:
   std::shared_ptr<TWebModule> module_;
@@ -209,6 +219,7 @@ class TDeferringSite {
   std::condition_variable changed_;
   std::vector<TWebDeferral> waiting_;
   std::vector<std::string> log_;
+  int gone_ = 0;
 };
 
 TEST(WebModule, AnAnswerFinishedOnAnotherThreadKeepsThePipelinedOrder) {
@@ -226,7 +237,7 @@ TEST(WebModule, AnAnswerFinishedOnAnotherThreadKeepsThePipelinedOrder) {
   EXPECT_EQ(other->ReadResponse().Body, "now");
 
   std::async(std::launch::async, [&first] {
-    first.FinishElsewhere([](TWebResponse& response) {
+    std::move(first).FinishOnIdleWorkerOrHere([](TWebResponse& response) {
       response.StatusCode = 201;
       response.Content = "first";
     });
@@ -240,7 +251,7 @@ TEST(WebModule, AnAnswerFinishedOnAnotherThreadKeepsThePipelinedOrder) {
   // 500, and the connection goes on.
   TWebDeferral third = site.TakeWaiting();
   ASSERT_TRUE(third);
-  third.FinishElsewhere([](TWebResponse& response) {
+  std::move(third).FinishOnIdleWorkerOrHere([](TWebResponse& response) {
     response.Content = "partial";
     throw rtl::Exception("late boom");
   });
@@ -266,30 +277,28 @@ TEST(WebModule, AnAnswerFinishedBeforeOtherWorkLetsTheNextRequestBeReadMeanwhile
   module->AddAction(
       {"hold", "/hold", TMethodType::mtAny, false,
        [released](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
-         TWebDeferral deferral = response.Defer();
-         ASSERT_TRUE(deferral);
-         {
-           const TMoreWorkHere other_work;
-           deferral.FinishHere([](TWebResponse& r) { r.Content = "held"; });
-         }
-         released.wait();  // the other work
+         // On a worker, which serves this connection once it has answered.
+         const bool taken = response.Defer().ContinueOnWorker(
+             [released](TWebDeferral deferral) {
+               {
+                 const TMoreWorkHere other_work;
+                 std::move(deferral).FinishHere([](TWebResponse& r) { r.Content = "held"; });
+               }
+               released.wait();  // the other work
+             },
+             [](TWebResponse& r) { r.StatusCode = 500; });
+         ASSERT_TRUE(taken);
        }});
   module->AddAction({"now", "/now", TMethodType::mtAny, false,
                      [](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
                        response.Content = "now";
                      }});
-  THttpServerSettings settings = test::TTestSite::LoopbackSettings();
-  settings.MaxRequestSize = 64 * 1024;
-  THttpServer server(module, settings);
+  THttpServer server(module, test::TTestSite::LoopbackSettings());
   server.Start();
   // The other work ends when the test does, whatever happens before.
   const std::shared_ptr<void> end_work(nullptr, [&release](void*) { release.set_value(); });
   auto client = test::TTestConnection::Plain(server.Port());
-  // A body past what an I/O thread serves: the action runs on a worker,
-  // which serves this connection.
-  const std::string body(32 * 1024, 'x');
-  client->Send("POST /hold HTTP/1.1\r\nHost: a\r\nContent-Length: " + std::to_string(body.size()) +
-               "\r\n\r\n" + body);
+  client->Send("GET /hold HTTP/1.1\r\nHost: a\r\n\r\n");
   EXPECT_EQ(client->ReadResponse().Body, "held");
   client->Send("GET /now HTTP/1.1\r\nHost: a\r\n\r\n");
   EXPECT_EQ(client->ReadResponse().Body, "now") << "answered while the other work goes on";
@@ -306,7 +315,8 @@ TEST(WebModule, StoppingTheServerWaitsForAnOpenAnswerAndSendsIt) {
 
   auto stopped = std::async(std::launch::async, [&site] { site.Server().Stop(); });
   EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
-  open.FinishElsewhere([](TWebResponse& response) { response.Content = "in time"; });
+  std::move(open).FinishOnIdleWorkerOrHere(
+      [](TWebResponse& response) { response.Content = "in time"; });
   ASSERT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   const std::string rest = client->ReadToClose();
   EXPECT_TRUE(rest.starts_with("HTTP/1.1 200 OK\r\n")) << rest;
@@ -314,16 +324,17 @@ TEST(WebModule, StoppingTheServerWaitsForAnOpenAnswerAndSendsIt) {
 }
 
 // A full server whose connections all wait for their answers turns a
-// newcomer away; once some of those clients have gone, their places are
-// given back at once, not when their answers come, and newcomers are
-// served. The answers of the clients that went are finished without harm.
-TEST(WebModule, ClientsThatWentWhileTheirAnswersWaitedGiveBackTheirPlaces) {
+// newcomer away; clients that leave meanwhile (a reset, a close, or a shut
+// sending side: they read no answer) are let go at once, not when their
+// answers come: their places go to newcomers. An answer finished for a
+// client that left is dropped without harm.
+TEST(WebModule, ClientsThatLeaveWhileTheirAnswersWaitAreLetGoAtOnce) {
   THttpServerSettings settings = test::TTestSite::LoopbackSettings();
-  settings.MaxConnections = 4;
+  settings.MaxConnections = 5;
   TDeferringSite site(settings);
   std::vector<std::unique_ptr<test::TTestConnection>> clients;
   std::vector<TWebDeferral> waiting;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     clients.push_back(test::TTestConnection::Plain(site.Port()));
     clients.back()->Send("GET /later HTTP/1.1\r\nHost: a\r\n\r\n");
     waiting.push_back(site.TakeWaiting());
@@ -333,29 +344,27 @@ TEST(WebModule, ClientsThatWentWhileTheirAnswersWaitedGiveBackTheirPlaces) {
       "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n";
   EXPECT_EQ(test::TTestConnection::Plain(site.Port())->ReadToClose(), refused);
 
-  clients[0]->Abort();  // a reset
-  clients[1].reset();   // an orderly close
-  // Past the pause the server takes after a look that found nobody gone.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  for (int i = 0; i < 2; ++i) {
+  clients[0]->Abort();         // a reset
+  clients[1].reset();          // an orderly close
+  clients[2]->ShutdownSend();  // only the sending side
+  ASSERT_TRUE(site.WaitForGone(3));
+  for (int i = 0; i < 3; ++i) {
+    // The departed are closed by then: a newcomer finds room at once.
     auto newcomer = test::TTestConnection::Plain(site.Port());
     newcomer->Send("GET /now HTTP/1.1\r\nHost: a\r\n\r\n");
     EXPECT_EQ(newcomer->ReadResponse().Body, "now") << i;
     clients.push_back(std::move(newcomer));
   }
-  // Full again: the two that stayed and the two newcomers, kept alive and
-  // waiting, of which the oldest makes room for the next.
-  auto next = test::TTestConnection::Plain(site.Port());
-  next->Send("GET /now HTTP/1.1\r\nHost: a\r\n\r\n");
-  EXPECT_EQ(next->ReadResponse().Body, "now");
-  EXPECT_TRUE(clients[4]->ClosedByServer(2000));
+  EXPECT_EQ(site.Server().OpenConnections(), 5u);
+  EXPECT_EQ(clients[2]->ReadToClose(), "") << "a client that shut its sending side is gone";
 
   for (size_t i = 0; i < waiting.size(); ++i) {
-    waiting[i].FinishElsewhere(
-        [i](TWebResponse& response) { response.Content = std::to_string(i); });
+    std::move(waiting[i]).FinishOnIdleWorkerOrHere([i](TWebResponse& response) {
+      response.Content = std::to_string(i);
+    });
   }
-  EXPECT_EQ(clients[2]->ReadResponse().Body, "2");
   EXPECT_EQ(clients[3]->ReadResponse().Body, "3");
+  EXPECT_EQ(clients[4]->ReadResponse().Body, "4");
 }
 
 }  // namespace

@@ -58,18 +58,18 @@ TEST(WorkerPoolTest, PostToIdleTakesAJobOnlyWhileAWorkerIsFree) {
     ++started;
     released.wait();
   };
-  std::function<void()> job = blocker;
+  TWorkerJob job = blocker;
   ASSERT_TRUE(pool.PostToIdle(job));
   job = blocker;
   ASSERT_TRUE(pool.PostToIdle(job)) << "the second worker is free";
-  std::function<void()> refused = [] {};
+  TWorkerJob refused = [] {};
   EXPECT_FALSE(pool.PostToIdle(refused)) << "both workers are taken";
   EXPECT_TRUE(refused) << "a refused job stays the caller's";
   release.set_value();
   // Free again once the jobs are done.
   bool taken = false;
   for (int i = 0; i < 1000 && !taken; ++i) {
-    std::function<void()> again = [] {};
+    TWorkerJob again = [] {};
     taken = pool.PostToIdle(again);
     if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
