@@ -48,6 +48,7 @@ class TGatewayProcess {
   void ReadAvailable();
 
   const std::string& Stderr() const { return err_text_; }
+  pid_t Pid() const { return pid_; }
   const std::string& Stdout() const { return out_text_; }
 
  private:

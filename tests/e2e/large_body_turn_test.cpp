@@ -1,5 +1,6 @@
-// The WebGatewayService program with one I/O thread, while large request
-// bodies wait for the request lock behind small requests that thread serves.
+// The WebGatewayService program while large request bodies wait for the
+// request lock behind a stream of small requests: with one I/O thread that
+// serves the small ones, and with one worker that holds the lock.
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,70 @@ TEST(LargeBodyTurnTest, AnIoThreadInTheSectionLeavesALargeBodysParseToAWorker) {
   EXPECT_LT(slowest, test_support::kSanitized ? std::chrono::milliseconds(1000)
                                               : std::chrono::milliseconds(100))
       << "the slowest of " << probes << " answers to GET /";
+  EXPECT_EQ(gateway.Stop(), 0) << gateway.GatewayStderr();
+}
+
+// One worker, which holds the lock and runs its queue without pause while
+// 64 kept-alive clients ask for the salary date: a large body joins that
+// queue in its turn, like any request, rather than wait for the worker to
+// find the queue empty, so it is answered within moments.
+TEST(LargeBodyTurnTest, WithOneWorkerALargeBodyWaitsOnlyForTheRequestsBeforeIt) {
+  TLiveGatewayOptions options;
+  options.Env = {"KAVET_HTTP_WORKERS=1"};
+  TLiveGateway gateway(std::move(options));
+  ASSERT_GT(gateway.Port(), 0);
+  const int port = gateway.Port();
+  ASSERT_EQ(gateway.Send("GET", "/salarydate?dbAlias=1").Status, 200);
+
+  const std::string salary_date =
+      std::string("GET /salarydate?dbAlias=1 HTTP/1.1\r\nHost: a\r\nappId: ") + kPortalAppId +
+      "\r\n\r\n";
+  std::atomic<bool> done{false};
+  std::atomic<int> answered{0};
+  std::vector<std::thread> kept;
+  for (int i = 0; i < 64; ++i) {
+    kept.emplace_back([&] {
+      try {
+        auto connection = web::test::TTestConnection::Plain(port);
+        while (!done.load()) {
+          connection->Send(salary_date);
+          const auto answer = connection->ReadResponse();
+          if (answer.Status != 200) ADD_FAILURE() << answer.Head;
+          ++answered;
+          // A kept connection is closed after its 1,000th request.
+          if (answer.Header("Connection") == "close")
+            connection = web::test::TTestConnection::Plain(port);
+        }
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "a kept client got no answer: " << e.what();
+      }
+    });
+  }
+  while (answered.load() < 640) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+  const std::string body = R"({"dbAlias":2,"userName":"ivan.petrov","paswd":"wrong","pad":")" +
+                           std::string(100 * 1024, 'a') + R"("})";
+  const std::string login =
+      std::string("POST /login HTTP/1.1\r\nHost: a\r\nappId: ") + kPortalAppId +
+      "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+      "\r\n\r\n" + body;
+  const auto bound = test_support::kSanitized ? std::chrono::seconds(3) : std::chrono::seconds(1);
+  for (int i = 0; i < 5; ++i) {
+    const int before = answered.load();
+    const auto started = Clock::now();
+    auto connection = web::test::TTestConnection::Plain(port);
+    connection->Send(login);
+    const auto answer = connection->ReadResponse();
+    const auto took = Clock::now() - started;
+    EXPECT_NE(answer.Status, 0);
+    EXPECT_NE(answer.Status, 500);
+    EXPECT_LT(took, bound) << "login " << i << " waited "
+                           << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+                           << " ms while " << answered.load() - before
+                           << " small requests were answered";
+  }
+  done.store(true);
+  for (auto& thread : kept) thread.join();
   EXPECT_EQ(gateway.Stop(), 0) << gateway.GatewayStderr();
 }
 

@@ -58,6 +58,8 @@ class TLiveGateway {
   int Stop();
   // What the gateway wrote on standard error so far.
   const std::string& GatewayStderr();
+  // The gateway's process, to read its descriptors and memory in /proc.
+  pid_t GatewayPid() const { return gateway_->Pid(); }
 
  private:
   appserver_sim::TAppServerSimulator simulator_;

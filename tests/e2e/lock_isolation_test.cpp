@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -268,6 +269,31 @@ TEST_F(StopWhileFrozenTest, EndsWithinTheGraceAndAnswersTheWaiting503) {
       << log;
   EXPECT_NE(log.find("GetSalaryDate"), std::string::npos) << "the performance summary";
   EXPECT_NE(log.find("*** Service stopped"), std::string::npos);
+}
+
+// At a stop, a request waiting on a kept-alive connection is answered 503
+// with "Connection: close" and its connection ends: the client asks again
+// elsewhere rather than here, again and again, while the service stops.
+TEST_F(StopWhileFrozenTest, TheStoppingAnswerOnAKeptConnectionClosesIt) {
+  FreezeWithWaiting(0);
+  auto kept = web::test::TTestConnection::Plain(gateway_.Port());
+  kept->Send(SalaryDateRequest());
+  ASSERT_TRUE(GatewayHasReadAll(gateway_.Port()));
+
+  auto stopped = std::async(std::launch::async, [this] { return gateway_.Stop(); });
+  const auto answer = kept->ReadResponse();
+  EXPECT_EQ(answer.Status, 503);
+  EXPECT_EQ(answer.Header("Connection"), "close");
+  EXPECT_EQ(answer.Body,
+            R"({"result":"error","data":{"code":4,"message":"The service is stopping!"}})");
+  EXPECT_TRUE(kept->ClosedByServer(static_cast<int>(Prompt(2000).count())));
+
+  clients_.OpenAndJoin();
+  EXPECT_EQ(stopped.get(), 0) << gateway_.GatewayStderr();
+  EXPECT_NE(
+      gateway_.GatewayStderr().find("Stop: 1 waiting requests answered 503 without a server call"),
+      std::string::npos)
+      << gateway_.GatewayStderr();
 }
 
 // A stop while the requests queued behind a call make their own calls one

@@ -1,0 +1,199 @@
+// The WebGatewayService program while one server call hangs and clients come,
+// ask and leave: each is let go at once (its socket, its request, its place
+// and its memory), none of their requests reaches the server, and a
+// newcomer is answered all the while. A client that only shuts its sending
+// side is gone too, with the requests it pipelined.
+
+#include <dirent.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dbx/dbx_server.h"
+#include "tests/e2e/golden_envelopes.h"
+#include "tests/e2e/hold_gate.h"
+#include "tests/e2e/live_gateway.h"
+#include "tests/e2e/waiting_client.h"
+#include "tests/support/sanitized_build.h"
+
+namespace kavet::e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+using test_support::kSanitized;
+
+constexpr const char* kSalaryDate = "TKavetServerMethods.GetKavetSalaryDate";
+// The gateway's connection limit (its default), and what it may hold besides
+// its clients: refusals under way, the listener, its event loops, the
+// application server's connection, the log and the standard streams.
+constexpr int kMaxConnections = 4096;
+constexpr int kFixedDescriptors = 64 + 64;
+
+std::string SalaryDateRequest() {
+  return std::string("GET /salarydate?dbAlias=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: ") +
+         kPortalAppId + "\r\n\r\n";
+}
+
+int OpenDescriptors(pid_t Pid) {
+  int count = 0;
+  if (DIR* folder = opendir(("/proc/" + std::to_string(Pid) + "/fd").c_str())) {
+    while (readdir(folder) != nullptr) ++count;
+    closedir(folder);
+  }
+  return count - 2;  // "." and ".."
+}
+
+// Resident memory in KiB.
+long ResidentKiB(pid_t Pid) {
+  std::ifstream status("/proc/" + std::to_string(Pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// The salary-date call of the first request hangs until the test opens its
+// gate; the request waits in it, holding the request lock.
+class THungCall {
+ public:
+  explicit THungCall(TLiveGateway& Gateway) : held_(gate_) {
+    Gateway.Simulator().SetMethod(kSalaryDate, [this](dbx::TServerCall& Call) {
+      gate_.Pass();
+      Call.Out(0).SetDateTime(45382.0);
+    });
+    held_.Start([this, port = Gateway.Port()] {
+      try {
+        auto connection = web::test::TTestConnection::Plain(port);
+        connection->Send(SalaryDateRequest());
+        status_ = connection->ReadResponse().Status;
+      } catch (const std::exception&) {
+        // No answer: the status stays 0.
+      }
+    });
+  }
+  bool Started() { return gate_.WaitForComers(1); }
+  // Lets the call return; the held client's status then.
+  int Release() {
+    held_.OpenAndJoin();
+    return status_;
+  }
+  int Calls() { return gate_.Comers(); }
+
+ private:
+  THoldGate gate_;
+  THeldClients held_;
+  std::atomic<int> status_{0};
+};
+
+// 12,000 clients connect, send a request that would wait for the lock, and
+// close at once, while the lock's holder hangs in its call: the gateway's
+// descriptors stay within its connection limit plus a few, its memory does
+// not grow with them, newcomers are answered as usual during and after the
+// flood, none of the departed requests reaches the server, and the held
+// request is answered once its call returns.
+TEST(DepartedClientsTest, ClientsThatAskAndLeaveWhileACallHangsTakeNothingFromTheGateway) {
+  TLiveGateway gateway;
+  ASSERT_GT(gateway.Port(), 0);
+  const int port = gateway.Port();
+  const pid_t pid = gateway.GatewayPid();
+  ASSERT_EQ(gateway.Send("GET", "/salarydate?dbAlias=1").Status, 200);
+  THungCall hung(gateway);
+  ASSERT_TRUE(hung.Started());
+  const long resident_before = ResidentKiB(pid);
+  const int descriptors_before = OpenDescriptors(pid);
+
+  std::atomic<bool> flooding{true};
+  std::atomic<int> most_descriptors{0};
+  std::thread watch([&] {
+    while (flooding.load()) {
+      most_descriptors = std::max(most_descriptors.load(), OpenDescriptors(pid));
+      std::this_thread::sleep_for(20ms);
+    }
+  });
+  constexpr int kThreads = 8;
+  constexpr int kLeaving = 12000;
+  std::atomic<int> sent{0};
+  std::vector<std::thread> leaving;
+  for (int t = 0; t < kThreads; ++t) {
+    leaving.emplace_back([&] {
+      for (int i = 0; i < kLeaving / kThreads; ++i) {
+        if (web::test::TTestConnection::Plain(port)->TrySend(SalaryDateRequest())) ++sent;
+      }
+    });
+  }
+  // Newcomers while they come and go, and after.
+  const auto answered_in = kSanitized ? 3s : 1s;
+  std::vector<TTimedAnswer> probes;
+  auto probe = [&] {
+    probes.push_back(GetAndWait(port, "/", 10s));
+    const TTimedAnswer& last = probes.back();
+    EXPECT_EQ(last.Answer.Status, 400) << last.Answer.Head;
+    EXPECT_EQ(last.Answer.Body, Error(1, "Bad Request!"));
+    EXPECT_LT(last.Took, answered_in);
+  };
+  while (sent.load() < kLeaving) {
+    probe();
+    std::this_thread::sleep_for(100ms);
+  }
+  for (auto& thread : leaving) thread.join();
+  // The last of them are let go within moments.
+  int descriptors_after = 0;
+  for (int i = 0; i < 500; ++i) {
+    descriptors_after = OpenDescriptors(pid);
+    if (descriptors_after <= descriptors_before + 8) break;
+    std::this_thread::sleep_for(20ms);
+  }
+  flooding = false;
+  watch.join();
+  probe();
+
+  EXPECT_EQ(sent.load(), kLeaving);
+  EXPECT_GE(probes.size(), 2u);
+  EXPECT_LE(most_descriptors.load(), kMaxConnections + kFixedDescriptors);
+  EXPECT_LE(descriptors_after, descriptors_before + 8) << "departed clients still hold sockets";
+  // A sanitized build keeps freed memory in quarantine: the bound is for
+  // the real allocator.
+  if (!kSanitized) {
+    EXPECT_LT(ResidentKiB(pid) - resident_before, 16 * 1024)
+        << "resident " << resident_before << " KiB before, " << ResidentKiB(pid) << " after";
+  }
+  EXPECT_EQ(hung.Release(), 200);
+  EXPECT_EQ(hung.Calls(), 1) << "a request of a client that left reached the server";
+  EXPECT_EQ(gateway.Stop(), 0) << gateway.GatewayStderr();
+}
+
+// A client that sends a request that must wait, pipelines a second behind
+// it, and shuts its sending side is gone (as one that closed): the
+// connection is closed without an answer while the call still hangs, and
+// neither request is served.
+TEST(DepartedClientsTest, AClientThatShutsItsSendingSideIsGoneWithWhatItPipelined) {
+  TLiveGateway gateway;
+  ASSERT_GT(gateway.Port(), 0);
+  ASSERT_EQ(gateway.Send("GET", "/salarydate?dbAlias=1").Status, 200);
+  THungCall hung(gateway);
+  ASSERT_TRUE(hung.Started());
+
+  auto client = web::test::TTestConnection::Plain(gateway.Port());
+  client->Send(SalaryDateRequest() + "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+  client->ShutdownSend();
+  const auto started = Clock::now();
+  EXPECT_EQ(client->ReadToClose(), "");
+  EXPECT_LT(Clock::now() - started, 5s) << "closed only when the call returned";
+
+  EXPECT_EQ(hung.Release(), 200);
+  EXPECT_EQ(hung.Calls(), 1) << "the request of the client that left reached the server";
+  // The gateway goes on as before.
+  EXPECT_EQ(gateway.Send("GET", "/salarydate?dbAlias=1").Status, 200);
+  EXPECT_EQ(gateway.Stop(), 0) << gateway.GatewayStderr();
+}
+
+}  // namespace
+}  // namespace kavet::e2e
