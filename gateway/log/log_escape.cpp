@@ -1,6 +1,8 @@
 #include "gateway/log/log_escape.h"
 
+#include "platform/rtl/codepage.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/unicode.h"
 
 namespace kavet {
 
@@ -50,12 +52,29 @@ std::string EscapeControlCharacters(std::string_view Text) {
       escaped += rtl::Format("\\x%.2x", static_cast<unsigned>(c));
     } else if (IsC1At(Text, pos)) {
       const auto code = static_cast<unsigned char>(Text[++pos]);
-      escaped += rtl::Format("\\u%.4x", static_cast<unsigned>(code));
+      escaped += rtl::Format("\\u%.4X", static_cast<unsigned>(code));
     } else {
       escaped += Text[pos];
     }
   }
   return escaped;
+}
+
+std::string LogFileBytes(std::string_view Text) {
+  std::string bytes;
+  bytes.reserve(Text.size());
+  for (size_t pos = 0; pos < Text.size();) {
+    const char32_t code = rtl::NextCodePoint(Text, pos);
+    const uint8_t byte =
+        code > 0xFFFF ? uint8_t{'?'} : rtl::Cp1251FromUnicode(static_cast<char16_t>(code));
+    if (byte >= 0x80 && byte <= 0x9F) {
+      // Two or three bytes of UTF-8 become six.
+      bytes += rtl::Format("\\u%.4X", static_cast<unsigned>(code));
+    } else {
+      bytes += static_cast<char>(byte);
+    }
+  }
+  return bytes;
 }
 
 }  // namespace kavet

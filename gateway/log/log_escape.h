@@ -25,8 +25,17 @@ std::string CutForLog(std::string_view Text, size_t MaxBytes = kMaxLoggedValueBy
 // `Text` with every control character escaped: a CR LF pair becomes "|" (as
 // the log writes the line ends inside any message), a lone CR or LF "\r" or
 // "\n", a tab "\t", any other C0 control and DEL "\xNN" (two lower-case hex
-// digits), and a C1 control (U+0080 to U+009F) "\uNNNN". Everything else,
-// backslashes included, stays as it is.
+// digits), and a C1 control (U+0080 to U+009F) "\uNNNN" (four upper-case
+// hex digits). Everything else, backslashes included, stays as it is.
 std::string EscapeControlCharacters(std::string_view Text);
+
+// `Text` (UTF-8) as the Windows-1251 bytes of the log file. A character whose
+// byte would be 0x80 to 0x9F ("…" 0x85, "›" 0x9B, "ђ" 0x90, “ ” – — € ™ and
+// the others of that block) is written as "\uNNNN", its code point in four
+// upper-case hex digits, as the C1 escape above: a terminal may take those
+// bytes for C1 controls (NEL, CSI, OSC). A character the page lacks becomes
+// "?". The result never holds a byte 0x80 to 0x9F, and it is at most three
+// times as long as `Text` (a two-byte character made six bytes).
+std::string LogFileBytes(std::string_view Text);
 
 }  // namespace kavet

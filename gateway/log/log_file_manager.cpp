@@ -10,7 +10,6 @@
 #include <mutex>
 
 #include "gateway/log/log_escape.h"
-#include "platform/rtl/codepage.h"
 #include "platform/rtl/format.h"
 
 namespace kavet {
@@ -150,7 +149,7 @@ bool TLogFileManager::WriteToLog(const std::string& LogFileName, const std::stri
                                  int64_t MaxFileSize, bool ReplaceCRLF) noexcept {
   try {
     if (LogFileName.empty()) return false;
-    const std::string bytes = rtl::Utf8ToCp1251(EntryText(Msg, ReplaceCRLF));
+    const std::string bytes = LogFileBytes(EntryText(Msg, ReplaceCRLF));
 
     std::lock_guard lock(LogWriteLock());
     TOpenLogFile& file = OpenLogFile();

@@ -1,8 +1,9 @@
 #pragma once
-// The log file: Windows-1251 text, one entry per line ended by CR LF, kept
-// open between entries (and opened anew whenever its name leads to another
-// file), renamed aside once it has reached its size limit. Nothing here
-// raises; a failure is a false result.
+// The log file: Windows-1251 text without a byte 0x80 to 0x9F (characters
+// of those bytes are written as "\uNNNN", log_escape.h), one entry per line
+// ended by CR LF, kept open between entries (and opened anew whenever its
+// name leads to another file), renamed aside once it has reached its size
+// limit. Nothing here raises; a failure is a false result.
 
 #include <cstdint>
 #include <string>
@@ -19,10 +20,12 @@ inline constexpr unsigned kLogFileMode = 0640;
 struct TLogFileManager {
   // Appends the entry; with ReplaceCRLF the message is written as one line:
   // every control character in it escaped (a CR LF as "|", log_escape.h)
-  // and CR LF ending the entry. Without it the message is written as it is. A file of MaxFileSize
-  // bytes or more is first renamed aside (a MaxFileSize of 0 or less sets no limit). The folder
-  // must exist; it is never created. Concurrent entries of the process are written one after the
-  // other.
+  // and CR LF ending the entry. Without it the message's control characters
+  // are written as they are. Either way the text meets the code page in
+  // LogFileBytes, so no byte 0x80 to 0x9F is written. A file of MaxFileSize
+  // bytes or more is first renamed aside (a MaxFileSize of 0 or less sets no
+  // limit). The folder must exist; it is never created. Concurrent entries of
+  // the process are written one after the other.
   static bool WriteToLog(const std::string& LogFileName, const std::string& Msg,
                          int64_t MaxFileSize, bool ReplaceCRLF) noexcept;
 

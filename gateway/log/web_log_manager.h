@@ -4,7 +4,8 @@
 // passwords masked and the request text cut to a bounded excerpt
 // (request_excerpt.h). Any other message is cut to kMaxLogMessageBytes, and
 // a request line's header values and path to kMaxLoggedValueBytes each; the
-// file writer escapes every control character of every line (log_escape.h).
+// file writer escapes every control character of every line and writes no
+// byte a terminal may take for a C1 control (log_escape.h).
 // Logging never raises.
 
 #include <cstddef>

@@ -10,6 +10,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format.h"
+#include "platform/web/http_server.h"
 
 namespace kavet {
 
@@ -31,6 +32,17 @@ std::string UnitWord(const std::string& Text) {
   return word + "\"";
 }
 
+// Descriptors besides the client connections: connections past the limit
+// that are being refused or closed (a few hundred at most); an epoll, an
+// eventfd and a timerfd for the listener and for each I/O thread that has
+// had a connection (KAVET_HTTP_IO_THREADS: 2 by default, 1024 at most, so
+// 3075 at most); and a few dozen of the process's own (the listening
+// socket, the application-server connections, the log file, standard
+// input, output and error, the TLS files at start). 4096 holds all that at
+// the largest I/O thread count, and leaves about 3700 to spare at the
+// default; the limit still stops a leak long before the system's own.
+constexpr size_t kDescriptorsBesideConnections = 4096;
+
 std::string UnitPath(const std::string& Directory) {
   return (std::filesystem::path(Directory) / TSystemdUnit::FileName).string();
 }
@@ -49,6 +61,13 @@ bool WrittenByInstall(const std::string& Path) {
 
 }  // namespace
 
+size_t TSystemdUnit::OpenFileLimit() {
+  // One descriptor for each open connection: the HTTP server's
+  // MaxConnections (4096), which neither the configuration nor the
+  // environment changes.
+  return web::THttpServerSettings().MaxConnections + kDescriptorsBesideConnections;
+}
+
 std::string TSystemdUnit::UnitText(const std::string& Executable, const std::string& ConfigFile) {
   std::ostringstream text;
   text << Marker << " WebGatewayService --uninstall removes it.\n"
@@ -64,6 +83,7 @@ std::string TSystemdUnit::UnitText(const std::string& Executable, const std::str
        << "RestartSec=5\n"
        << "RestartPreventExitStatus=2\n"
        << "TimeoutStopSec=" << StopTimeoutSec << "\n"
+       << "LimitNOFILE=" << OpenFileLimit() << "\n"
        << "\n"
        << "[Install]\n"
        << "WantedBy=multi-user.target\n";

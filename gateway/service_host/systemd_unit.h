@@ -4,6 +4,7 @@
 // marker line), so an administrator's own unit of that name is never
 // replaced (unless asked to) or deleted.
 
+#include <cstddef>
 #include <string>
 
 namespace kavet {
@@ -19,12 +20,19 @@ struct TSystemdUnit {
   // to spare.
   static constexpr int StopTimeoutSec = 75;
 
+  // Descriptors the service may hold (LimitNOFILE: the soft and the hard
+  // limit alike; the HTTP server raises its soft limit to the hard one when
+  // it starts): one for each connection the HTTP server keeps open, and room
+  // for everything else. 8192.
+  static size_t OpenFileLimit();
+
   // The unit's text: ExecStart runs the program in the foreground on the
   // configuration file (both absolute paths), restarted when it fails but
   // not for a setting it refused (exit status 2: a restart cannot mend it),
   // started once the network is online, killed when a stop takes longer
-  // than StopTimeoutSec. Raises rtl::EArgumentException for a path that
-  // cannot stand in a unit file (a line break).
+  // than StopTimeoutSec, held to OpenFileLimit() descriptors. Raises
+  // rtl::EArgumentException for a path that cannot stand in a unit file (a
+  // line break).
   static std::string UnitText(const std::string& Executable, const std::string& ConfigFile);
 
   // Writes the unit into Directory and returns its path. Raises

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -347,11 +348,30 @@ TEST_F(HostileEdgeLogTest, AnUnreadBodyIsLoggedByItsTypeAndLength) {
             std::string::npos);
 }
 
+// The log file as written holds no byte 0x80 to 0x9F, which a terminal may
+// take for a C1 control (NEL, CSI, OSC).
+void ExpectNoC1Byte(const std::string& bytes) {
+  for (size_t at = 0; at < bytes.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    ASSERT_FALSE(byte >= 0x80 && byte <= 0x9F)
+        << "byte " << static_cast<int>(byte) << " in "
+        << rtl::Cp1251ToUtf8(bytes.substr(bytes.rfind('\n', at) + 1, 120));
+  }
+}
+
+std::string Repeated(std::string_view text, size_t times) {
+  std::string repeated;
+  for (size_t i = 0; i < times; ++i) repeated += text;
+  return repeated;
+}
+
 // No request writes a line of its own into the log, nor control sequences:
 // a CR, LF, CR LF or ESC encoded in the path or the query, or a C1 control
 // or tab in a header, is written escaped (a CR LF pair as "|", as the log
-// writes line ends inside any message). Raw control characters in a header
-// are refused before the request is read.
+// writes line ends inside any message), and so is a character whose
+// Windows-1251 byte is 0x80 to 0x9F ("\u2026" for "…"), cut as any other
+// value when it is long. Raw control characters in a header are refused
+// before the request is read.
 TEST_F(HostileEdgeLogTest, NoRequestForgesALine) {
   Start();
   struct Case {
@@ -385,13 +405,32 @@ TEST_F(HostileEdgeLogTest, NoRequestForgesALine) {
        {{"User-Agent",
          "x\xc2\x9b"
          "2J\tFORGED"}},
-       R"((x\u009b2J\tFORGED)->GET /salarydate)"},
+       R"((x\u009B2J\tFORGED)->GET /salarydate)"},
+      {"characters written as bytes 0x80-0x9F, in a header",
+       "/salarydate?dbAlias=2&c=2",
+       {{"User-Agent", "Ђорђе “Шефа” – 5€… ›2J ™"}},
+       R"((\u0402ор\u0452е \u201CШефа\u201D \u2013 5\u20AC\u2026 \u203A2J \u2122)->GET )"},
+      {"a long run of them, cut at a character's start",
+       "/salarydate?dbAlias=2&c=3",
+       {{"User-Agent", Repeated("…", 300)}},
+       "(" + Repeated(R"(\u2026)", 170) + "...[cut, 900 bytes in all])->GET "},
+      {"in the query",
+       "/salarydate?dbAlias=2&d=%E2%80%9Cx%E2%80%9D%D0%96",
+       {},
+       R"("d":"\u201Cx\u201DЖ")"},
   };
   for (const auto& c : cases) {
     EXPECT_GT(gateway_->Send("GET", c.target, "", c.headers).Status, 0) << c.name;
     const std::string logged = NewLogText(c.logged);
     EXPECT_NE(logged.find(c.logged), std::string::npos) << c.name << ": " << logged;
   }
+  // And in a body.
+  EXPECT_GT(
+      gateway_->Send("POST", "/login", R"({"dbAlias":2,"userName":"„Ђ“…","paswd":"a"})").Status, 0);
+  const std::string body = NewLogText("->POST /login");
+  EXPECT_NE(body.find(R"("userName":"\u201E\u0402\u201C\u2026","paswd":"***")"), std::string::npos)
+      << body;
+
   auto raw = web::test::TTestConnection::Plain(gateway_->Port());
   raw->TrySend(
       std::string("GET /salarydate?dbAlias=2&marker=RawEscape HTTP/1.1\r\nHost: x\r\nappId: ") +
@@ -412,6 +451,7 @@ TEST_F(HostileEdgeLogTest, NoRequestForgesALine) {
     ++line_ends;
   }
   EXPECT_EQ(static_cast<size_t>(std::count(log.begin(), log.end(), '\r')), line_ends);
+  ExpectNoC1Byte(ReadFile(log_file_));
 }
 
 // Checks the whole log file: no line begins with `forged`, no raw control
@@ -438,7 +478,8 @@ void ExpectNoForgedLine(const std::string& log, const std::vector<std::string>& 
 
 // Lines other than request lines quote outside text too: an appId from the
 // body or the query (read before the header's), an error text from the
-// server. Each is written escaped, as the request line is.
+// server. Each is written escaped, as the request line is, and the file
+// holds no byte 0x80 to 0x9F.
 TEST_F(HostileEdgeLogTest, NoMessageForgesALine) {
   Start();
   // The body's JSON escapes make a raw LF and ESC in the appId.
@@ -453,18 +494,27 @@ TEST_F(HostileEdgeLogTest, NoMessageForgesALine) {
   EXPECT_EQ(gateway_->Send("GET", "/companyinfo?dbAlias=2&appId=y%0AFORGED").Body,
             kInvalidAppIdAnswer);
   EXPECT_NE(NewLogText("Invalid AppId").find(R"(Invalid AppId "y\nFORGED")"), std::string::npos);
+  // "…" and "›" would be written as bytes 0x85 (NEL) and 0x9B (CSI).
+  EXPECT_EQ(gateway_->Send("GET", "/companyinfo?dbAlias=2&appId=z%E2%80%A6%E2%80%BA31m").Body,
+            kInvalidAppIdAnswer);
+  EXPECT_NE(NewLogText("Invalid AppId").find(R"(Invalid AppId "z\u2026\u203A31m")"),
+            std::string::npos);
 
   // The server's error text, with line breaks and a colour sequence in it.
   gateway_->Simulator().Faults().Set(
       "TKavetServerMethods.GetKavetSalaryDate",
-      {.ErrorText = "Периодът е заключен\r\nFORGED by CR LF\nFORGED by LF\x1b[31m", .Times = 1});
+      {.ErrorText = "Периодът е заключен\r\nFORGED by CR LF\nFORGED by LF\x1b[31m „до 31.12“ …",
+       .Times = 1});
   EXPECT_EQ(gateway_->Send("GET", "/salarydate?dbAlias=1").Status, 400);
-  EXPECT_NE(
-      NewLogText("Периодът").find(R"(Периодът е заключен|FORGED by CR LF\nFORGED by LF\x1b[31m)"),
-      std::string::npos);
+  const std::string error_line = NewLogText("Периодът");
+  EXPECT_NE(error_line.find(R"(Периодът е заключен|FORGED by CR LF\nFORGED by LF\x1b[31m )"
+                            R"(\u201Eдо 31.12\u201C \u2026)"),
+            std::string::npos)
+      << error_line;
 
   ExpectNoForgedLine(rtl::Cp1251ToUtf8(ReadFile(log_file_)),
                      {"FORGED", "18.12.2026 00:00:00.000: *** Service stopped"});
+  ExpectNoC1Byte(ReadFile(log_file_));
 }
 
 // A quoted outside value is cut to a few hundred bytes, with a mark that says

@@ -310,8 +310,9 @@ TEST(ServiceHostProcessTest, InstallWritesTheUnitAndUninstallRemovesOnlyItsOwn) 
       "ExecStart=\"" + fs::canonical(GatewayPath()).string() + "\" run --config \"" + config + "\"";
   for (const std::string& expected :
        {exec_start, std::string("Restart=on-failure"), std::string("TimeoutStopSec=75"),
-        std::string("RestartPreventExitStatus=2"), std::string("After=network-online.target"),
-        std::string("Wants=network-online.target"), std::string("WantedBy=multi-user.target")}) {
+        std::string("LimitNOFILE=8192"), std::string("RestartPreventExitStatus=2"),
+        std::string("After=network-online.target"), std::string("Wants=network-online.target"),
+        std::string("WantedBy=multi-user.target")}) {
     EXPECT_NE(std::find(text.begin(), text.end(), expected), text.end()) << expected << "\n"
                                                                          << ReadFile(unit);
   }

@@ -19,10 +19,15 @@ TEST(LogFileManagerTest, EntryIsOneWindows1251LineEndedByCrLf) {
   const std::string log = folder.File("gateway.log");
   ASSERT_TRUE(TLogFileManager::WriteToLog(log, "a\r\nb", kMaxLogFileSize, true));
   ASSERT_TRUE(TLogFileManager::WriteToLog(log, "Грешка\rx\ny 中", kMaxLogFileSize, true));
-  ASSERT_TRUE(TLogFileManager::WriteToLog(log, "raw\r\n", kMaxLogFileSize, false));
+  ASSERT_TRUE(TLogFileManager::WriteToLog(log, "„ж“\r\n", kMaxLogFileSize, true));
+  ASSERT_TRUE(TLogFileManager::WriteToLog(log, "raw\r\n„ж“\r\n", kMaxLogFileSize, false));
   // A lone CR or LF inside a line is written escaped; without ReplaceCRLF
-  // the message goes as it is.
-  EXPECT_EQ(ReadFile(log), "a|b\r\n\xC3\xF0\xE5\xF8\xEA\xE0\\rx\\ny ?\r\nraw\r\n");
+  // the message's control characters go as they are. Either way a character
+  // whose Windows-1251 byte is 0x80 to 0x9F is written as its code point.
+  EXPECT_EQ(ReadFile(log),
+            "a|b\r\n\xC3\xF0\xE5\xF8\xEA\xE0\\rx\\ny ?\r\n"
+            "\\u201E\xE6\\u201C|\r\n"
+            "raw\r\n\\u201E\xE6\\u201C\r\n");
 }
 
 TEST(LogFileManagerTest, RotatedNameCarriesTheTime) {

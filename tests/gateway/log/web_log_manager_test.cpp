@@ -101,7 +101,7 @@ TEST(WebLogManagerTest, EveryMessageIsOneBoundedLine) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(MessageOfLine(lines[0]),
             R"(Invalid AppId "x\n18.12.2026 00:00:00.000: *** Service stopped\x1b[31m")");
-  EXPECT_EQ(MessageOfLine(lines[1]), R"(*Exception: line 1|line 2\rline 3\u009b)");
+  EXPECT_EQ(MessageOfLine(lines[1]), R"(*Exception: line 1|line 2\rline 3\u009B)");
   EXPECT_EQ(MessageOfLine(lines[2]),
             std::string(kMaxLogMessageBytes, 'e') + "...[cut, 10000 bytes in all]");
   EXPECT_EQ(MessageOfLine(lines[3]),
