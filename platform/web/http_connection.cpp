@@ -384,7 +384,11 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     std::lock_guard lock(watch_mutex_);
     on_gone_ = std::move(on_gone);
     watching_ = true;
-    core_.Departures.Watch(fd_, departure_key_, this->weak_from_this());
+    // The system's watch stays armed until the client leaves: armed once
+    // for the connection, not for each request.
+    if (!departure_armed_) {
+      departure_armed_ = core_.Departures.Watch(fd_, departure_key_, this->weak_from_this());
+    }
   }
 
   bool ClaimClient() noexcept override {
@@ -410,7 +414,8 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     std::function<void()> on_gone;
     {
       std::lock_guard lock(watch_mutex_);
-      if (!watching_) return;  // its turn came first, or a watch since ended
+      departure_armed_ = false;  // it fires once
+      if (!watching_) return;    // its turn came first, or a watch since ended
       watching_ = false;
       gone_ = true;
       on_gone = std::move(on_gone_);
@@ -566,6 +571,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   bool gone_ = false;
   std::function<void()> on_gone_;
   uint64_t departure_key_ = 0;  // the watch's key, under watch_mutex_ or at the end
+  bool departure_armed_ = false;
 };
 
 }  // namespace
