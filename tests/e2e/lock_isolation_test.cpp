@@ -318,11 +318,15 @@ TEST(StopWithFewWorkersTest, EveryClientThatSentARequestReadsAnAnswer) {
       ASSERT_GT(gateway.Port(), 0);
       ASSERT_EQ(gateway.Send("GET", "/salarydate?dbAlias=1").Status, 200);
       // Each call takes a little while, another one each round, and the stop
-      // falls at another point of the queue.
+      // falls at another point of the queue: during the first, second or
+      // third call, early or late in it.
       const auto call_time = std::chrono::milliseconds(20 + round % 5 * 10);
-      const auto stop_after = std::chrono::milliseconds(round * 11 % 120);
-      gateway.Simulator().SetMethod(kSalaryDate, [&calls, call_time](dbx::TServerCall& Call) {
-        ++calls;
+      const int stop_in_call = 1 + round % 3;
+      const auto stop_after = call_time * (round % 4) / 4;
+      // The first call waits until every request has been read and queued.
+      THoldGate all_read;
+      gateway.Simulator().SetMethod(kSalaryDate, [&](dbx::TServerCall& Call) {
+        if (++calls == 1) all_read.Pass();
         std::this_thread::sleep_for(call_time);
         Call.Out(0).SetDateTime(45382.0);
       });
@@ -347,6 +351,10 @@ TEST(StopWithFewWorkersTest, EveryClientThatSentARequestReadsAnAnswer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
       ASSERT_TRUE(GatewayHasReadAll(gateway.Port()));
+      all_read.Open();
+      for (int i = 0; i < 5000 && calls.load() < stop_in_call; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
       std::this_thread::sleep_for(stop_after);
       EXPECT_EQ(gateway.Stop(), 0) << gateway.GatewayStderr();
       for (auto& client : clients) client.join();
@@ -362,7 +370,7 @@ TEST(StopWithFewWorkersTest, EveryClientThatSentARequestReadsAnAnswer) {
       EXPECT_EQ(answered_made, calls.load()) << "every request whose call was made is answered 200";
       if (calls.load() > 0 && calls.load() < kClients) ++stopped_between;
     }
-    // The timings put some stops in the middle of the queue.
+    // The stops fell in the middle of the queue.
     EXPECT_GT(stopped_between, 0);
   }
 }
