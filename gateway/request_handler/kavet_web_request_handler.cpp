@@ -120,8 +120,6 @@ struct TKavetWebRequestHandler::TLockedRequest final : TSectionRequest {
     }
   }
 
-  size_t BodyBytes() const noexcept override { return Request.RawContent().size(); }
-
   void LogLine(const std::string& Text, int64_t Elapsed) const {
     GetWebLogManager()->LogRequest(
         LogRequestOf(Request),

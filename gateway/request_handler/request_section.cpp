@@ -57,15 +57,17 @@ TRequestSection& GetRequestSection() {
 }
 
 void TRequestSection::Enter(TRequest Request, web::TWebResponse& Response) {
+  if (web::OnIoThread()) {
+    if (web::TWebDeferral deferral = Response.Defer()) {
+      EnterFromIoThread(std::move(Request), std::move(deferral));
+      return;
+    }
+  }
   if (!executor_.TryAcquire()) {
     Queue(std::move(Request), Response);
     return;
   }
   // This thread holds the section from here.
-  if (web::OnIoThread() && !Response.Pending.expired()) {
-    EnterOnIoThread(std::move(Request), Response);
-    return;
-  }
   Request->RunLocked();
   if (executor_.ReleaseIfIdle()) {
     Request->Answer(Response);
@@ -81,24 +83,38 @@ void TRequestSection::Enter(TRequest Request, web::TWebResponse& Response) {
   Request->Answer(Response);
 }
 
-void TRequestSection::EnterOnIoThread(TRequest Request, web::TWebResponse& Response) {
-  // A small input and its parse are made here, and a refused input is
-  // answered at once; the processor may wait for the server, and a large
-  // body takes long to read, so the rest runs on a worker, which the
-  // section is handed to, held.
-  const bool parse_here = Request->BodyBytes() <= web::kIoThreadBodyBytes;
-  if (parse_here && !Request->ParseLocked()) {
-    if (executor_.ReleaseIfIdle()) {
-      Request->Answer(Response);
-      return;
-    }
-    // Requests came in meanwhile: this answer goes out first, then this
-    // thread runs them as far as the next server call.
-    Response.Defer().FinishHere(AnswerOf(std::move(Request)));
-  } else if (HandToWorker(std::move(Request), Response.Defer(), !parse_here)) {
-    return;  // the worker holds the section now
+void TRequestSection::EnterFromIoThread(TRequest Request, web::TWebDeferral Deferral) noexcept {
+  // Watched from here: a client that leaves is let go whether its request
+  // waits in the queue or for a worker.
+  const TTicket ticket = executor_.NewTicket();
+  Deferral.WatchForDeparture([this, ticket] { executor_.Withdraw(ticket); });
+  // Taken: the request joins the queue, and the holder runs it in its turn.
+  if (executor_.PostIfTaken(ticket,
+                            [&] { return QueuedTurn(std::move(Request), std::move(Deferral)); })) {
+    return;
   }
-  if (!executor_.ReleaseIfIdle()) RunQueue();
+  // Free: a worker runs it, taking the section if it is still free then.
+  std::move(Deferral).ContinueOnWorker(
+      [this, ticket, Request = std::move(Request)](web::TWebDeferral Deferral) mutable noexcept {
+        EnterOnWorker(ticket, std::move(Request), std::move(Deferral));
+      },
+      NotHandedOn());
+}
+
+void TRequestSection::EnterOnWorker(TTicket Ticket, TRequest Request,
+                                    web::TWebDeferral Deferral) noexcept {
+  if (!executor_.TryAcquire()) {
+    executor_.Post(Ticket, QueuedTurn(std::move(Request), std::move(Deferral)));
+    return;
+  }
+  // This worker holds the section from here.
+  if (!Deferral.ClaimClient()) {
+    Abandon(Request);
+    if (!executor_.ReleaseIfIdle()) RunQueue();
+    return;
+  }
+  Request->RunLocked();
+  AnswerThenRunQueue(std::move(Request), std::move(Deferral));
 }
 
 void TRequestSection::Queue(TRequest Request, web::TWebResponse& Response) {
@@ -112,22 +128,23 @@ void TRequestSection::Queue(TRequest Request, web::TWebResponse& Response) {
   // turn on the thread that holds the section. If its client leaves first,
   // it is withdrawn then (the watch is set before the request can be taken
   // from the queue, so that its turn always ends the watch).
-  const TSerialExecutor::TTicket ticket = executor_.NewTicket();
+  const TTicket ticket = executor_.NewTicket();
   deferral.WatchForDeparture([this, ticket] { executor_.Withdraw(ticket); });
-  executor_.Post(ticket, [this, Request = std::move(Request), Deferral = std::move(deferral)](
-                             TSerialExecutor::TTurn Turn) mutable noexcept {
-    return RunTurn(std::move(Request), std::move(Deferral), Turn);
-  });
+  executor_.Post(ticket, QueuedTurn(std::move(Request), std::move(deferral)));
 }
 
-TRequestSection::THeld TRequestSection::RunTurn(TRequest Request, web::TWebDeferral Deferral,
-                                                TSerialExecutor::TTurn Turn) noexcept {
+TSerialExecutor::TJob TRequestSection::QueuedTurn(TRequest Request, web::TWebDeferral Deferral) {
+  return [this, Request = std::move(Request),
+          Deferral = std::move(Deferral)](TSerialExecutor::TTurn Turn) mutable noexcept {
+    RunTurn(std::move(Request), std::move(Deferral), Turn);
+  };
+}
+
+void TRequestSection::RunTurn(TRequest Request, web::TWebDeferral Deferral,
+                              TSerialExecutor::TTurn Turn) noexcept {
   if (Turn == TSerialExecutor::TTurn::Withdrawn || !Deferral.ClaimClient()) {
-    // Nobody is left to read the answer: no server call is made for it, and
-    // the connection closes with the deferral.
-    abandoned_.fetch_add(1, std::memory_order_relaxed);
-    Request->LogAbandoned();
-    return THeld::Here;
+    Abandon(Request);
+    return;
   }
   // More turns follow this one's answer: no watch for the next request.
   const web::TMoreWorkHere queue_next;
@@ -135,43 +152,17 @@ TRequestSection::THeld TRequestSection::RunTurn(TRequest Request, web::TWebDefer
     // Sent from here: the server stops next and takes no more work.
     cancelled_.fetch_add(1, std::memory_order_relaxed);
     std::move(Deferral).FinishHere(StoppingAnswerOf(std::move(Request)));
-    return THeld::Here;
+    return;
   }
-  if (!web::OnIoThread()) {
-    Request->RunLocked();
-    std::move(Deferral).FinishOnIdleWorkerOrHere(AnswerOf(std::move(Request)));
-    return THeld::Here;
-  }
-  // An I/O thread runs the queue as far as the next server call, or the
-  // next large body: a refused input is answered here; the rest of a
-  // request goes to a worker with the section, held, and the rest of the
-  // queue.
-  const bool parse_here = Request->BodyBytes() <= web::kIoThreadBodyBytes;
-  if (parse_here && !Request->ParseLocked()) {
-    std::move(Deferral).FinishHere(AnswerOf(std::move(Request)));
-    return THeld::Here;
-  }
-  return HandToWorker(std::move(Request), std::move(Deferral), !parse_here) ? THeld::HandedOn
-                                                                            : THeld::Here;
+  Request->RunLocked();
+  std::move(Deferral).FinishOnIdleWorkerOrHere(AnswerOf(std::move(Request)));
 }
 
-bool TRequestSection::HandToWorker(TRequest Request, web::TWebDeferral Deferral,
-                                   bool ParseThere) noexcept {
-  // A request that no worker takes (the server stops, or the hand-over
-  // failed) cannot run here, where nothing may wait: it is answered as a
-  // failure.
-  return std::move(Deferral).ContinueOnWorker(
-      [this, Request = std::move(Request),
-       ParseThere](web::TWebDeferral Deferral) mutable noexcept {
-        // This worker holds the section now.
-        if (ParseThere) {
-          Request->RunLocked();
-        } else {
-          Request->ProcessLocked();
-        }
-        AnswerThenRunQueue(std::move(Request), std::move(Deferral));
-      },
-      NotHandedOn());
+void TRequestSection::Abandon(const TRequest& Request) noexcept {
+  // Nobody is left to read the answer: no server call is made for it, and
+  // the connection closes with the deferral.
+  abandoned_.fetch_add(1, std::memory_order_relaxed);
+  Request->LogAbandoned();
 }
 
 void TRequestSection::AnswerThenRunQueue(TRequest Request, web::TWebDeferral Deferral) noexcept {
@@ -221,7 +212,6 @@ void TRequestSection::RunAndWait(const std::function<void()>& Work) {
     } catch (...) {
       done.set_exception(std::current_exception());
     }
-    return THeld::Here;
   });
   done.get_future().get();
 }

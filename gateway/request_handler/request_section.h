@@ -9,29 +9,27 @@
 // taken is queued with its answer deferred (web::TWebResponse::Defer), and
 // the thread goes back to other requests; the thread holding the lock runs
 // the queued requests in their turn. Who does what (docs/architecture.md
-// follows one request through it):
-// - On one of the HTTP server's I/O threads (web::OnIoThread) only a small
-//   request's input and its parse run: a refused input is answered there at
-//   once; the processor, which may wait for the application server, runs
-//   on a worker that the lock is handed to, held (HandToWorker). A request
-//   with a large body goes to a worker for its parse as well, so that no
-//   I/O thread ever reads one.
-// - A worker that holds the lock with others waiting hands each answer to
-//   a worker that is idle at that moment and goes on with the queue; when
-//   none is idle (one worker, or all busy) it writes the answer itself
-//   first, so that no answer waits behind other requests' server calls
-//   (AnswerThenRunQueue).
+// follows one request through it, step by step):
+// - One of the HTTP server's I/O threads (web::OnIoThread) never holds the
+//   lock, so nothing that may wait or take long (a server call, a large
+//   body's parse) ever runs there: it queues the request when the lock is
+//   taken, and hands it to a worker when it is free (EnterFromIoThread).
+// - A worker that takes the lock runs the request; when others wait by
+//   then, it hands its answer to a worker that is idle at that moment and
+//   goes on with the queue; when none is idle (one worker, or all busy) it
+//   writes the answer itself first, so that no answer waits behind other
+//   requests' server calls (AnswerThenRunQueue).
 // - A caller that needs the answer on return waits for its turn instead.
 // Nothing on these roads raises: a failure is answered 500 by the web
 // module (logged), the lock always goes on to the next request, and only
 // the thread that finishes an answer touches its response.
 //
-// A queued request whose client leaves is withdrawn at once, without a
-// server call: its connection is closed and its memory freed then, not at
-// its turn (TWebDeferral::WatchForDeparture). At a stop the section is
-// closed (Stop): the requests waiting for it are answered 503 without a
-// server call, and their connections closed; the one that runs gets a
-// grace period before its server call is cut.
+// A request whose client leaves while it waits (in the queue, or for a
+// worker) is dropped without a server call, and its connection closed and
+// its memory freed then, not at its turn (TWebDeferral::WatchForDeparture).
+// At a stop the section is closed (Stop): the requests waiting for it are
+// answered 503 without a server call, and their connections closed; the
+// one that runs gets a grace period before its server call is cut.
 
 #include <atomic>
 #include <chrono>
@@ -67,8 +65,6 @@ class TSectionRequest {
   virtual void AnswerStopping(web::TWebResponse& Response) = 0;
   // The log line of a request dropped because its client has gone.
   virtual void LogAbandoned() noexcept = 0;
-  // The size of the request's body.
-  virtual size_t BodyBytes() const noexcept = 0;
 
   void RunLocked() noexcept {
     if (ParseLocked()) ProcessLocked();
@@ -106,20 +102,21 @@ class TRequestSection {
   size_t AbandonedCount() const { return abandoned_.load(std::memory_order_relaxed); }
 
  private:
-  using THeld = TSerialExecutor::THeld;
+  using TTicket = TSerialExecutor::TTicket;
 
-  // This I/O thread has just taken the section.
-  void EnterOnIoThread(TRequest Request, web::TWebResponse& Response);
+  // The request comes from an I/O thread, which never takes the section.
+  void EnterFromIoThread(TRequest Request, web::TWebDeferral Deferral) noexcept;
+  // On the worker it was handed to: the request runs here if the section
+  // is free, or waits in the queue under Ticket.
+  void EnterOnWorker(TTicket Ticket, TRequest Request, web::TWebDeferral Deferral) noexcept;
   void Queue(TRequest Request, web::TWebResponse& Response);
-  // A queued request's turn (on the thread that holds the section), its
-  // cancellation at a stop, or its withdrawal when its client left; where
-  // the section is when it returns.
-  THeld RunTurn(TRequest Request, web::TWebDeferral Deferral, TSerialExecutor::TTurn Turn) noexcept;
-  // Hands the section, held, to a worker, which runs the rest of the
-  // request (its parse too when ParseThere) and then AnswerThenRunQueue.
-  // False when no worker takes it: the answer is then made here (a
-  // failure, 500) and the calling thread still holds the section.
-  bool HandToWorker(TRequest Request, web::TWebDeferral Deferral, bool ParseThere) noexcept;
+  // The job of a queued request.
+  TSerialExecutor::TJob QueuedTurn(TRequest Request, web::TWebDeferral Deferral);
+  // A queued request's turn, on the thread that holds the section; its
+  // cancellation at a stop; or its withdrawal when its client left.
+  void RunTurn(TRequest Request, web::TWebDeferral Deferral, TSerialExecutor::TTurn Turn) noexcept;
+  // A request dropped, unrun, because its client has gone.
+  void Abandon(const TRequest& Request) noexcept;
   // The holder's request is done: gives the section up and finishes the
   // answer here when nobody waits; otherwise the answer goes out first
   // (from an idle worker, or from here) and this thread runs the queue.

@@ -38,13 +38,11 @@ void TSerialExecutor::RunQueued() {
       job = std::move(queue_.begin()->second);
       queue_.erase(queue_.begin());
     }
-    THeld held = THeld::Here;
     try {
-      held = job(TTurn::Run);
+      job(TTurn::Run);
     } catch (...) {
       if (!failure) failure = std::current_exception();
     }
-    if (held == THeld::HandedOn) break;  // another thread holds it now
   }
   if (failure) std::rethrow_exception(failure);
 }

@@ -5,9 +5,8 @@
 // work, and the thread holding the executor runs the queued jobs, each in
 // its turn, before it gives the executor up. So no thread ever waits for
 // another's job, and nothing spins or sleeps on the executor's account.
-// The holder is whoever took it: a job may hand the executor, held, to
-// another thread, and says so when it returns (THeld::HandedOn); that
-// thread then releases it or runs the queue.
+// The holder is whoever took it (TryAcquire, or Post on a free executor),
+// until it gives the executor up (ReleaseIfIdle, or the end of RunQueued).
 //
 // A queued job may be withdrawn before its turn (its client has gone): it
 // is told so at once and freed. At stop the executor is closed: the jobs
@@ -32,15 +31,9 @@ class TSerialExecutor {
     Cancelled,  // the executor is closed: it never will
     Withdrawn,  // taken out of the queue before its turn (Withdraw)
   };
-  // Where the executor is when a job that ran in its turn returns.
-  enum class THeld {
-    Here,      // still on the thread that ran the job, which goes on with the queue
-    HandedOn,  // handed to another thread, which goes on with it
-  };
   // Should not throw; a job that does leaves the executor as it found it
-  // (RunQueued raises it again once the queue is done). Its answer for a
-  // turn other than Run is not read.
-  using TJob = rtl::TUniqueFunction<THeld(TTurn Turn)>;
+  // (RunQueued raises it again once the queue is done).
+  using TJob = rtl::TUniqueFunction<void(TTurn Turn)>;
   // Names a job in the queue, to withdraw it; taken before the job is
   // posted, so that it can be handed out first.
   using TTicket = uint64_t;
@@ -53,9 +46,9 @@ class TSerialExecutor {
   // keeps it and must call RunQueued.
   bool ReleaseIfIdle();
   // Runs the queued jobs, and those that come while they run, then gives
-  // the executor up, unless a job hands it on: then it returns after that
-  // job. Only the holder calls it. A job that raises does not stop the
-  // others: the first failure is raised again at the end.
+  // the executor up. Only the holder calls it. A job that raises does not
+  // stop the others: the first failure is raised again at the end, with the
+  // executor given up.
   void RunQueued();
 
   TTicket NewTicket();
@@ -64,6 +57,25 @@ class TSerialExecutor {
   // it returns. When it is closed, the job is cancelled here and now.
   void Post(TJob Job) { Post(NewTicket(), std::move(Job)); }
   void Post(TTicket Ticket, TJob Job);
+  // Queues the job that Make returns when the executor is taken (true), or
+  // cancels it here when it is closed (true); false, with Make not called,
+  // when it is free: this thread never takes it. Make runs under the
+  // executor's lock and must not wait.
+  template <class MakeJob>
+  bool PostIfTaken(TTicket Ticket, MakeJob&& Make) {
+    TJob cancelled;
+    {
+      std::lock_guard lock(mutex_);
+      if (!closed_) {
+        if (!taken_) return false;
+        queue_.emplace(Ticket, Make());
+        return true;
+      }
+      cancelled = Make();
+    }
+    cancelled(TTurn::Cancelled);
+    return true;
+  }
   // Takes the ticket's job out of the queue and tells it so (TTurn::
   // Withdrawn) on this thread; false when it is not queued (its turn has
   // come, or it was not posted yet, or it was cancelled).

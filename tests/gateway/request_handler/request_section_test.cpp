@@ -40,8 +40,8 @@ struct TTrace {
 
 class TProbeRequest final : public TSectionRequest {
  public:
-  TProbeRequest(std::string Name, size_t Body, TTrace& Trace, bool Refused = false)
-      : name_(std::move(Name)), body_(Body), trace_(Trace), refused_(Refused) {}
+  TProbeRequest(std::string Name, TTrace& Trace, bool Refused = false)
+      : name_(std::move(Name)), trace_(Trace), refused_(Refused) {}
 
   // Steps the test holds.
   TGate* ParseGate = nullptr;
@@ -66,11 +66,9 @@ class TProbeRequest final : public TSectionRequest {
     Response.Content = name_;
   }
   void LogAbandoned() noexcept override { trace_.abandoned = true; }
-  size_t BodyBytes() const noexcept override { return body_; }
 
  private:
   std::string name_;
-  size_t body_;
   TTrace& trace_;
   bool refused_;
 };
@@ -169,10 +167,10 @@ struct TEntry {
   std::shared_ptr<TProbeRequest> request;
 };
 
-TEntry MakeEntry(web::TWorkerPool& Pool, const std::string& Name, size_t Body, TTrace& Trace,
+TEntry MakeEntry(web::TWorkerPool& Pool, const std::string& Name, TTrace& Trace,
                  TProbeAnswer::TFaults Faults = {}, bool Refused = false) {
   TEntry entry{std::make_shared<TProbeAnswer>(Pool, Faults),
-               std::make_shared<TProbeRequest>(Name, Body, Trace, Refused)};
+               std::make_shared<TProbeRequest>(Name, Trace, Refused)};
   entry.answer->Response().Pending = entry.answer;
   return entry;
 }
@@ -202,35 +200,34 @@ void OnIoThread(const std::function<void()>& Work) {
   io.join();
 }
 
-// The request that holds the section waits in its server call while the
-// others queue behind it.
-TEST(RequestSectionTest, AQueuedLargeBodyWhoseTurnComesOnAnIoThreadIsParsedOnAWorker) {
+// An I/O thread never holds the section: a request it brings is parsed and
+// run on a worker whether the section is free (a refused input included)
+// or taken (the request is queued, and the I/O thread returns at once).
+TEST(RequestSectionTest, NothingOfARequestRunsOnAnIoThread) {
   web::TWorkerPool pool(2);
   TRequestSection section;
-  TTrace small_trace, large_trace;
-  TGate small_parse;
-  TEntry small = MakeEntry(pool, "small", 100, small_trace, {}, true);
-  small.request->ParseGate = &small_parse;
-  TEntry large = MakeEntry(pool, "large", 20 << 20, large_trace);
+  TTrace refused_trace, holder_trace, queued_trace;
+  TEntry refused = MakeEntry(pool, "refused", refused_trace, {}, true);
   const TPoolRunsDry dry{pool};
 
-  std::thread io([&] {
-    web::MarkIoThread();
-    Enter(section, small);  // takes the section and parses here
-  });
-  ASSERT_TRUE(small_parse.WaitForComers(1));
-  // The large request comes while the I/O thread holds the section.
-  std::thread worker([&] { Enter(section, large); });
-  worker.join();
-  small_parse.Open();
-  io.join();
+  OnIoThread([&] { Enter(section, refused); });
+  EXPECT_EQ(refused.answer->Outcome(), "400 refused");
+  EXPECT_TRUE(refused_trace.parsed);
+  EXPECT_FALSE(refused_trace.parsed_on_io);
 
-  EXPECT_EQ(small.answer->Outcome(), "400 small");
-  EXPECT_EQ(large.answer->Outcome(), "200 large");
-  EXPECT_TRUE(small_trace.parsed_on_io);
-  EXPECT_TRUE(large_trace.parsed);
-  EXPECT_FALSE(large_trace.parsed_on_io) << "a large body is never parsed on an I/O thread";
-  EXPECT_TRUE(large_trace.processed);
+  TGate call;
+  TEntry holder = MakeEntry(pool, "holder", holder_trace);
+  holder.request->ProcessGate = &call;
+  TEntry queued = MakeEntry(pool, "queued", queued_trace);
+  OnIoThread([&] { Enter(section, holder); });
+  ASSERT_TRUE(call.WaitForComers(1));
+  OnIoThread([&] { Enter(section, queued); });  // returns while the call hangs
+  EXPECT_FALSE(queued_trace.parsed);
+  call.Open();
+  EXPECT_EQ(holder.answer->Outcome(), "200 holder");
+  EXPECT_EQ(queued.answer->Outcome(), "200 queued");
+  EXPECT_FALSE(holder_trace.parsed_on_io);
+  EXPECT_FALSE(queued_trace.parsed_on_io);
 }
 
 // With one worker, the holder has no idle worker to hand the answers to: it
@@ -241,9 +238,9 @@ TEST(RequestSectionTest, WithOneWorkerNoAnswerWaitsBehindTheQueuedServerCalls) {
   TRequestSection section;
   TTrace traces[3];
   TGate first_call, last_call;
-  TEntry first = MakeEntry(pool, "first", 0, traces[0]);
-  TEntry second = MakeEntry(pool, "second", 0, traces[1]);
-  TEntry third = MakeEntry(pool, "third", 0, traces[2]);
+  TEntry first = MakeEntry(pool, "first", traces[0]);
+  TEntry second = MakeEntry(pool, "second", traces[1]);
+  TEntry third = MakeEntry(pool, "third", traces[2]);
   first.request->ProcessGate = &first_call;
   third.request->ProcessGate = &last_call;
   const TPoolRunsDry dry{pool};
@@ -267,61 +264,38 @@ TEST(RequestSectionTest, WithOneWorkerNoAnswerWaitsBehindTheQueuedServerCalls) {
 // is answered (its own answer, or 500 by the web module), exactly once, the
 // section goes on with the queue, and nothing is left holding it.
 TEST(RequestSectionTest, AFailedHandOverLeavesTheSectionFreeAndEveryRequestAnswered) {
-  struct Case {
-    const char* name;
-    TProbeAnswer::TFaults faults;
-    // Where the holder runs the queue: an I/O thread hands each request on
-    // to a worker, a worker hands each answer on.
-    bool holder_on_io;
-    const char* outcome;
-  } cases[] = {
-      {"handing the answer to a worker raises", {true, false}, false, "200 faulty"},
-      {"handing the request to a worker raises", {false, true}, true, "500 "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    web::TWorkerPool pool(2);
-    TRequestSection section;
-    TTrace traces[3];
-    TGate held;
-    TEntry holder = MakeEntry(pool, "holder", 0, traces[0], {}, c.holder_on_io);
-    TEntry faulty = MakeEntry(pool, "faulty", 0, traces[1], c.faults);
-    TEntry after = MakeEntry(pool, "after", 0, traces[2]);
-    TTrace trace;
-    const TPoolRunsDry dry{pool};
+  web::TWorkerPool pool(2);
+  TRequestSection section;
+  TTrace traces[5];
+  const TPoolRunsDry dry{pool};
 
-    std::thread holding;
-    if (c.holder_on_io) {
-      holder.request->ParseGate = &held;
-      holding = std::thread([&] {
-        web::MarkIoThread();
-        Enter(section, holder);
-      });
-    } else {
-      holder.request->ProcessGate = &held;
-      ASSERT_TRUE(pool.Post([&] { Enter(section, holder); }));
-    }
-    ASSERT_TRUE(held.WaitForComers(1));
-    Enter(section, faulty);
-    Enter(section, after);
-    held.Open();
-    if (holding.joinable()) holding.join();
-
-    EXPECT_EQ(holder.answer->Outcome(), c.holder_on_io ? "400 holder" : "200 holder");
-    EXPECT_EQ(faulty.answer->Outcome(), c.outcome);
-    EXPECT_EQ(after.answer->Outcome(), "200 after");
-    for (const TEntry* entry : {&holder, &faulty, &after}) {
-      EXPECT_EQ(entry->answer->Finishes(), 1);
-    }
-
-    // Free again: later requests are served, the faulty kind too.
-    TEntry again = MakeEntry(pool, "faulty", 0, trace, c.faults);
-    OnIoThread([&] { Enter(section, again); });
-    EXPECT_EQ(again.answer->Outcome(), c.faults.post_throws ? "500 " : "200 faulty");
-    TEntry next = MakeEntry(pool, "next", 0, trace);
-    OnIoThread([&] { Enter(section, next); });
-    EXPECT_EQ(next.answer->Outcome(), "200 next");
+  // The holder's answer to a worker: the holder sends it itself.
+  TGate held;
+  TEntry holder = MakeEntry(pool, "holder", traces[0]);
+  holder.request->ProcessGate = &held;
+  TEntry faulty = MakeEntry(pool, "faulty", traces[1], {.finish_throws = true});
+  TEntry after = MakeEntry(pool, "after", traces[2]);
+  ASSERT_TRUE(pool.Post([&] { Enter(section, holder); }));
+  ASSERT_TRUE(held.WaitForComers(1));
+  Enter(section, faulty);
+  Enter(section, after);
+  held.Open();
+  EXPECT_EQ(holder.answer->Outcome(), "200 holder");
+  EXPECT_EQ(faulty.answer->Outcome(), "200 faulty");
+  EXPECT_EQ(after.answer->Outcome(), "200 after");
+  for (const TEntry* entry : {&holder, &faulty, &after}) {
+    EXPECT_EQ(entry->answer->Finishes(), 1);
   }
+
+  // A request from an I/O thread to a worker: answered 500 there, and the
+  // section is still free for the next.
+  TEntry unhanded = MakeEntry(pool, "unhanded", traces[3], {.post_throws = true});
+  OnIoThread([&] { Enter(section, unhanded); });
+  EXPECT_EQ(unhanded.answer->Outcome(), "500 ");
+  EXPECT_EQ(unhanded.answer->Finishes(), 1);
+  TEntry next = MakeEntry(pool, "next", traces[4]);
+  OnIoThread([&] { Enter(section, next); });
+  EXPECT_EQ(next.answer->Outcome(), "200 next");
 }
 
 // A client that leaves while its request waits for its turn is let go at
@@ -333,10 +307,10 @@ TEST(RequestSectionTest, AQueuedRequestWhoseClientLeavesIsWithdrawnAtOnce) {
   TRequestSection section;
   TTrace traces[4];
   TGate call;
-  TEntry holder = MakeEntry(pool, "holder", 0, traces[0]);
-  TEntry before = MakeEntry(pool, "before", 0, traces[1]);
-  TEntry leaving = MakeEntry(pool, "leaving", 0, traces[2]);
-  TEntry after = MakeEntry(pool, "after", 0, traces[3]);
+  TEntry holder = MakeEntry(pool, "holder", traces[0]);
+  TEntry before = MakeEntry(pool, "before", traces[1]);
+  TEntry leaving = MakeEntry(pool, "leaving", traces[2]);
+  TEntry after = MakeEntry(pool, "after", traces[3]);
   holder.request->ProcessGate = &call;
   const TPoolRunsDry dry{pool};
 
@@ -372,12 +346,12 @@ TEST(RequestSectionTest, ClientsLeavingWhileTheQueueRunsAreEachAnsweredOrWithdra
   TRequestSection section;
   TTrace holder_trace;
   TGate call;
-  TEntry holder = MakeEntry(pool, "holder", 0, holder_trace);
+  TEntry holder = MakeEntry(pool, "holder", holder_trace);
   holder.request->ProcessGate = &call;
   std::vector<TTrace> traces(kRequests);
   std::vector<TEntry> entries;
   for (int i = 0; i < kRequests; ++i) {
-    entries.push_back(MakeEntry(pool, "r" + std::to_string(i), 0, traces[i]));
+    entries.push_back(MakeEntry(pool, "r" + std::to_string(i), traces[i]));
   }
   const TPoolRunsDry dry{pool};
   const size_t abandoned = section.AbandonedCount();

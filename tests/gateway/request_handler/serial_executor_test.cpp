@@ -14,7 +14,6 @@ namespace kavet {
 namespace {
 
 using namespace std::chrono_literals;
-using THeld = TSerialExecutor::THeld;
 
 TEST(SerialExecutorTest, ABusyExecutorQueuesWithoutHoldingThePosterAndRunsInOrder) {
   TSerialExecutor executor;
@@ -25,10 +24,7 @@ TEST(SerialExecutorTest, ABusyExecutorQueuesWithoutHoldingThePosterAndRunsInOrde
   std::vector<int> order;
   for (int i = 0; i < 3; ++i) {
     auto posted = std::async(std::launch::async, [&executor, &order, i] {
-      executor.Post([&order, i](TSerialExecutor::TTurn) {
-        order.push_back(i);
-        return THeld::Here;
-      });
+      executor.Post([&order, i](TSerialExecutor::TTurn) { order.push_back(i); });
     });
     ASSERT_EQ(posted.wait_for(10s), std::future_status::ready);
   }
@@ -44,10 +40,7 @@ TEST(SerialExecutorTest, ABusyExecutorQueuesWithoutHoldingThePosterAndRunsInOrde
   // Free: the poster runs its job itself.
   const auto poster = std::this_thread::get_id();
   std::thread::id ran_on;
-  executor.Post([&ran_on](TSerialExecutor::TTurn) {
-    ran_on = std::this_thread::get_id();
-    return THeld::Here;
-  });
+  executor.Post([&ran_on](TSerialExecutor::TTurn) { ran_on = std::this_thread::get_id(); });
   EXPECT_EQ(ran_on, poster);
 }
 
@@ -74,10 +67,7 @@ TEST(SerialExecutorTest, ManyThreadsRunOneJobAtATimeAndNoneIsLost) {
           job();
           if (!executor.ReleaseIfIdle()) executor.RunQueued();
         } else {
-          executor.Post([&job](TSerialExecutor::TTurn) {
-            job();
-            return THeld::Here;
-          });
+          executor.Post([&job](TSerialExecutor::TTurn) { job(); });
         }
       }
     });
@@ -95,14 +85,11 @@ TEST(SerialExecutorTest, AJobThatRaisesLeavesTheExecutorFreeAndTheQueueRun) {
   using TTurn = TSerialExecutor::TTurn;
   std::vector<std::string> ran;
   ASSERT_TRUE(executor.TryAcquire());
-  executor.Post([&ran](TTurn) -> THeld {
+  executor.Post([&ran](TTurn) {
     ran.push_back("first");
     throw std::runtime_error("first failed");
   });
-  executor.Post([&ran](TTurn) {
-    ran.push_back("second");
-    return THeld::Here;
-  });
+  executor.Post([&ran](TTurn) { ran.push_back("second"); });
   EXPECT_THROW(executor.RunQueued(), std::runtime_error);
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
   // Not left taken: the next comer takes it.
@@ -111,8 +98,7 @@ TEST(SerialExecutorTest, AJobThatRaisesLeavesTheExecutorFreeAndTheQueueRun) {
 
   // A free executor run by the poster: the failure reaches the poster, and
   // the executor is still free afterwards.
-  EXPECT_THROW(executor.Post([](TTurn) -> THeld { throw std::runtime_error("alone"); }),
-               std::runtime_error);
+  EXPECT_THROW(executor.Post([](TTurn) { throw std::runtime_error("alone"); }), std::runtime_error);
   EXPECT_TRUE(executor.TryAcquire());
   EXPECT_TRUE(executor.ReleaseIfIdle());
 }
@@ -128,7 +114,6 @@ TEST(SerialExecutorTest, ClosingCancelsTheWaitingJobsAndLaterOnesWhileTheRunning
                          : turn == TTurn::Cancelled ? " cancelled"
                                                     : " withdrawn";
       turns.push_back(name + what);
-      return THeld::Here;
     };
   };
   ASSERT_TRUE(executor.TryAcquire());  // the running job
@@ -160,40 +145,41 @@ TEST(SerialExecutorTest, ClosingCancelsTheWaitingJobsAndLaterOnesWhileTheRunning
 
 // A queued job withdrawn before its turn is told so at once, on the
 // withdrawing thread, and never runs; one whose turn has come, or that was
-// never queued, cannot be withdrawn. A job that hands the executor on ends
-// its holder's run of the queue without giving the executor up.
-TEST(SerialExecutorTest, AWithdrawnJobNeverRunsAndAHandedOnExecutorStaysTaken) {
+// never queued, cannot be withdrawn. A job posted only if the executor is
+// taken is never run by the poster: on a free executor it is not even made.
+TEST(SerialExecutorTest, AWithdrawnJobNeverRunsAndAPostIfTakenNeverTakesTheExecutor) {
   TSerialExecutor executor;
   using TTurn = TSerialExecutor::TTurn;
   std::vector<std::string> turns;
-  auto record = [&turns](std::string name, THeld held = THeld::Here) {
-    return [&turns, name, held](TTurn turn) {
+  auto record = [&turns](std::string name) {
+    return [&turns, name](TTurn turn) {
       turns.push_back(name + (turn == TTurn::Run ? " ran" : " withdrawn"));
-      return held;
     };
   };
-  ASSERT_TRUE(executor.TryAcquire());
+  bool made = false;
+  auto make = [&](std::string name) {
+    return [&made, &record, name] {
+      made = true;
+      return TSerialExecutor::TJob(record(name));
+    };
+  };
+  EXPECT_FALSE(executor.PostIfTaken(executor.NewTicket(), make("free")));
+  EXPECT_FALSE(made);
+  ASSERT_TRUE(executor.TryAcquire()) << "still free";
+
   const auto a = executor.NewTicket();
   const auto b = executor.NewTicket();
-  const auto c = executor.NewTicket();
   executor.Post(a, record("a"));
-  executor.Post(b, record("b", THeld::HandedOn));
-  executor.Post(c, record("c"));
+  EXPECT_TRUE(executor.PostIfTaken(b, make("b")));
+  EXPECT_TRUE(made);
   EXPECT_TRUE(executor.Withdraw(a));
   EXPECT_EQ(turns, (std::vector<std::string>{"a withdrawn"}));
   EXPECT_FALSE(executor.Withdraw(a));
   EXPECT_FALSE(executor.Withdraw(executor.NewTicket()));
 
-  // b hands the executor on: the run ends after it, c still waits, and the
-  // executor is still taken.
-  executor.RunQueued();
-  EXPECT_EQ(turns, (std::vector<std::string>{"a withdrawn", "b ran"}));
-  EXPECT_FALSE(executor.TryAcquire());
-  EXPECT_FALSE(executor.Withdraw(b));
-  // The thread it went to runs the rest.
   std::thread([&executor] { executor.RunQueued(); }).join();
-  EXPECT_EQ(turns.back(), "c ran");
-  EXPECT_FALSE(executor.Withdraw(c));
+  EXPECT_EQ(turns.back(), "b ran");
+  EXPECT_FALSE(executor.Withdraw(b));
   EXPECT_TRUE(executor.TryAcquire());
   EXPECT_TRUE(executor.ReleaseIfIdle());
 }
