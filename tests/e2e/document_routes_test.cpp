@@ -143,7 +143,7 @@ const std::string kDocument3 =
 // Document 2 of employee 17 as the server writes it (the route passes it on).
 const std::string kServerDocument2 =
     R"({"id":2,"empId":17,"documentType":2,"document":"","signDate":"1899-12-30T00:00:00.000Z",)"
-    R"("absenceId":5,"lbrRelDocId":0,"documentPath":"","isScanned":false,)"
+    R"("absenceId":5,"lbrRelDocId":0,"documentPath":"edossier/17/E2-102.pdf","isScanned":false,)"
     R"("notes":"Молба за отпуск","cTS":"2025-12-19T00:00:00.000Z",)"
     R"("mTS":"2025-12-19T00:00:00.000Z","signings":[],"signStatus":0,"requestId":"sig-req-2",)"
     R"("isSignable":true,"documentNo":"E2-102"})";
@@ -252,13 +252,13 @@ TEST_F(DocumentRoutesTest, EveryRouteAndMethod) {
        ok + "[" + kServerDocument2 + "]}",
        {Object("GetEDocsToSign", {R"("FEmpId":17)", R"("FDocTypes":[2])"})}},
       {"GET",
-       "/edoc?requestId=sig-req-2&fileName=a.pdf",
+       "/edoc?requestId=sig-req-2&fileName=E2-102.pdf",
        "",
        200,
        ok + R"({"id":2,"empId":17,"documentType":2,"document":"JVBERi0xLjU=",)" +
            kServerDocument2.substr(kServerDocument2.find("\"signDate\"")) + "}",
        {Object("GetEddosierDocumentByRequestId",
-               {R"("FRequestId":"sig-req-2")", R"("FFileName":"a.pdf")"})}},
+               {R"("FRequestId":"sig-req-2")", R"("FFileName":"E2-102.pdf")"})}},
       {"PUT",
        "/edoc",
        R"({"documents":[{"id":2,"empId":17,"documentType":2,"document":"U0lHTg==",)"

@@ -132,31 +132,80 @@ TEST_F(EmployeeIsolationTest, AnotherEmployeesLeaveRequestIsNeitherReadNorDelete
   const std::string maria = "/employees/18/leaverequests/302";
   const std::string before = Answer("GET", maria);
   ASSERT_NE(before.find(R"("id":302,)"), std::string::npos) << before;
+  const std::string read =
+      R"(TKavetServerMethods.GetEmpAbsRequest(json "{"type":"WebPortal.MethodsIO.TGetLeaveRequestInputData","id":1,"fields":{"FLeaveRequestId":{id},"FDbId":2}}"))";
+  const std::string remove =
+      R"(TKavetServerMethods.DeleteEmpAbsRequest(json "{"type":"WebPortal.MethodsIO.TDeleteLeaveRequestInputData","id":1,"fields":{"FLeaveRequestId":{id},"FDbId":2}}"))";
   struct TCase {
+    const char* Name;
     const char* Method;
-    const char* Target;
-    std::string Answer;  // Readable
+    std::string Target;
+    long long Id;
+    int Status;
+    std::string Answer;              // Readable
+    std::vector<std::string> Calls;  // {id} the request's id
   };
   const std::string refused =
       Thrown("TLeaveRequestProcessor", "Невалиден идентификатор на заявление за отпуск!");
-  const std::string missing =
-      Thrown("TLeaveRequestProcessor", "Заявление с номер 4242 не е намерено");
+  // Maria's own request, filed for the deletes at the end.
+  ASSERT_EQ(Answer("POST", "/employees/18/leaverequests",
+                   R"({"id":0,"itemId":1,"employeeId":18,"fromDate":"2027-05-03T00:00:00.000Z",)"
+                   R"("toDate":"2027-05-04T00:00:00.000Z","paidTo":"2027-05-04T00:00:00.000Z",)"
+                   R"("absDaysCount":2,"replEmployeeId":19,"absStatus":7,"notes":"own"})"),
+            Readable(Success("304")));
   const TCase cases[] = {
-      {"GET", "/employees/17/leaverequests/302", refused},
-      {"DELETE", "/employees/17/leaverequests/302", refused},
-      {"GET", "/employees/17/leaverequests/4242", missing},
-      // The delete reads the request first: an unknown one is not found.
-      {"DELETE", "/employees/17/leaverequests/4242", missing},
+      {"another's, read", "GET", "/employees/17/leaverequests/302", 302, 400, refused, {read}},
+      {"an unknown id, read",
+       "GET",
+       "/employees/17/leaverequests/4242",
+       4242,
+       400,
+       Thrown("TLeaveRequestProcessor", "Заявление с номер 4242 не е намерено"),
+       {read}},
+      // Another's request and an id no request has answer the same: the one
+      // is not deleted, the other goes to the server's delete.
+      {"another's, deleted",
+       "DELETE",
+       "/employees/17/leaverequests/302",
+       302,
+       200,
+       R"({"result":"success","data":false})",
+       {read}},
+      {"an unknown id, deleted",
+       "DELETE",
+       "/employees/17/leaverequests/4242",
+       4242,
+       200,
+       R"({"result":"success","data":false})",
+       {read, remove}},
+      {"one's own, deleted",
+       "DELETE",
+       "/employees/18/leaverequests/304",
+       304,
+       200,
+       R"({"result":"success","data":true})",
+       {read, remove}},
+      {"one's own, deleted again",
+       "DELETE",
+       "/employees/18/leaverequests/304",
+       304,
+       200,
+       R"({"result":"success","data":false})",
+       {read, remove}},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(std::string(c.Method) + " " + c.Target);
+    SCOPED_TRACE(c.Name);
+    gateway_.MarkCalls();
     const web::test::TRawResponse answer = Send(c.Method, c.Target, "", "2");
-    EXPECT_EQ(answer.Status, 400);
+    EXPECT_EQ(answer.Status, c.Status);
     EXPECT_EQ(Readable(answer.Body), c.Answer);
+    std::vector<std::string> calls;
+    for (const std::string& call : c.Calls) calls.push_back(WithId(call, c.Id));
+    EXPECT_EQ(gateway_.CallsSinceMark(), calls);
     EXPECT_EQ(Answer("GET", maria), before);
   }
-  EXPECT_TRUE(
-      gateway_.Simulator().CallLog().CallsOf("TKavetServerMethods.DeleteEmpAbsRequest").empty());
+  EXPECT_EQ(Answer("GET", "/employees/18/leaverequests/304"),
+            Thrown("TLeaveRequestProcessor", "Заявление с номер 304 не е намерено"));
 }
 
 // Ivan's form 9 and Maria's form 10 (made here), each with the answers
@@ -206,6 +255,13 @@ TEST_F(EmployeeIsolationTest, AFormsAnswersAreChangedUnderThatFormOnly) {
     EXPECT_EQ(Answer("POST", "/empcampaignforms/10/categoryanswers", WithId(c.Body, c.Id), "1"),
               WithId(missing, c.Id));
   }
+  // The entity routes name no form: a change of the answer's own form in
+  // the body moves it no more than the form's road does.
+  EXPECT_EQ(Answer("PUT", "/campaignformanswers",
+                   R"({"entityData":{"id":12,"questionId":4,"numberAnswer":1,)"
+                   R"("empCampaignFormId":10}})",
+                   "1"),
+            Thrown("TCRUDMethodsProcessor", "Елементът 12 не е намерен"));
   EXPECT_EQ(Answer("GET", ivans_answers, "", "1"), Readable(Success("[" + answer_12 + "]")));
   EXPECT_EQ(Answer("GET", ivans_results, "", "1"), Readable(Success("[" + result_11 + "]")));
   EXPECT_EQ(Answer("GET", "/empcampaignformid/10/campaignformanswers", "", "1"),
@@ -226,45 +282,97 @@ TEST_F(EmployeeIsolationTest, AFormsAnswersAreChangedUnderThatFormOnly) {
       Readable(Success(R"([{"id":13,"questionId":4,"numberAnswer":3,"empCampaignFormId":10}])")));
 }
 
-// The demo document 2 (Ivan's) holds the signing request "sig-req-2". No
-// other document may take it, Ivan's own included; a document with a
-// request of its own is the one its signing report changes and its read
-// finds.
-TEST_F(EmployeeIsolationTest, ASigningRequestBelongsToOneDocument) {
+// A signing request covers documents of one employee, each under its file
+// name (the last part of its path): the demo document 2 (Ivan's,
+// "edossier/17/E2-102.pdf") holds the request "sig-req-2". A multi-sign
+// gives Ivan's documents 1 and 2 one request; the signing service's report
+// and the read by request and file name find each one, and no document of
+// another employee, nor a second of the same file name, joins it.
+TEST_F(EmployeeIsolationTest, ASigningRequestCoversDocumentsOfOneEmployeeByFileName) {
+  const std::string ivans_first = "/employees/17/edocs/1?includeDocument=true";
   const std::string ivans_second = "/employees/17/edocs/2?includeDocument=true";
-  const std::string before = Answer("GET", ivans_second);
-  ASSERT_NE(before.find(R"("requestId":"sig-req-2")"), std::string::npos) << before;
-  auto document = [](const char* EmpId, const char* RequestId) {
-    return std::string(R"({"id":{id},"empId":)") + EmpId +
-           R"(,"documentType":2,"document":"QUJD","notes":"to sign","requestId":")" + RequestId +
-           R"("})";
+  auto document = [](const char* Id, const char* EmpId, const char* Path, const char* RequestId) {
+    return std::string(R"({"id":)") + Id + R"(,"empId":)" + EmpId +
+           R"(,"documentType":2,"document":"QUJD","documentPath":")" + Path +
+           R"(","signStatus":1,"requestId":")" + RequestId + R"("})";
   };
-  const std::string taken = Thrown("TEddosierDocumentProcessor",
-                                   R"(Заявка за подписване \"sig-req-2\" е на друг документ)");
-  EXPECT_EQ(Answer("POST", "/employees/18/edocs", WithId(document("18", "sig-req-2"), 0)), taken);
-  EXPECT_EQ(Answer("PUT", "/employees/17/edocs/1", WithId(document("17", "sig-req-2"), 1)), taken);
-  EXPECT_EQ(Answer("GET", ivans_second), before);
+  EXPECT_EQ(Answer("POST", "/employees/18/edocs",
+                   document("0", "18", "edossier/18/E2-102.pdf", "sig-req-2")),
+            Thrown("TEddosierDocumentProcessor",
+                   R"(Заявка за подписване \"sig-req-2\" е на друг служител)"));
 
-  // Maria's document 4 with its own request, signed.
-  EXPECT_EQ(Answer("POST", "/employees/18/edocs", WithId(document("18", "sig-req-18"), 0)),
-            Readable(Success("4")));
-  EXPECT_EQ(Answer("PUT", "/signingstatus/sig-req-18",
-                   R"({"status":3,"fileName":"signed.pdf","contentBytesB64":"U0lHTkVE",)"
-                   R"("digestTime":"2027-01-07T09:00:00.000Z"})"),
+  // Ivan signs his documents 1 and 2 in one request: both are saved.
+  gateway_.MarkCalls();
+  EXPECT_EQ(
+      Answer("PUT", "/edoc",
+             R"({"documents":[)" + document("1", "17", "edossier/17/E2-101.pdf", "batch-1") + "," +
+                 document("2", "17", "edossier/17/E2-102.pdf", "batch-1") + "]}"),
+      Readable(Success(R"([{"documentId":1,"signStatus":1},{"documentId":2,"signStatus":1}])")));
+  const std::vector<std::string> calls = gateway_.CallsSinceMark();
+  ASSERT_EQ(calls.size(), 2u) << ::testing::PrintToString(calls);
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    for (const std::string& field :
+         {std::string(R"("FId":)") + (i == 0 ? "1" : "2"), std::string(R"("FRequestId":"batch-1")"),
+          std::string(R"("FDocumentPath":"edossier\/17\/E2-10)") + (i == 0 ? "1" : "2") +
+              ".pdf\""}) {
+      EXPECT_NE(calls[i].find(field), std::string::npos) << field << " in " << calls[i];
+    }
+    EXPECT_TRUE(
+        calls[i].starts_with("TKavetServerWebModuleMethods.SaveEddosierDocument(json \"{\"type\":"
+                             "\"EddosierDocumentInputDataClasses.TEddosierDocumentPutInputData\""))
+        << calls[i];
+  }
+  // Each document of the request is found by its file name, as its own read
+  // gives it.
+  auto data_of = [&](const std::string& Target) {
+    const std::optional<json::Value> answer = json::TryParse(Send("GET", Target, "", "2").Body);
+    return answer && answer->IsObject() && answer->GetValue("data") != nullptr
+               ? answer->At("data").ToString()
+               : std::string("no data");
+  };
+  const std::string first = data_of(ivans_first);
+  const std::string second = data_of(ivans_second);
+  ASSERT_NE(first.find(R"("requestId":"batch-1")"), std::string::npos) << first;
+  ASSERT_NE(second.find(R"("requestId":"batch-1")"), std::string::npos) << second;
+  EXPECT_EQ(data_of("/edoc?requestId=batch-1&fileName=E2-101.pdf"), first);
+  EXPECT_EQ(data_of("/edoc?requestId=batch-1&fileName=E2-102.pdf"), second);
+
+  // Maria's document cannot join Ivan's request; nor a second document of
+  // his under a file name the request has.
+  const std::string taken = Thrown("TEddosierDocumentProcessor",
+                                   R"(Заявка за подписване \"batch-1\" е на друг служител)");
+  EXPECT_EQ(Answer("PUT", "/employees/18/edocs/3",
+                   document("3", "18", "edossier/18/E4-101.pdf", "batch-1")),
+            taken);
+  EXPECT_EQ(
+      Answer("POST", "/employees/17/edocs", document("0", "17", "archive/E2-101.pdf", "batch-1")),
+      Thrown("TEddosierDocumentProcessor",
+             R"(Заявка за подписване \"batch-1\" вече има документ \"E2-101.pdf\")"));
+
+  // The report names its document by the file name: the second is signed,
+  // the first stays as it was. A report without a file name names none of
+  // the two and changes nothing.
+  EXPECT_EQ(Answer("PUT", "/signingstatus/batch-1",
+                   R"({"status":3,"fileName":"E2-102.pdf","contentBytesB64":"U0lHTkVE"})"),
             Readable(Success("true")));
-  EXPECT_EQ(Answer("GET", ivans_second), before);
-  const std::optional<json::Value> signed_document =
-      json::TryParse(Send("GET", "/edoc?requestId=sig-req-18&fileName=signed.pdf", "", "2").Body);
-  ASSERT_TRUE(signed_document && signed_document->IsObject());
-  const json::Value& data = signed_document->At("data");
-  EXPECT_EQ(data.At("id").ToString(), "4");
-  EXPECT_EQ(data.At("empId").ToString(), "18");
-  EXPECT_EQ(data.At("signStatus").ToString(), "3");
-  EXPECT_EQ(data.At("document").ToString(), R"("U0lHTkVE")");
-  // The demo documents 1 and 3 have no request: the empty id finds neither.
-  EXPECT_EQ(Answer("GET", "/edoc?requestId=&fileName=a.pdf"),
+  EXPECT_EQ(Answer("PUT", "/signingstatus/batch-1", R"({"status":4,"contentBytesB64":"eA=="})"),
+            Readable(Success("false")));
+  EXPECT_EQ(data_of(ivans_first), first);
+  const std::optional<json::Value> signed_second =
+      json::TryParse(Send("GET", "/edoc?requestId=batch-1&fileName=E2-102.pdf", "", "2").Body);
+  ASSERT_TRUE(signed_second && signed_second->IsObject());
+  EXPECT_EQ(signed_second->At("data").At("id").ToString(), "2");
+  EXPECT_EQ(signed_second->At("data").At("signStatus").ToString(), "3");
+  EXPECT_EQ(signed_second->At("data").At("document").ToString(), R"("U0lHTkVE")");
+
+  // A file name the request has not, and the empty request id, find none.
+  EXPECT_EQ(Answer("GET", "/edoc?requestId=batch-1&fileName=E4-101.pdf"),
+            Thrown("TGetPutEddosierDocumentByRequestProcessor",
+                   R"(Документ \"E4-101.pdf\" на заявка за подписване \"batch-1\" не е намерен)"));
+  EXPECT_EQ(Answer("GET", "/edoc?requestId=&fileName=E2-101.pdf"),
             Thrown("TGetPutEddosierDocumentByRequestProcessor",
                    R"(Заявка за подписване \"\" не е намерена)"));
+  EXPECT_EQ(RowsOf("edossier_documents", "emp_id", 18), 1);
 }
 
 // Employee 4242 is no one: each save that would make a row for him is
@@ -277,14 +385,18 @@ TEST_F(EmployeeIsolationTest, NothingIsSavedForAnEmployeeTheServerDoesNotKnow) {
     const char* DbAlias;
     std::string Answer;  // Readable
   };
+  // A leave request of the employee, with its replacement.
+  auto leave = [](const char* Id, const char* EmpId, const char* Replacement) {
+    return std::string(R"({"id":)") + Id + R"(,"itemId":1,"employeeId":)" + EmpId +
+           R"(,"fromDate":"2027-04-05T00:00:00.000Z","toDate":"2027-04-06T00:00:00.000Z",)"
+           R"("paidTo":"2027-04-06T00:00:00.000Z","absDaysCount":2,"replEmployeeId":)" +
+           Replacement + R"(,"absStatus":7,"notes":"ghost"})";
+  };
   const TCase cases[] = {
       {"/employees/4242/addfields", R"({"addFieldId":7,"strValue":"ghost"})", "2",
        Thrown("TEmployeeAddFieldsProcessor", nobody)},
-      {"/employees/4242/leaverequests",
-       R"({"id":0,"itemId":1,"employeeId":4242,"fromDate":"2027-04-05T00:00:00.000Z",)"
-       R"("toDate":"2027-04-06T00:00:00.000Z","paidTo":"2027-04-06T00:00:00.000Z",)"
-       R"("absDaysCount":2,"replEmployeeId":19,"absStatus":7,"notes":"ghost"})",
-       "2", Thrown("TLeaveRequestProcessor", nobody)},
+      {"/employees/4242/leaverequests", leave("0", "4242", "19"), "2",
+       Thrown("TLeaveRequestProcessor", nobody)},
       {"/employees/4242/edocs",
        R"({"id":0,"empId":4242,"documentType":2,"document":"QUJD","requestId":"sig-req-4242"})",
        "2", Thrown("TEddosierDocumentProcessor", nobody)},
@@ -293,18 +405,49 @@ TEST_F(EmployeeIsolationTest, NothingIsSavedForAnEmployeeTheServerDoesNotKnow) {
       {"/employees/4242/perflog",
        R"({"eventType":4,"data":{"msgBg":"a","msgEn":"b"},"empId":4242,"campaignFormId":8})", "1",
        Readable(Error(0, ""))},
+      {"/empcampaignforms",
+       R"({"entityData":{"campaignFormId":8,"empId":4242,"targetEmpId":18,"status":1}})", "1",
+       Thrown("TCRUDMethodsProcessor", nobody)},
+      {"/empcampaignforms",
+       R"({"entityData":{"campaignFormId":8,"empId":18,"targetEmpId":4242,"status":1}})", "1",
+       Thrown("TCRUDMethodsProcessor", nobody)},
+      // Maria's own request, with a replacement no one is.
+      {"/employees/18/leaverequests", leave("0", "18", "4242"), "2",
+       Thrown("TLeaveRequestProcessor", nobody)},
+      // Events about Maria's absence 302 with a manager or substitute no one is.
+      {"/portalevents",
+       R"({"eventType":1,"absenceId":302,"employeeId":18,"managerId":4242,"replEmpId":19,)"
+       R"("msgKind":2,"messageId":"msg-79"})",
+       "2", Thrown("TSavePortalEventProcessor", nobody)},
+      {"/portalevents",
+       R"({"eventType":1,"absenceId":302,"employeeId":18,"managerId":17,"replEmpId":4242,)"
+       R"("msgKind":2,"messageId":"msg-80"})",
+       "2", Thrown("TSavePortalEventProcessor", nobody)},
   };
+  const std::string marias_request = Answer("GET", "/employees/18/leaverequests/302");
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Target);
     EXPECT_EQ(Answer("POST", c.Target, c.Body, c.DbAlias), c.Answer);
   }
+  // A change of Maria's request to a replacement no one is.
+  EXPECT_EQ(Answer("PUT", "/employees/18/leaverequests/302", leave("302", "18", "4242")),
+            Thrown("TLeaveRequestProcessor", nobody));
+  EXPECT_EQ(Answer("GET", "/employees/18/leaverequests/302"), marias_request);
+  EXPECT_TRUE(gateway_.Simulator()
+                  .Store()
+                  .Query("SELECT id FROM review_entities WHERE entity_type = "
+                         "'TEmpCampaignFormsEntity' AND (json_extract(data, '$.empId') = 4242 OR "
+                         "json_extract(data, '$.targetEmpId') = 4242)")
+                  .empty());
   struct TRows {
     const char* Table;
     const char* Column;
   };
-  for (const TRows& rows : {TRows{"emp_add_fields", "emp_id"}, TRows{"emp_absences", "emp_id"},
-                            TRows{"edossier_documents", "emp_id"},
-                            TRows{"employee_documents", "emp_id"}, TRows{"review_log", "emp_id"}}) {
+  for (const TRows& rows :
+       {TRows{"emp_add_fields", "emp_id"}, TRows{"emp_absences", "emp_id"},
+        TRows{"edossier_documents", "emp_id"}, TRows{"employee_documents", "emp_id"},
+        TRows{"review_log", "emp_id"}, TRows{"emp_absences", "repl_emp_id"},
+        TRows{"portal_events", "manager_id"}, TRows{"portal_events", "repl_emp_id"}}) {
     EXPECT_EQ(RowsOf(rows.Table, rows.Column, 4242), 0) << rows.Table;
   }
 }

@@ -255,16 +255,18 @@ TEST_F(WriteRoundTripTest, EmployeesDocumentsAndLogs) {
   // document passes the server's own text, with the server's type number.
   const TReadBack read_doc = {"", "/employees/17/docs?includeDocument=true", "#"};
   // PUT /signingstatus/*: the signing service's report. The state and the
-  // signed content come back with the request's document; its file name and
-  // digest time are the signing service's own and no document carries them.
+  // signed content come back with the document of the request that its file
+  // name names (the demo document 2, "edossier/17/E2-102.pdf"); the digest
+  // time is the signing service's own and no document carries it.
   const std::optional<json::Value> reported =
       Data(Send("PUT", "/signingstatus/sig-req-2",
-                R"({"status":3,"fileName":"signed.pdf","contentBytesB64":"U0lHTkVE",)"
+                R"({"status":3,"fileName":"E2-102.pdf","contentBytesB64":"U0lHTkVE",)"
                 R"("digestTime":"2027-01-07T09:00:00.000Z"})",
                 "2"));
   const std::optional<json::Value> signed_document =
-      Data(Send("GET", "/edoc?requestId=sig-req-2&fileName=signed.pdf", "", "2"));
+      Data(Send("GET", "/edoc?requestId=sig-req-2&fileName=E2-102.pdf", "", "2"));
   ASSERT_TRUE(reported && signed_document);
+  EXPECT_EQ(reported->ToString(), "true");
   EXPECT_EQ(signed_document->At("signStatus").ToString(), "3");
   EXPECT_EQ(signed_document->At("document").ToString(), R"("U0lHTkVE")");
 

@@ -43,10 +43,12 @@ void TAppServerSimulator::Start() {
   server_ = std::move(server);
   if (options_.CommandChannelPort >= 0) {
     command_channel_ = std::make_unique<TSimCommandChannel>(
-        options_.Host, options_.CommandChannelPort, [this](const std::string& id) {
+        options_.Host, options_.CommandChannelPort,
+        [this](const std::string& id) {
           std::vector<std::string> ids = CallbackIds();
           return std::find(ids.begin(), ids.end(), id) != ids.end();
-        });
+        },
+        options_.CommandLogSize);
   }
 }
 

@@ -35,6 +35,8 @@ struct TSimOptions {
   bool RequireFilter = false;   // every connection must take "PC1DynamicKey"
   // The calls the call log keeps: the last ones, this many.
   std::size_t CallLogSize = TSimCallLog::kDefaultCapacity;
+  // The command channel's requests it keeps: the last ones, this many.
+  std::size_t CommandLogSize = TSimCommandChannel::kDefaultCapacity;
 };
 
 class TAppServerSimulator {

@@ -117,8 +117,9 @@ void TSimCommandChannel::TServer::Accept(TSimCommandChannel& owner) {
   });
 }
 
-TSimCommandChannel::TSimCommandChannel(const std::string& Host, int Port, TKnownCallback Known)
-    : server_(std::make_unique<TServer>()), known_(std::move(Known)) {
+TSimCommandChannel::TSimCommandChannel(const std::string& Host, int Port, TKnownCallback Known,
+                                       std::size_t Capacity)
+    : server_(std::make_unique<TServer>()), known_(std::move(Known)), capacity_(Capacity) {
   beast::error_code error;
   net::ip::address address = net::ip::make_address(Host, error);
   if (!error) {
@@ -168,14 +169,17 @@ int TSimCommandChannel::Answer(const std::string& Method, const std::string& Tar
     record.Status = known_(id) ? 200 : 404;
     Text = record.Status == 200 ? "OK" : "Unknown channel";
   }
+  const int status = record.Status;
   std::lock_guard lock(lock_);
-  requests_.push_back(record);
-  return record.Status;
+  if (capacity_ == 0) return status;
+  if (requests_.size() == capacity_) requests_.pop_front();
+  requests_.push_back(std::move(record));
+  return status;
 }
 
 std::vector<TSimTerminateRequest> TSimCommandChannel::Requests() const {
   std::lock_guard lock(lock_);
-  return requests_;
+  return {requests_.begin(), requests_.end()};
 }
 
 }  // namespace appserver_sim

@@ -2,9 +2,13 @@
 // The simulator's HTTP command channel: a POST to "/" with the body
 // "TerminateProcessing:<callback id>" and the header "KavetChannelId". It
 // answers 200 for a callback id that a tunnel holds, 404 for another id,
-// 400 for any other body, and records every such request. Other methods and
-// paths answer 404 and are not recorded; a malformed request answers 400.
+// 400 for any other body, and records such requests: the last ones only (the
+// capacity), so that a channel posted to for days does not grow. Other
+// methods and paths answer 404 and are not recorded; a malformed request
+// answers 400.
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,12 +29,19 @@ class TSimCommandChannel {
  public:
   using TKnownCallback = std::function<bool(const std::string& CallbackId)>;
 
+  // The requests kept unless the owner says otherwise: with bodies of up to
+  // 64 KiB, at most about 6 MiB.
+  static constexpr std::size_t kDefaultCapacity = 100;
+
   // Binds at once (port 0: a free port); raises rtl::Exception when it
-  // cannot. Serves on a thread of its own until destroyed.
-  TSimCommandChannel(const std::string& Host, int Port, TKnownCallback Known);
+  // cannot. Serves on a thread of its own until destroyed. Keeps the last
+  // Capacity requests (none for 0).
+  TSimCommandChannel(const std::string& Host, int Port, TKnownCallback Known,
+                     std::size_t Capacity = kDefaultCapacity);
   ~TSimCommandChannel();
 
   int Port() const noexcept { return port_; }
+  // The requests kept, oldest first.
   std::vector<TSimTerminateRequest> Requests() const;
 
  private:
@@ -44,8 +55,9 @@ class TSimCommandChannel {
   std::thread thread_;
   int port_ = 0;
   TKnownCallback known_;
+  const std::size_t capacity_;
   mutable std::mutex lock_;
-  std::vector<TSimTerminateRequest> requests_;
+  std::deque<TSimTerminateRequest> requests_;
 };
 
 }  // namespace appserver_sim

@@ -157,6 +157,10 @@ void RequireEmployee(TSimStore& Store, std::int64_t EmpId) {
   }
 }
 
+void RequireNamedEmployee(TSimStore& Store, std::int64_t EmpId) {
+  if (EmpId != 0) RequireEmployee(Store, EmpId);
+}
+
 double SimServerDate(TSimStore& Store) {
   const std::string fixed = Store.Setting("server_date", "");
   return fixed.empty() ? rtl::Date() : std::stod(fixed);

@@ -28,6 +28,9 @@ void SeedOnce(TSimStore& Store, const std::string& Name, const std::string& Vers
 // not-found error for him.
 bool IsEmployee(TSimStore& Store, std::int64_t EmpId);
 void RequireEmployee(TSimStore& Store, std::int64_t EmpId);
+// The same for an employee a row names beside its own (a replacement, a
+// manager): 0 names no one and passes.
+void RequireNamedEmployee(TSimStore& Store, std::int64_t EmpId);
 
 // The server's date: a stored "server_date" (days as text) fixes it for
 // tests; otherwise today.

@@ -19,7 +19,7 @@ CREATE TABLE IF NOT EXISTS edossier_documents (
 );
 INSERT OR IGNORE INTO edossier_documents (id, emp_id, request_id, fields) VALUES
   (1, 17, '', '{"FId":1,"FEmpId":17,"FDocumentType":1,"FDocument":"JVBERi0xLjQ=","FSignDate":46000,"FAbsenceId":0,"FLbrRelDocId":3,"FDocumentPath":"","FIsScanned":false,"FNotes":"Трудов договор","FCTS":46000,"FMTS":46000,"FSignings":[],"FSignStatus":1,"FRequestId":"","FIsSignable":true,"FDocumentNo":"E2-101"}'),
-  (2, 17, 'sig-req-2', '{"FId":2,"FEmpId":17,"FDocumentType":2,"FDocument":"JVBERi0xLjU=","FSignDate":0,"FAbsenceId":5,"FLbrRelDocId":0,"FDocumentPath":"","FIsScanned":false,"FNotes":"Молба за отпуск","FCTS":46010,"FMTS":46010,"FSignings":[],"FSignStatus":0,"FRequestId":"sig-req-2","FIsSignable":true,"FDocumentNo":"E2-102"}'),
+  (2, 17, 'sig-req-2', '{"FId":2,"FEmpId":17,"FDocumentType":2,"FDocument":"JVBERi0xLjU=","FSignDate":0,"FAbsenceId":5,"FLbrRelDocId":0,"FDocumentPath":"edossier/17/E2-102.pdf","FIsScanned":false,"FNotes":"Молба за отпуск","FCTS":46010,"FMTS":46010,"FSignings":[],"FSignStatus":0,"FRequestId":"sig-req-2","FIsSignable":true,"FDocumentNo":"E2-102"}'),
   (3, 18, '', '{"FId":3,"FEmpId":18,"FDocumentType":1,"FDocument":"JVBERi0xLjY=","FSignDate":46000,"FAbsenceId":0,"FLbrRelDocId":4,"FDocumentPath":"","FIsScanned":true,"FNotes":"","FCTS":46000,"FMTS":46000,"FSignings":[],"FSignStatus":1,"FRequestId":"","FIsSignable":false,"FDocumentNo":"E4-101"}');
 
 CREATE TABLE IF NOT EXISTS edossier_log (

@@ -8,6 +8,7 @@
 #include "tools/appserver-sim/sim_document_methods.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/json/json_parser.h"
 #include "platform/rtl/exceptions.h"
@@ -104,29 +105,77 @@ bool DeleteRow(TSimStore& Store, const char* Table, std::int64_t Id, std::int64_
               .empty();
 }
 
-// The id and fields of the one e-file document of a signing request. A
-// document without a request has none: the empty id finds nothing.
-TSimRow DocumentOfRequest(TSimStore& Store, const std::string& RequestId) {
-  auto rows = Store.Query(
+// The file name of an e-file document: the last part of its path ("" for a
+// document without one). The signing service's report names the document of
+// a request by it.
+std::string FileNameOf(const json::Value& Fields) {
+  const json::Value* path = Fields.GetValue("FDocumentPath");
+  if (path == nullptr || !path->IsString()) return {};
+  const std::string& text = path->AsString();
+  const std::size_t slash = text.find_last_of("/\\");
+  return slash == std::string::npos ? text : text.substr(slash + 1);
+}
+
+// The id and fields of the document of a signing request with that file
+// name. Without a file name, the request's only document; a request of
+// several documents then names none. A document without a request has none:
+// the empty id finds nothing.
+TSimRow DocumentOfRequest(TSimStore& Store, const std::string& RequestId,
+                          const std::string& FileName) {
+  const auto rows = Store.Query(
       "SELECT id, fields FROM edossier_documents WHERE request_id = ? AND request_id <> '' "
-      "LIMIT 2",
+      "ORDER BY id",
       {TSimValue::Of(RequestId)});
   if (rows.empty()) {
     throw rtl::Exception(rtl::Format("Заявка за подписване \"%s\" не е намерена", RequestId));
   }
-  // Only a store file written before request ids were kept apart holds two.
-  if (rows.size() > 1) {
-    throw rtl::Exception(
-        rtl::Format("Заявка за подписване \"%s\" е на повече от един документ", RequestId));
+  if (FileName.empty()) {
+    if (rows.size() == 1) return rows[0];
+    throw rtl::Exception(rtl::Format(
+        "Заявка за подписване \"%s\" е на няколко документа: файлът не е посочен", RequestId));
   }
-  return rows[0];
+  std::vector<const TSimRow*> named;
+  for (const TSimRow& row : rows) {
+    if (FileNameOf(json::Parse(row[1].Text)) == FileName) named.push_back(&row);
+  }
+  if (named.empty()) {
+    throw rtl::Exception(rtl::Format("Документ \"%s\" на заявка за подписване \"%s\" не е намерен",
+                                     FileName, RequestId));
+  }
+  // Only a store file written before the saves kept file names apart holds two.
+  if (named.size() > 1) {
+    throw rtl::Exception(rtl::Format(
+        "Документ \"%s\" на заявка за подписване \"%s\" е повече от един", FileName, RequestId));
+  }
+  return *named[0];
+}
+
+// A signing request may cover several documents of one employee, each
+// under a file name of its own: a save that gives a document the request id
+// of another employee's documents, or the file name of another document of
+// the request, is refused.
+void CheckSigningRequest(TSimStore& Store, const std::string& RequestId, std::int64_t Id,
+                         std::int64_t EmpId, const json::Value& Fields) {
+  if (RequestId.empty()) return;
+  const std::string file_name = FileNameOf(Fields);
+  for (const TSimRow& other :
+       Store.Query("SELECT emp_id, fields FROM edossier_documents WHERE request_id = ? AND id <> ?",
+                   {TSimValue::Of(RequestId), Int(Id)})) {
+    if (other[0].Integer != EmpId) {
+      throw rtl::Exception(
+          rtl::Format("Заявка за подписване \"%s\" е на друг служител", RequestId));
+    }
+    if (FileNameOf(json::Parse(other[1].Text)) == file_name) {
+      throw rtl::Exception(rtl::Format("Заявка за подписване \"%s\" вече има документ \"%s\"",
+                                       RequestId, file_name));
+    }
+  }
 }
 
 // Inserts a document with id 0 under a new id, or replaces the employee's
 // stored one; the id it is kept under. One transaction: a delete cannot come
 // between the check and the write and see its document come back. An
-// e-file document's signing request is its own: a request id that another
-// document holds is refused.
+// e-file document's signing request is checked (CheckSigningRequest).
 std::int64_t SaveRow(TSimStore& Store, const char* Table, json::Value Fields,
                      const std::string& RequestId = {}) {
   const std::int64_t emp_id = Fields.At("FEmpId").AsInt64();
@@ -140,14 +189,7 @@ std::int64_t SaveRow(TSimStore& Store, const char* Table, json::Value Fields,
       DocumentRow(Store, Table, id, emp_id);
     }
     const bool with_request = std::string_view(Table) == "edossier_documents";
-    if (with_request && !RequestId.empty() &&
-        !Store
-             .Query("SELECT 1 FROM edossier_documents WHERE request_id = ? AND id <> ?",
-                    {TSimValue::Of(RequestId), Int(id)})
-             .empty()) {
-      throw rtl::Exception(
-          rtl::Format("Заявка за подписване \"%s\" е на друг документ", RequestId));
-    }
+    if (with_request) CheckSigningRequest(Store, RequestId, id, emp_id, Fields);
     Store.Query(
         rtl::Format("INSERT OR REPLACE INTO %s (id, emp_id, %sfields) VALUES (?, ?, %s?)", Table,
                     with_request ? "request_id, " : "", with_request ? "?, " : ""),
@@ -238,8 +280,9 @@ void SaveEddosierDocument(TSimContext& Context, dbx::TServerCall& Call) {
       Context.Store, "edossier_documents", Fields(document), FieldText(document, "FRequestId"))));
 }
 
-// The signing service's report: the document of the request takes the new
-// state (and the signed content, when it came with one).
+// The signing service's report: the document of the request that the
+// report's file name names (DocumentOfRequest) takes the new state (and the
+// signed content, when it came with one).
 void UpdateCloudSigning(TSimContext& Context, dbx::TServerCall& Call) {
   EnsureDocumentData(Context.Store);
   const json::Value& input =
@@ -248,7 +291,8 @@ void UpdateCloudSigning(TSimContext& Context, dbx::TServerCall& Call) {
   CheckMemberKinds(Fields(signing), kSigningKinds, "signing report");
   const std::string request_id = FieldText(signing, "FRequestId");
   Context.Store.Transaction([&] {
-    const TSimRow document = DocumentOfRequest(Context.Store, request_id);
+    const TSimRow document =
+        DocumentOfRequest(Context.Store, request_id, FieldText(signing, "FFileName"));
     json::Value fields = json::Parse(document[1].Text);
     auto set = [&](const char* Name, json::Value Value) {
       if (json::Value* member = fields.GetValue(Name)) {
@@ -271,7 +315,8 @@ void GetEddosierDocumentByRequestId(TSimContext& Context, dbx::TServerCall& Call
   EnsureDocumentData(Context.Store);
   const json::Value& input =
       Input(Call, "GetEddosierDocumentByRequestInputData.TGetEddosierDocumentByRequestInputData");
-  const TSimRow document = DocumentOfRequest(Context.Store, FieldText(input, "FRequestId"));
+  const TSimRow document = DocumentOfRequest(Context.Store, FieldText(input, "FRequestId"),
+                                             FieldText(input, "FFileName"));
   Call.Out(1).SetString(EddosierDocument(document[1].Text, true).ToString());
 }
 

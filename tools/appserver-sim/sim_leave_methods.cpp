@@ -216,6 +216,11 @@ void SaveEmpAbsRequest(TSimContext& Context, dbx::TServerCall& Call) {
       throw rtl::Exception("Невалидни данни на заявлението");
     }
     if (id <= 0) RequireEmployee(Context.Store, emp_id.Integer);
+    // The replacement as the save names it; one it leaves out stays as stored.
+    if (const TSimValue replacement = stands("repl_emp_id", Int(0));
+        replacement.Kind == TSimValue::TKind::Integer) {
+      RequireNamedEmployee(Context.Store, replacement.Integer);
+    }
     std::string list;
     for (const std::string& column : columns) {
       list += (list.empty() ? "" : ", ") + column + (id > 0 ? " = ?" : "");

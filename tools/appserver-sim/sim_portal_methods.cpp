@@ -196,12 +196,14 @@ std::int64_t AbsenceEmployee(TSimStore& Store, std::int64_t AbsenceId,
 
 // Absence, employee, manager, substitute, message id, message kind; the new
 // event's id at 6. An absence of another employee is not found, as one that
-// is not there.
+// is not there; a manager or substitute the store does not hold is refused.
 void SavePortalEvent(TSimContext& Context, dbx::TServerCall& Call) {
   Begin(Context, Call);
   std::vector<TSimRow> rows;
   Context.Store.Transaction([&] {
     AbsenceEmployee(Context.Store, Call.In(0).GetInt32(), Call.In(1).GetInt32());
+    RequireNamedEmployee(Context.Store, Call.In(2).GetInt32());
+    RequireNamedEmployee(Context.Store, Call.In(3).GetInt32());
     rows = Context.Store.Query(
         "INSERT INTO portal_events (absence_id, employee_id, manager_id, repl_emp_id, message_id, "
         "msg_kind) VALUES (?, ?, ?, ?, ?, ?) RETURNING id",

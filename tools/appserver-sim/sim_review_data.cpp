@@ -195,6 +195,18 @@ const TEntityMembers kEntityMembers[] = {
      {{"CampaignFormId", K::Int32}, {"ControlManagerId", K::Int32}}},
 };
 
+// The members of a stored type that name an employee (0: none).
+struct TEmployeeMember {
+  const char* EntityType;
+  const char* Member;
+};
+constexpr TEmployeeMember kEmployeeMembers[] = {
+    {"TEmpCampaignFormsEntity", "empId"},
+    {"TEmpCampaignFormsEntity", "targetEmpId"},
+    {"TCampaignFormsSubscriptionsEntity", "hrEmpId"},
+    {"TCampaignFormsControlManagersEntity", "controlManagerId"},
+};
+
 TSimEntity EntityOf(const TSimRow& Row) { return {Row[0].Integer, Row[1].Integer, Row[2].Text}; }
 
 }  // namespace
@@ -278,14 +290,20 @@ TSimEntity SaveReviewEntity(TSimStore& Store, std::string_view EntityType,
   // One transaction: an entity deleted after the check is not written back
   // under its old id.
   Store.Transaction([&] {
-    if (Parent && saved.Id > 0) {
-      const std::optional<TSimEntity> stored = ReviewEntity(Store, type, saved.Id);
-      if (!stored || stored->ParentId != *Parent) {
-        throw rtl::Exception(rtl::Format("Елементът %d не е намерен", saved.Id));
-      }
-    } else if (saved.Id <= 0 || !ReviewEntity(Store, type, saved.Id)) {
-      saved.Id = Store.NextId("review_entities");
+    for (const TEmployeeMember& row : kEmployeeMembers) {
+      if (type == row.EntityType) RequireNamedEmployee(Store, EntityInteger(*entity, row.Member));
     }
+    const std::optional<TSimEntity> stored =
+        saved.Id > 0 ? ReviewEntity(Store, type, saved.Id) : std::nullopt;
+    // A stored entity stays under its parent: the one the road names, else
+    // the one it has. Another parent's id is not found, as an unknown one.
+    if (stored && stored->ParentId != (Parent ? *Parent : parent)) {
+      throw rtl::Exception(rtl::Format("Елементът %d не е намерен", saved.Id));
+    }
+    if (Parent && saved.Id > 0 && !stored) {
+      throw rtl::Exception(rtl::Format("Елементът %d не е намерен", saved.Id));
+    }
+    if (!stored) saved.Id = Store.NextId("review_entities");
     entity->RemovePair("id");
     entity->GetMembers().insert(entity->GetMembers().begin(),
                                 json::Member{"id", json::Value(static_cast<long long>(saved.Id))});

@@ -40,10 +40,13 @@ std::vector<TSimEntity> ReviewEntities(TSimStore& Store, std::string_view Entity
 std::optional<TSimEntity> ReviewEntity(TSimStore& Store, std::string_view EntityType,
                                        std::int64_t Id);
 // Stores a JSON object: an "id" of a stored entity of the type replaces it,
-// any other gets a new id. The parent comes from the type's parent member.
-// With Parent, the entity is one of that parent's: an "id" above 0 must name
-// a stored entity of the type under it, else it is not found (as an unknown
-// one), and only an entity without one is new. Raises rtl::Exception for
+// any other gets a new id. The parent comes from the type's parent member;
+// a stored entity is never moved to another parent: one named under
+// another parent than its own is not found. With Parent, the entity is one
+// of that parent's: an "id" above 0 must name a stored entity of the type
+// under it, else it is not found (as an unknown one), and only an entity
+// without one is new. An employee the entity names (its own, the one it
+// reviews, an HR member or control manager) must be one the store holds. Raises rtl::Exception for
 // text that is no JSON object, or whose members have the wrong JSON type.
 TSimEntity SaveReviewEntity(TSimStore& Store, std::string_view EntityType,
                             const std::string& EntityJson,

@@ -300,11 +300,17 @@ void TSimStore::Transaction(const std::function<void()>& Work) {
     ExecuteLocked("COMMIT");
   } catch (...) {
     depth_ = 0;
+    once_pending_.clear();
     // A failed COMMIT may leave the transaction open.
     RollBackLocked();
     throw;
   }
   depth_ = 0;
+  if (!once_pending_.empty()) {
+    std::lock_guard once(once_lock_);
+    for (std::string& key : once_pending_) done_.insert(std::move(key));
+    once_pending_.clear();
+  }
 }
 
 void TSimStore::Once(std::string_view Key, const std::function<void()>& Work) {
@@ -313,6 +319,14 @@ void TSimStore::Once(std::string_view Key, const std::function<void()>& Work) {
     if (done_.find(Key) != done_.end()) return;
   }
   Work();
+  {
+    TLock lock(lock_);
+    // The lock is this thread's own while its transaction runs.
+    if (depth_ > 0) {
+      once_pending_.emplace_back(Key);
+      return;
+    }
+  }
   std::lock_guard lock(once_lock_);
   done_.emplace(Key);
 }

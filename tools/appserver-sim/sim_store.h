@@ -82,9 +82,11 @@ class TSimStore {
   void Transaction(const std::function<void()>& Work);
 
   // Runs Work unless it ran to its end on this store before under this Key:
-  // the demo data is made once per store, not once per call. Two sessions
-  // that come first together may both run it, so Work must be idempotent
-  // (SeedOnce is).
+  // the demo data is made once per store, not once per call. Run inside a
+  // transaction, the work counts as done only once that transaction
+  // commits: a rollback takes its writes back, so the next call runs it
+  // again. Two sessions that come first together may both run it, so Work
+  // must be idempotent (SeedOnce is).
   void Once(std::string_view Key, const std::function<void()>& Work);
 
   // A new id for a row of the table (whose key column is "id"): above every
@@ -109,6 +111,9 @@ class TSimStore {
   static std::string HashPassword(const std::string& Salt, const std::string& Password);
 
  private:
+  // Tests reach the connection to make it fail as SQLite rarely does.
+  friend struct TSimStoreProbe;
+
   using TLock = std::unique_lock<std::recursive_mutex>;
 
   void Open();
@@ -135,6 +140,9 @@ class TSimStore {
   // runs (0: none), and why the store can no longer be used (empty: it can).
   int depth_ = 0;
   std::string broken_;
+  // Under lock_: the keys of Once whose work ran inside the transaction that
+  // runs now, done when it commits.
+  std::vector<std::string> once_pending_;
 
   std::mutex once_lock_;
   std::set<std::string, std::less<>> done_;

@@ -1,9 +1,12 @@
 #include "gateway/processors/employee/leave_request_processors.h"
 
+#include <typeinfo>
+
 #include "appserver_client/server_methods/server_methods_hub.h"
 #include "core/helpers/generics.h"
 #include "gateway/processors/employee/server_answers.h"
 #include "platform/dbx/rest_json.h"
+#include "platform/rtl/format.h"
 #include "web_model/entities/emp_abs_entity.h"
 #include "web_model/return_data/web_method_return_data.h"
 
@@ -20,22 +23,37 @@ bool TLeaveRequestProcessor::ProcessGetRequest(TWebMethodEmpIdInputData* InputDa
   return true;
 }
 
-void TLeaveRequestProcessor::ReadOwnLeaveRequest(IWebPortalDataSnap& Portal,
-                                                 const TLeaveRequestGetDeleteInputData& InputData,
-                                                 TPortalEmpAbsEntity& Absence) {
+namespace {
+
+// Whether a failed read says that the server holds no leave request of that
+// id. The server's error answer carries its text alone, no code or class
+// (the wire's Error frame, docs/appserver-protocol.md), and the call layer
+// raises it as a plain exception with that text; so the text is the only
+// sign, and this is the one place that reads it. A lost connection (its own
+// exception class), an answer that does not load and any other error have
+// other texts.
+bool IsLeaveRequestNotFound(const rtl::Exception& Error, int32_t LeaveRequestId) {
+  return typeid(Error) == typeid(rtl::Exception) &&
+         Error.Message() == rtl::Format("Заявление с номер %d не е намерено", LeaveRequestId);
+}
+
+}  // namespace
+
+bool TLeaveRequestProcessor::ReadLeaveRequest(IWebPortalDataSnap& Portal,
+                                              const TLeaveRequestGetDeleteInputData& InputData,
+                                              TPortalEmpAbsEntity& Absence) {
   const TGetLeaveRequestInputData request(InputData.FLeaveRequestId, InputData.FDbId);
   Absence.LoadFromJson(Portal.GetEmpAbsRequest(&request), 0);
-  // The server's read and delete take the request's id alone, so the path's
-  // employee is checked here; a request without its employee is nobody's.
-  if (!Absence.EmpIdx()->HasValue() || Absence.EmpIdx()->GetValue() != InputData.FEmpId) {
-    throw rtl::Exception("Невалиден идентификатор на заявление за отпуск!");
-  }
+  // A request without its employee is nobody's.
+  return Absence.EmpIdx()->HasValue() && Absence.EmpIdx()->GetValue() == InputData.FEmpId;
 }
 
 void TLeaveRequestProcessor::ReadLeaveRequest(TLeaveRequestGetDeleteInputData& InputData) {
   TPortalEmpAbsEntity absence;
-  ReadOwnLeaveRequest(*GetServerMethodsClient(InputData, true)->GetWebPortalDataSnap(), InputData,
-                      absence);
+  if (!ReadLeaveRequest(*GetServerMethodsClient(InputData, true)->GetWebPortalDataSnap(), InputData,
+                        absence)) {
+    throw rtl::Exception("Невалиден идентификатор на заявление за отпуск!");
+  }
   FJsonResultObject = ObjectToJsonResult(TLeaveRequest(absence));
 }
 
@@ -100,9 +118,20 @@ bool TLeaveRequestProcessor::ProcessDeleteRequest(TWebMethodEmpIdInputData* Inpu
   const std::shared_ptr<IWebPortalDataSnap> portal =
       GetServerMethodsClient(input, true)->GetWebPortalDataSnap();
   TPortalEmpAbsEntity absence;
-  ReadOwnLeaveRequest(*portal, input, absence);
-  const TDeleteLeaveRequestInputData request(input.FLeaveRequestId, input.FDbId);
-  const bool deleted = portal->DeleteEmpAbsRequest(&request);
+  bool own = false;
+  try {
+    own = ReadLeaveRequest(*portal, input, absence);
+  } catch (const rtl::Exception& e) {
+    // An id the server does not hold goes to the delete as the route has it,
+    // which answers for itself.
+    if (!IsLeaveRequestNotFound(e, input.FLeaveRequestId)) throw;
+    own = true;
+  }
+  bool deleted = false;
+  if (own) {
+    const TDeleteLeaveRequestInputData request(input.FLeaveRequestId, input.FDbId);
+    deleted = portal->DeleteEmpAbsRequest(&request);
+  }
   FJsonResultObject = TJsonResultObject::Create(json::Value(deleted));
   return true;
 }

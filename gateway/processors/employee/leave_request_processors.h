@@ -14,7 +14,9 @@ using TLeaveRequestProcessorBase = TEmployeeProcessorBase<TWebMethodEmpIdInputDa
 
 // GET, POST /employees/*/leaverequests; GET, PUT, DELETE
 // /employees/*/leaverequests/*. A new request answers 201; one request is
-// read, changed or deleted under its own employee only.
+// read, changed or deleted under its own employee only. A delete of another
+// employee's request answers false, as one of an id the server does not
+// hold does, so that the two cannot be told apart.
 class TLeaveRequestProcessor : public TLeaveRequestProcessorBase {
   RTL_CLASS(TLeaveRequestProcessor, TLeaveRequestProcessorBase)
 
@@ -26,11 +28,12 @@ class TLeaveRequestProcessor : public TLeaveRequestProcessorBase {
   bool ProcessDeleteRequest(TWebMethodEmpIdInputData* InputData) override;
 
  private:
-  // The request named by the path into Absence; raises when it is not the
-  // path employee's own.
-  static void ReadOwnLeaveRequest(IWebPortalDataSnap& Portal,
-                                  const TLeaveRequestGetDeleteInputData& InputData,
-                                  TPortalEmpAbsEntity& Absence);
+  // The request named by the path into Absence; true when it is the path
+  // employee's own. The server's read and delete take the request's id
+  // alone, so the path's employee is checked here.
+  static bool ReadLeaveRequest(IWebPortalDataSnap& Portal,
+                               const TLeaveRequestGetDeleteInputData& InputData,
+                               TPortalEmpAbsEntity& Absence);
   void ReadLeaveRequest(TLeaveRequestGetDeleteInputData& InputData);
   void ListLeaveRequests(TLeaveRequestInputData& InputData);
   // The checks of the request against the path, then the save; the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -234,23 +235,71 @@ TEST_F(EmployeeProcessorsTest, EmptyServerAnswersGiveAnEmptyListOrAClearError) {
 }
 
 // The employee of the path is checked against the request the server
-// reads; a request without its employee belongs to no one and is neither
-// answered nor deleted.
+// reads; a request without its employee belongs to no one: it is not
+// answered, and a delete of it answers false, as one of an unknown id does.
 TEST_F(EmployeeProcessorsTest, ALeaveRequestWithoutItsEmployeeIsNeitherReadNorDeleted) {
   simulator_.SetMethod("TKavetServerMethods.GetEmpAbsRequest", [](dbx::TServerCall& Call) {
     Call.Out(1).SetString(R"({"iDX":302,"iTEMIDX":2,"fROMDATE":"2026-12-03T00:00:00.000Z",)"
                           R"("tODATE":"2026-12-03T00:00:00.000Z","aBSDAYSCOUNT":1,"aBSSTATUS":0})");
   });
-  for (const TMethodType method : {TMethodType::mtGet, TMethodType::mtDelete}) {
-    SCOPED_TRACE(static_cast<int>(method));
+  TLeaveRequestGetDeleteInputData input;
+  input.FEmpId = 18;
+  input.FLeaveRequestId = 302;
+  EXPECT_EQ(Run<TLeaveRequestProcessor>(input, TMethodType::mtGet),
+            R"({"result":"error","data":{"code":1,"message":"*Exception in )"
+            R"(TLeaveRequestProcessor, ThreadId=N: Невалиден идентификатор на заявление )"
+            R"(за отпуск!"}})");
+  EXPECT_EQ(Calls(), std::vector<std::string>{"GetEmpAbsRequest"});
+  EXPECT_EQ(Run<TLeaveRequestProcessor>(input, TMethodType::mtDelete),
+            R"({"result":"success","data":false})");
+  EXPECT_EQ(Calls(), std::vector<std::string>{"GetEmpAbsRequest"});
+}
+
+// A delete whose read fails: the server's not-found error for that very id
+// goes on to the server's delete, whose answer is the route's; any other
+// failure of the read is the answer, and nothing is deleted.
+TEST_F(EmployeeProcessorsTest, ADeleteGoesOnOnlyWhenTheReadFindsNoSuchRequest) {
+  simulator_.SetMethod("TKavetServerMethods.DeleteEmpAbsRequest",
+                       [](dbx::TServerCall& Call) { Call.Out(1).SetBoolean(true); });
+  struct TCase {
+    const char* Name;
+    std::function<void(dbx::TServerCall&)> Read;
+    std::string Answer;
+    std::vector<std::string> Calls;
+  };
+  const std::string error = R"({"result":"error","data":{"code":1,"message":"*Exception in )"
+                            R"(TLeaveRequestProcessor, ThreadId=N: )";
+  const TCase cases[] = {
+      {"not found",
+       [](dbx::TServerCall&) { throw rtl::Exception("Заявление с номер 4242 не е намерено"); },
+       R"({"result":"success","data":true})",
+       {"GetEmpAbsRequest", "DeleteEmpAbsRequest"}},
+      {"another request not found",
+       [](dbx::TServerCall&) { throw rtl::Exception("Заявление с номер 4243 не е намерено"); },
+       error + R"(Заявление с номер 4243 не е намерено"}})",
+       {"GetEmpAbsRequest"}},
+      {"another error",
+       [](dbx::TServerCall&) { throw rtl::Exception("Базата данни не е достъпна"); },
+       error + R"(Базата данни не е достъпна"}})",
+       {"GetEmpAbsRequest"}},
+      {"an answer that does not load",
+       [](dbx::TServerCall& Call) { Call.Out(1).SetString("not json"); },
+       "",
+       {"GetEmpAbsRequest"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    simulator_.SetMethod("TKavetServerMethods.GetEmpAbsRequest", c.Read);
     TLeaveRequestGetDeleteInputData input;
     input.FEmpId = 18;
-    input.FLeaveRequestId = 302;
-    EXPECT_EQ(Run<TLeaveRequestProcessor>(input, method),
-              R"({"result":"error","data":{"code":1,"message":"*Exception in )"
-              R"(TLeaveRequestProcessor, ThreadId=N: Невалиден идентификатор на заявление )"
-              R"(за отпуск!"}})");
-    EXPECT_EQ(Calls(), std::vector<std::string>{"GetEmpAbsRequest"});
+    input.FLeaveRequestId = 4242;
+    const std::string answer = Run<TLeaveRequestProcessor>(input, TMethodType::mtDelete);
+    if (c.Answer.empty()) {
+      EXPECT_EQ(answer.rfind(R"({"result":"error",)", 0), 0u) << answer;
+    } else {
+      EXPECT_EQ(answer, c.Answer);
+    }
+    EXPECT_EQ(Calls(), c.Calls);
   }
 }
 

@@ -93,5 +93,37 @@ TEST(SimCommandChannelTest, KeepsTheConnectionForTheNextRequest) {
   EXPECT_EQ(channel.Requests().size(), 2u);
 }
 
+// Many large posts: the channel keeps the last ones only, as many as it was
+// given, whole; with 0 it keeps none.
+TEST(SimCommandChannelTest, KeepsTheLastRequestsOnly) {
+  auto body_of = [](int Number) {
+    return "TerminateProcessing:CB" + std::to_string(Number) + "-" + std::string(60 * 1024, 'x');
+  };
+  auto post = [&](int Port, int Number) {
+    const std::string body = body_of(Number);
+    return StatusLine(Exchange(Port,
+                               "POST / HTTP/1.1\r\nHost: h\r\nConnection: close\r\n"
+                               "Content-Length: " +
+                                   std::to_string(body.size()) + "\r\n\r\n" + body));
+  };
+  TSimCommandChannel channel(
+      "127.0.0.1", 0, [](const std::string&) { return false; }, 3);
+  TSimCommandChannel none(
+      "127.0.0.1", 0, [](const std::string&) { return false; }, 0);
+  for (int i = 1; i <= 200; ++i) {
+    ASSERT_EQ(post(channel.Port(), i), "HTTP/1.1 404 Not Found") << i;
+    ASSERT_LE(channel.Requests().size(), 3u) << i;
+  }
+  const auto requests = channel.Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(requests[i].Body == body_of(198 + i))
+        << i << ": " << requests[i].Body.substr(0, 30);
+    EXPECT_EQ(requests[i].Status, 404) << i;
+  }
+  EXPECT_EQ(post(none.Port(), 1), "HTTP/1.1 404 Not Found");
+  EXPECT_TRUE(none.Requests().empty());
+}
+
 }  // namespace
 }  // namespace appserver_sim

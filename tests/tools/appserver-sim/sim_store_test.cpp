@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -18,6 +22,13 @@
 #include "tools/appserver-sim/sim_store.h"
 
 namespace appserver_sim {
+
+// The store's connection, for the failures a test cannot bring about through
+// the store's own calls.
+struct TSimStoreProbe {
+  static sqlite3* Connection(TSimStore& Store) { return Store.db_; }
+};
+
 namespace {
 
 TEST(SimStoreTest, DemoUsersLogInAndPasswordsAreStoredHashed) {
@@ -184,7 +195,10 @@ class TStoreFile {
 
 // Each failure leaves a transaction open on the connection (it did before
 // the store counted its own transactions): the saves after it still commit,
-// as another connection to the file sees.
+// as another connection to the file sees. The savepoint script is run by
+// the store inside its own transaction, whose COMMIT the deferred key
+// refuses; a store that ran it alone would have its RELEASE refused and the
+// transaction left open.
 TEST(SimStoreTest, ATransactionLeftOpenByAFailureDoesNotKeepLaterSavesUncommitted) {
   struct TCase {
     const char* Name;
@@ -200,7 +214,7 @@ TEST(SimStoreTest, ATransactionLeftOpenByAFailureDoesNotKeepLaterSavesUncommitte
       {"a statement that begins a transaction", [](TSimStore& Store) { Store.Query("BEGIN"); }},
       {"a COMMIT refused by a deferred foreign key",
        [](TSimStore& Store) {
-         Store.Transaction([&] { Store.Query("INSERT INTO parts VALUES (1, 99)"); });
+         Store.Execute("SAVEPOINT part; INSERT INTO parts VALUES (1, 99); RELEASE part");
        }},
   };
   for (const TCase& c : cases) {
@@ -224,6 +238,31 @@ TEST(SimStoreTest, ATransactionLeftOpenByAFailureDoesNotKeepLaterSavesUncommitte
   }
 }
 
+// Another process's save, as a second store on the file: holds the file's
+// write lock from the construction until the destruction.
+class THeldFile {
+ public:
+  explicit THeldFile(TSimStore& Holder) {
+    std::promise<void> holding;
+    writer_ = std::thread([&] {
+      Holder.Transaction([&] {
+        Holder.Query("INSERT INTO things VALUES (1, 'first')");
+        holding.set_value();
+        release_.get_future().wait();
+      });
+    });
+    holding.get_future().wait();
+  }
+  ~THeldFile() {
+    release_.set_value();
+    writer_.join();
+  }
+
+ private:
+  std::promise<void> release_;
+  std::thread writer_;
+};
+
 // Two stores on one file, as two simulator processes: while one holds the
 // file's write lock, the other's save waits for it, but not with its store's
 // lock held: a read of its other sessions goes on meanwhile.
@@ -232,16 +271,7 @@ TEST(SimStoreTest, ASaveWaitingForTheFileDoesNotHoldUpTheOtherSessions) {
   TSimStore holder(file.Name());
   TSimStore waiting(file.Name());
   holder.Execute("CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT)");
-  std::promise<void> holding;
-  std::promise<void> release;
-  std::thread writer([&] {
-    holder.Transaction([&] {
-      holder.Query("INSERT INTO things VALUES (1, 'first')");
-      holding.set_value();
-      release.get_future().wait();
-    });
-  });
-  holding.get_future().wait();
+  std::optional<THeldFile> held(holder);
   std::thread second([&] {
     waiting.Transaction([&] { waiting.Query("INSERT INTO things VALUES (2, 'second')"); });
   });
@@ -251,8 +281,7 @@ TEST(SimStoreTest, ASaveWaitingForTheFileDoesNotHoldUpTheOtherSessions) {
     return waiting.Query("SELECT COUNT(*) FROM things").at(0).at(0).Integer;
   });
   const bool read_at_once = read.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
-  release.set_value();
-  writer.join();
+  held.reset();
   second.join();
   ASSERT_TRUE(read_at_once);
   EXPECT_EQ(read.get(), 0);
@@ -270,6 +299,133 @@ TEST(SimStoreTest, TheDemoDataIsMadeOncePerStore) {
   EXPECT_TRUE(store.Query("SELECT 1 FROM employees WHERE id = 19").empty());
   EXPECT_FALSE(IsEmployee(store, 19));
   EXPECT_TRUE(IsEmployee(store, 18));
+}
+
+// Work done once inside a transaction that rolls back is taken back with it:
+// the next call does it again, and only a commit makes it done.
+TEST(SimStoreTest, OnceCountsItsWorkDoneOnlyWhenItsTransactionCommits) {
+  TSimStore store;
+  store.Execute("CREATE TABLE seeded (id INTEGER PRIMARY KEY)");
+  int runs = 0;
+  auto seed = [&] {
+    store.Once("seeded", [&] {
+      ++runs;
+      store.Query("INSERT OR IGNORE INTO seeded VALUES (1)");
+    });
+  };
+  EXPECT_THROW(store.Transaction([&] {
+    seed();
+    throw ESimStoreError("the save fails after the seeding");
+  }),
+               ESimStoreError);
+  EXPECT_EQ(store.Query("SELECT COUNT(*) FROM seeded").at(0).at(0).Integer, 0);
+  store.Transaction(seed);
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(store.Query("SELECT COUNT(*) FROM seeded").at(0).at(0).Integer, 1);
+  seed();
+  store.Transaction(seed);
+  EXPECT_EQ(runs, 2);
+}
+
+// A ROLLBACK that fails leaves its transaction open (here it is forbidden on
+// the connection); the store closes the connection, which ends
+// the transaction, and opens it again: the rolled-back row is gone and later
+// saves commit. An in-memory store cannot be opened again and refuses every
+// later call.
+TEST(SimStoreTest, AFailedRollbackReopensTheConnection) {
+  // Forbids the ROLLBACK on the store's connection (SQLite's authorizer),
+  // so that it fails and leaves the transaction open, and fails a save.
+  auto fail_and_refuse_the_rollback = [](TSimStore& Store) {
+    Store.Transaction([&] {
+      Store.Query("INSERT INTO things VALUES (1, 'rolled back')");
+      sqlite3_set_authorizer(
+          TSimStoreProbe::Connection(Store),
+          [](void*, int Action, const char* Operation, const char*, const char*, const char*) {
+            return Action == SQLITE_TRANSACTION && Operation != nullptr &&
+                           std::string_view(Operation) == "ROLLBACK"
+                       ? SQLITE_DENY
+                       : SQLITE_OK;
+          },
+          nullptr);
+      throw ESimStoreError("the save fails");
+    });
+  };
+  {
+    TStoreFile file("rollback");
+    TSimStore store(file.Name());
+    store.Execute("CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT)");
+    EXPECT_THROW(fail_and_refuse_the_rollback(store), ESimStoreError);
+    store.Transaction([&] { store.Query("INSERT INTO things VALUES (4, 'saved')"); });
+    TSimStore other(file.Name());
+    auto rows = other.Query("SELECT id FROM things ORDER BY id");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].Integer, 4);
+  }
+  {
+    TSimStore store;
+    store.Execute("CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT)");
+    EXPECT_THROW(fail_and_refuse_the_rollback(store), ESimStoreError);
+    try {
+      store.Query("SELECT COUNT(*) FROM things");
+      ADD_FAILURE() << "an in-memory store was used after its connection was closed";
+    } catch (const ESimStoreError& e) {
+      EXPECT_NE(std::string(e.what()).find("can no longer be used"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// While another process holds the file's write lock, a save waits for it
+// and then gives up with a clear message, not with SQLite's own.
+TEST(SimStoreTest, ASaveGivesUpOnAFileLockedForFiveSeconds) {
+  TStoreFile file("locked");
+  TSimStore holder(file.Name());
+  TSimStore waiting(file.Name());
+  holder.Execute("CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT)");
+  std::optional<THeldFile> held(holder);
+  const auto start = std::chrono::steady_clock::now();
+  auto save = std::async(std::launch::async, [&]() -> std::string {
+    try {
+      waiting.Transaction([&] { waiting.Query("INSERT INTO things VALUES (2, 'second')"); });
+      return "saved";
+    } catch (const ESimStoreBusy& e) {
+      return e.what();
+    } catch (const std::exception& e) {
+      return std::string("another failure: ") + e.what();
+    }
+  });
+  // It gives up on its own; a minute is far beyond the wait.
+  const bool ended = save.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+  const auto waited = std::chrono::steady_clock::now() - start;
+  held.reset();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(save.get(), "Cannot begin a transaction: the store file stays locked");
+  EXPECT_GE(waited, std::chrono::seconds(5));
+  EXPECT_EQ(waiting.Query("SELECT id FROM things").size(), 1u);
+}
+
+// A file store writes ahead: a COMMIT does not wait for another
+// connection's reader, which still sees the file as it was when it began.
+TEST(SimStoreTest, AFileStoreCommitsWhileAnotherConnectionReads) {
+  TStoreFile file("wal");
+  TSimStore store(file.Name());
+  EXPECT_EQ(store.Query("PRAGMA journal_mode").at(0).at(0).Text, "wal");
+  store.Execute("CREATE TABLE things (id INTEGER PRIMARY KEY, name TEXT)");
+  store.Query("INSERT INTO things VALUES (1, 'first')");
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(file.Name().c_str(), &reader), SQLITE_OK);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> close(reader, &sqlite3_close);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT COUNT(*) FROM things", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  store.Transaction([&] { store.Query("INSERT INTO things VALUES (2, 'second')"); });
+  int seen = -1;
+  auto count = [](void* Seen, int, char** Values, char**) {
+    *static_cast<int*>(Seen) = std::atoi(Values[0]);
+    return 0;
+  };
+  ASSERT_EQ(sqlite3_exec(reader, "SELECT COUNT(*) FROM things; COMMIT", count, &seen, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(store.Query("SELECT COUNT(*) FROM things").at(0).at(0).Integer, 2);
 }
 
 TEST(SimStoreTest, QueriesBindEveryKindOfValue) {
