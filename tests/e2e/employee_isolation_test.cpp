@@ -282,39 +282,37 @@ TEST_F(EmployeeIsolationTest, AFormsAnswersAreChangedUnderThatFormOnly) {
       Readable(Success(R"([{"id":13,"questionId":4,"numberAnswer":3,"empCampaignFormId":10}])")));
 }
 
-// A signing request covers documents of one employee, each under its file
-// name (the last part of its path): the demo document 2 (Ivan's,
-// "edossier/17/E2-102.pdf") holds the request "sig-req-2". A multi-sign
-// gives Ivan's documents 1 and 2 one request; the signing service's report
-// and the read by request and file name find each one, and no document of
-// another employee, nor a second of the same file name, joins it.
-TEST_F(EmployeeIsolationTest, ASigningRequestCoversDocumentsOfOneEmployeeByFileName) {
-  const std::string ivans_first = "/employees/17/edocs/1?includeDocument=true";
-  const std::string ivans_second = "/employees/17/edocs/2?includeDocument=true";
+// A signing request covers several documents, of one employee or of
+// several (a signer signs all they sign for at once), each under its file
+// name (the last part of its path). A multi-sign gives Ivan's document 1
+// and Maria's document 3 one request: both are saved, and the signing
+// service's report and the read by request and file name find each one;
+// no second document of a file name the request has joins it.
+TEST_F(EmployeeIsolationTest, ASigningRequestCoversSeveralDocumentsToldApartByFileName) {
+  const std::string ivans = "/employees/17/edocs/1?includeDocument=true";
+  const std::string marias = "/employees/18/edocs/3?includeDocument=true";
   auto document = [](const char* Id, const char* EmpId, const char* Path, const char* RequestId) {
     return std::string(R"({"id":)") + Id + R"(,"empId":)" + EmpId +
            R"(,"documentType":2,"document":"QUJD","documentPath":")" + Path +
            R"(","signStatus":1,"requestId":")" + RequestId + R"("})";
   };
-  EXPECT_EQ(Answer("POST", "/employees/18/edocs",
-                   document("0", "18", "edossier/18/E2-102.pdf", "sig-req-2")),
-            Thrown("TEddosierDocumentProcessor",
-                   R"(Заявка за подписване \"sig-req-2\" е на друг служител)"));
 
-  // Ivan signs his documents 1 and 2 in one request: both are saved.
+  ASSERT_EQ(Send("GET", ivans, "", "2").Status, 200);  // connected and logged in
   gateway_.MarkCalls();
   EXPECT_EQ(
       Answer("PUT", "/edoc",
              R"({"documents":[)" + document("1", "17", "edossier/17/E2-101.pdf", "batch-1") + "," +
-                 document("2", "17", "edossier/17/E2-102.pdf", "batch-1") + "]}"),
-      Readable(Success(R"([{"documentId":1,"signStatus":1},{"documentId":2,"signStatus":1}])")));
+                 document("3", "18", "edossier/18/E4-101.pdf", "batch-1") + "]}"),
+      Readable(Success(R"([{"documentId":1,"signStatus":1},{"documentId":3,"signStatus":1}])")));
   const std::vector<std::string> calls = gateway_.CallsSinceMark();
   ASSERT_EQ(calls.size(), 2u) << ::testing::PrintToString(calls);
+  const char* ids[] = {"1", "3"};
+  const char* paths[] = {R"("FDocumentPath":"edossier\/17\/E2-101.pdf")",
+                         R"("FDocumentPath":"edossier\/18\/E4-101.pdf")"};
   for (std::size_t i = 0; i < calls.size(); ++i) {
     for (const std::string& field :
-         {std::string(R"("FId":)") + (i == 0 ? "1" : "2"), std::string(R"("FRequestId":"batch-1")"),
-          std::string(R"("FDocumentPath":"edossier\/17\/E2-10)") + (i == 0 ? "1" : "2") +
-              ".pdf\""}) {
+         {std::string(R"("FId":)") + ids[i], std::string(R"("FRequestId":"batch-1")"),
+          std::string(paths[i])}) {
       EXPECT_NE(calls[i].find(field), std::string::npos) << field << " in " << calls[i];
     }
     EXPECT_TRUE(
@@ -330,45 +328,45 @@ TEST_F(EmployeeIsolationTest, ASigningRequestCoversDocumentsOfOneEmployeeByFileN
                ? answer->At("data").ToString()
                : std::string("no data");
   };
-  const std::string first = data_of(ivans_first);
-  const std::string second = data_of(ivans_second);
+  const std::string first = data_of(ivans);
+  const std::string second = data_of(marias);
   ASSERT_NE(first.find(R"("requestId":"batch-1")"), std::string::npos) << first;
   ASSERT_NE(second.find(R"("requestId":"batch-1")"), std::string::npos) << second;
   EXPECT_EQ(data_of("/edoc?requestId=batch-1&fileName=E2-101.pdf"), first);
-  EXPECT_EQ(data_of("/edoc?requestId=batch-1&fileName=E2-102.pdf"), second);
+  EXPECT_EQ(data_of("/edoc?requestId=batch-1&fileName=E4-101.pdf"), second);
 
-  // Maria's document cannot join Ivan's request; nor a second document of
-  // his under a file name the request has.
-  const std::string taken = Thrown("TEddosierDocumentProcessor",
-                                   R"(Заявка за подписване \"batch-1\" е на друг служител)");
-  EXPECT_EQ(Answer("PUT", "/employees/18/edocs/3",
-                   document("3", "18", "edossier/18/E4-101.pdf", "batch-1")),
-            taken);
+  // No second document under a file name the request has, whoever's.
+  const std::string taken =
+      Thrown("TEddosierDocumentProcessor",
+             R"(Заявка за подписване \"batch-1\" вече има документ \"E2-101.pdf\")");
   EXPECT_EQ(
       Answer("POST", "/employees/17/edocs", document("0", "17", "archive/E2-101.pdf", "batch-1")),
-      Thrown("TEddosierDocumentProcessor",
-             R"(Заявка за подписване \"batch-1\" вече има документ \"E2-101.pdf\")"));
+      taken);
+  EXPECT_EQ(
+      Answer("POST", "/employees/18/edocs", document("0", "18", "other/E2-101.pdf", "batch-1")),
+      taken);
 
-  // The report names its document by the file name: the second is signed,
-  // the first stays as it was. A report without a file name names none of
+  // The report names its document by the file name: Maria's is signed,
+  // Ivan's stays as it was. A report without a file name names none of
   // the two and changes nothing.
   EXPECT_EQ(Answer("PUT", "/signingstatus/batch-1",
-                   R"({"status":3,"fileName":"E2-102.pdf","contentBytesB64":"U0lHTkVE"})"),
+                   R"({"status":3,"fileName":"E4-101.pdf","contentBytesB64":"U0lHTkVE"})"),
             Readable(Success("true")));
   EXPECT_EQ(Answer("PUT", "/signingstatus/batch-1", R"({"status":4,"contentBytesB64":"eA=="})"),
             Readable(Success("false")));
-  EXPECT_EQ(data_of(ivans_first), first);
+  EXPECT_EQ(data_of(ivans), first);
   const std::optional<json::Value> signed_second =
-      json::TryParse(Send("GET", "/edoc?requestId=batch-1&fileName=E2-102.pdf", "", "2").Body);
+      json::TryParse(Send("GET", "/edoc?requestId=batch-1&fileName=E4-101.pdf", "", "2").Body);
   ASSERT_TRUE(signed_second && signed_second->IsObject());
-  EXPECT_EQ(signed_second->At("data").At("id").ToString(), "2");
+  EXPECT_EQ(signed_second->At("data").At("id").ToString(), "3");
+  EXPECT_EQ(signed_second->At("data").At("empId").ToString(), "18");
   EXPECT_EQ(signed_second->At("data").At("signStatus").ToString(), "3");
   EXPECT_EQ(signed_second->At("data").At("document").ToString(), R"("U0lHTkVE")");
 
   // A file name the request has not, and the empty request id, find none.
-  EXPECT_EQ(Answer("GET", "/edoc?requestId=batch-1&fileName=E4-101.pdf"),
+  EXPECT_EQ(Answer("GET", "/edoc?requestId=batch-1&fileName=E9-999.pdf"),
             Thrown("TGetPutEddosierDocumentByRequestProcessor",
-                   R"(Документ \"E4-101.pdf\" на заявка за подписване \"batch-1\" не е намерен)"));
+                   R"(Документ \"E9-999.pdf\" на заявка за подписване \"batch-1\" не е намерен)"));
   EXPECT_EQ(Answer("GET", "/edoc?requestId=&fileName=E2-101.pdf"),
             Thrown("TGetPutEddosierDocumentByRequestProcessor",
                    R"(Заявка за подписване \"\" не е намерена)"));

@@ -150,22 +150,20 @@ TSimRow DocumentOfRequest(TSimStore& Store, const std::string& RequestId,
   return *named[0];
 }
 
-// A signing request may cover several documents of one employee, each
-// under a file name of its own: a save that gives a document the request id
-// of another employee's documents, or the file name of another document of
-// the request, is refused.
+// A signing request may cover several documents, of one employee or of
+// several (a signer signs the documents of all the employees they sign
+// for at once), each under a file name of its own, by which the report of
+// the signing service and the read by request tell them apart: a save that
+// gives a document the file name of another document of the request is
+// refused. A save writes its own document only: it never changes another's.
 void CheckSigningRequest(TSimStore& Store, const std::string& RequestId, std::int64_t Id,
-                         std::int64_t EmpId, const json::Value& Fields) {
+                         const json::Value& Fields) {
   if (RequestId.empty()) return;
   const std::string file_name = FileNameOf(Fields);
   for (const TSimRow& other :
-       Store.Query("SELECT emp_id, fields FROM edossier_documents WHERE request_id = ? AND id <> ?",
+       Store.Query("SELECT fields FROM edossier_documents WHERE request_id = ? AND id <> ?",
                    {TSimValue::Of(RequestId), Int(Id)})) {
-    if (other[0].Integer != EmpId) {
-      throw rtl::Exception(
-          rtl::Format("Заявка за подписване \"%s\" е на друг служител", RequestId));
-    }
-    if (FileNameOf(json::Parse(other[1].Text)) == file_name) {
+    if (FileNameOf(json::Parse(other[0].Text)) == file_name) {
       throw rtl::Exception(rtl::Format("Заявка за подписване \"%s\" вече има документ \"%s\"",
                                        RequestId, file_name));
     }
@@ -189,7 +187,7 @@ std::int64_t SaveRow(TSimStore& Store, const char* Table, json::Value Fields,
       DocumentRow(Store, Table, id, emp_id);
     }
     const bool with_request = std::string_view(Table) == "edossier_documents";
-    if (with_request) CheckSigningRequest(Store, RequestId, id, emp_id, Fields);
+    if (with_request) CheckSigningRequest(Store, RequestId, id, Fields);
     Store.Query(
         rtl::Format("INSERT OR REPLACE INTO %s (id, emp_id, %sfields) VALUES (?, ?, %s?)", Table,
                     with_request ? "request_id, " : "", with_request ? "?, " : ""),
