@@ -35,6 +35,9 @@
 # and key) and of the program (UseSSL) at 1, 8 and 64 connections, and
 # /salarydate on the program at 8.
 #
+# ROWS="NAME/CONNECTIONS ..." in the environment runs those rows only (say
+# ROWS="program/1 salarydate/8"); every row by default.
+#
 # CPU per request is the CPU time (user and system, every thread) the
 # subject's processes took during the row, over the requests wrk counted;
 # for the proxied rows the gateways' CPU, with nginx's and the simulator's
@@ -293,6 +296,7 @@ measure() {
 # first); nginx's own rows once a round.
 row() {
   local name=$1 connections=$2 tag tags=("${builds[@]}")
+  [[ -z ${ROWS:-} || " $ROWS " == *" $name/$connections "* ]] || return 0
   [[ $name == nginx ]] && tags=(-)
   rows+=("$name/$connections")
   for _ in $(seq "$rounds"); do

@@ -101,9 +101,12 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
         remote_addr_(std::move(remote_addr)),
         counted_(!refuse),
         refuse_(refuse),
-        fd_(Tcp().socket().native_handle()) {}
+        fd_(Tcp().socket().native_handle()) {
+    core_.ClientSockets.fetch_add(1, std::memory_order_relaxed);
+  }
 
   ~TConnection() {
+    core_.ClientSockets.fetch_sub(1, std::memory_order_relaxed);
     core_.Departures.Forget(departure_key_);
     core_.Idle.Leave(*this, UINT64_MAX);
     Uncount();

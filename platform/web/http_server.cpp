@@ -116,6 +116,13 @@ class TListener : public std::enable_shared_from_this<TListener> {
   void OnReady(error_code ec) {
     if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
     for (int taken = 0; taken < kAcceptsPerTurn; ++taken) {
+      if (core_.ClientSockets.load(std::memory_order_relaxed) >= MaxClientSockets()) {
+        // Every descriptor clients may take is taken (some by connections
+        // closed to make room, not yet gone): newcomers wait in the listen
+        // queue a moment rather than take more.
+        RetryShortly(std::chrono::milliseconds(5));
+        return;
+      }
       asio::ip::tcp::endpoint peer;
       socklen_t length = static_cast<socklen_t>(peer.capacity());
       const int fd =
@@ -129,13 +136,21 @@ class TListener : public std::enable_shared_from_this<TListener> {
       if (errno == EAGAIN || errno == EWOULDBLOCK) break;
       // Out of descriptors or memory for a moment: try again shortly rather
       // than spin on the same error.
-      retry_.expires_after(std::chrono::milliseconds(50));
-      retry_.async_wait([self = shared_from_this()](error_code wait_ec) {
-        if (!wait_ec) self->Accept();
-      });
+      RetryShortly(std::chrono::milliseconds(50));
       return;
     }
     Accept();
+  }
+
+  size_t MaxClientSockets() const {
+    return core_.Settings.MaxConnections + kMaxRefusingConnections;
+  }
+
+  void RetryShortly(std::chrono::milliseconds wait) {
+    retry_.expires_after(wait);
+    retry_.async_wait([self = shared_from_this()](error_code wait_ec) {
+      if (!wait_ec) self->Accept();
+    });
   }
 
   void Serve(int fd, const asio::ip::tcp::endpoint& peer) {
@@ -146,6 +161,7 @@ class TListener : public std::enable_shared_from_this<TListener> {
       ::close(fd);
       return;
     }
+
     // When full, the connection that has waited longest for a request
     // makes room; only when every one is busy in a request is the new one
     // refused.

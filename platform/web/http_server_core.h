@@ -41,6 +41,10 @@ struct TServerCore {
   std::atomic<size_t> OpenConnections{0};
   // Refused connections not yet closed (kMaxRefusingConnections).
   std::atomic<size_t> Refusing{0};
+  // Every client connection that exists, whatever it does (served, closing
+  // for room, refused): each holds a socket. The listener takes no more
+  // than MaxConnections + kMaxRefusingConnections.
+  std::atomic<size_t> ClientSockets{0};
   // Set at a stop: a connection reads no new request, and the answer to a
   // request already read closes it.
   std::atomic<bool> Stopping{false};

@@ -32,8 +32,9 @@ using test_support::kSanitized;
 
 constexpr const char* kSalaryDate = "TKavetServerMethods.GetKavetSalaryDate";
 // The gateway's connection limit (its default), and what it may hold besides
-// its clients: refusals under way, the listener, its event loops, the
-// application server's connection, the log and the standard streams.
+// its clients: refusals and closes under way (64), the listener, its event
+// loops, the application server's connection, the log and the standard
+// streams.
 constexpr int kMaxConnections = 4096;
 constexpr int kFixedDescriptors = 64 + 64;
 
@@ -129,11 +130,13 @@ TEST(DepartedClientsTest, ClientsThatAskAndLeaveWhileACallHangsTakeNothingFromTh
       }
     });
   }
-  // Newcomers while they come and go, and after.
-  const auto answered_in = kSanitized ? 3s : 1s;
+  // Newcomers while they come and go, and after. A sanitized build reads
+  // the flood several times as slowly, and a newcomer waits behind more of
+  // it in the listen queue.
+  const auto answered_in = kSanitized ? 10s : 1s;
   std::vector<TTimedAnswer> probes;
   auto probe = [&] {
-    probes.push_back(GetAndWait(port, "/", 10s));
+    probes.push_back(GetAndWait(port, "/", 20s));
     const TTimedAnswer& last = probes.back();
     EXPECT_EQ(last.Answer.Status, 400) << last.Answer.Head;
     EXPECT_EQ(last.Answer.Body, Error(1, "Bad Request!"));
