@@ -114,11 +114,20 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     EndAnswer();
   }
 
+  // On the listener's thread: the connection's first steps run on its own
+  // I/O thread, so that it waits for a request (and may be closed to make
+  // room) only once that thread has begun to read it: a newcomer whose
+  // request has come while its I/O thread was busy keeps its place.
   void Start() {
+    asio::post(stream_.get_executor(), [self = this->shared_from_this()] { self->StartHere(); });
+  }
+
+ private:
+  void StartHere() {
     // Writes made from a worker must never wait for a slow reader.
     error_code ignored;
     Tcp().socket().non_blocking(true, ignored);
-    Tcp().expires_after(Seconds(core_.Settings.HeaderTimeoutSec));
+    Tcp().expires_at(accepted_ + Seconds(core_.Settings.HeaderTimeoutSec));
     if constexpr (std::is_same_v<Stream, TlsStream>) {
       const uint64_t wait = ++waits_;
       stream_.async_handshake(asio::ssl::stream_base::server,
@@ -133,7 +142,6 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     }
   }
 
- private:
   static Stream MakeStream(TServerCore& core, asio::ip::tcp::socket socket) {
     if constexpr (std::is_same_v<Stream, TlsStream>) {
       return Stream(std::move(socket), *core.Tls);
@@ -167,6 +175,11 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
       self->closing_ = true;
       self->Tcp().close();
     });
+  }
+
+  bool BytesWaiting() const override {
+    char byte = 0;
+    return ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
   }
 
   void Uncount() {
@@ -210,7 +223,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     if (served_ > 0)
       deadline_ = Clock::now() + Seconds(core_.Settings.KeepAliveTimeoutSec);
     else
-      deadline_ = Clock::now() + FirstByteTimeout();
+      deadline_ = accepted_ + FirstByteTimeout();
   }
 
   // Hands the buffered bytes to the reader; the deadline moves when a
@@ -395,16 +408,21 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   }
 
   bool ClaimClient() noexcept override {
-    if (!EndDepartureWatch()) return false;
-    return !PeerHasLeft(fd_);
+    bool armed = false;
+    if (!EndDepartureWatch(&armed)) return false;
+    // With the system's watch armed, a departure is reported as it comes;
+    // without it (the system refused), the socket is asked.
+    return armed || !PeerHasLeft(fd_);
   }
 
-  // False when the departure came first.
-  bool EndDepartureWatch() {
+  // False when the departure came first; Armed says whether the system's
+  // watch is armed.
+  bool EndDepartureWatch(bool* armed = nullptr) {
     std::lock_guard lock(watch_mutex_);
     if (gone_) return false;
     watching_ = false;
     on_gone_ = nullptr;
+    if (armed != nullptr) *armed = departure_armed_;
     return true;
   }
 
@@ -559,6 +577,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   std::string out_;
   std::string remote_addr_;
   Clock::time_point deadline_;
+  const Clock::time_point accepted_ = Clock::now();
   size_t served_ = 0;
   std::atomic<bool> counted_;
   const bool refuse_;

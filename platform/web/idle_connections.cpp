@@ -46,10 +46,17 @@ bool TIdleConnections::CloseOldest() {
   std::shared_ptr<TIdleConnection> oldest;
   {
     std::lock_guard lock(mutex_);
-    while (head_ != nullptr && !oldest) {
-      TIdleConnection& first = *head_;
+    int passed_over = 0;
+    for (TIdleConnection* next = head_; next != nullptr && !oldest && passed_over < kPassedOver;) {
+      TIdleConnection& first = *next;
+      next = first.next_;
       // One whose last owner is letting it go is ending anyway.
-      oldest = first.self_.lock();
+      std::shared_ptr<TIdleConnection> candidate = first.self_.lock();
+      if (candidate && !closing_all_ && candidate->BytesWaiting()) {
+        ++passed_over;
+        continue;
+      }
+      oldest = std::move(candidate);
       if (oldest) first.chosen_ = true;
       Unlink(first);
     }

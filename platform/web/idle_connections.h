@@ -19,6 +19,9 @@ class TIdleConnection {
   // Called at most once, from the thread that needs the room, with the
   // connection kept alive: it closes itself on its own strand.
   virtual void CloseForRoom() = 0;
+  // Whether the client's bytes already wait in the socket, unread: the
+  // client has asked, and only the server is behind in reading it.
+  virtual bool BytesWaiting() const = 0;
 
  protected:
   ~TIdleConnection() = default;
@@ -55,8 +58,13 @@ class TIdleConnections {
   // came, and it may go on waiting for the rest (Enter then leaves it where
   // it is) or Leave.
   bool Wake(TIdleConnection& connection, uint64_t wait);
-  // Closes the connection that has waited longest; false when none waits.
+  // Closes the connection that has waited longest with nothing sent; false
+  // when none waits so. One whose client's bytes wait unread (a newcomer
+  // that the I/O threads have not reached yet) keeps its place; at most
+  // kPassedOver of those are passed over in one look.
   bool CloseOldest();
+
+  static constexpr int kPassedOver = 64;
   // At a stop: closes every connection that waits, and from now on each
   // one that comes to wait.
   void CloseAll();

@@ -379,5 +379,63 @@ TEST(HttpServer, NewcomersAreTakenWhileAnIoThreadIsHeld) {
   server.Stop();
 }
 
+// A full server makes room by closing the connection that has waited
+// longest for a request, but not one whose request has come and waits for
+// its I/O thread to read it (a newcomer, or a kept-alive client asking
+// again): those keep their places and are answered, and the next newcomer
+// is told 503 instead.
+TEST(HttpServer, AConnectionWhoseRequestWaitsUnreadIsNotClosedForRoom) {
+  auto module = std::make_shared<TWebModule>();
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> holding{false};
+  module->AddAction({"hold", "/hold", TMethodType::mtAny, false,
+                     [&](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
+                       holding = true;
+                       released.wait();  // on the one I/O thread
+                       response.Content = "held";
+                     }});
+  module->AddAction({"now", "/now", TMethodType::mtAny, false,
+                     [](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
+                       response.Content = "now";
+                     }});
+  THttpServerSettings settings = TTestSite::LoopbackSettings();
+  settings.IoThreadCount = 1;
+  settings.MaxConnections = 3;
+  THttpServer server(module, settings);
+  server.Start();
+  // The release comes whatever happens before.
+  std::shared_ptr<void> end_hold(nullptr, [&release](void*) { release.set_value(); });
+  const std::string now = "GET /now HTTP/1.1\r\nHost: x\r\n\r\n";
+  auto kept = TTestConnection::Plain(server.Port());
+  kept->Send(now);
+  ASSERT_EQ(kept->ReadResponse().Body, "now");  // waits for its next request
+  auto holder = TTestConnection::Plain(server.Port());
+  holder->Send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n");
+  for (int i = 0; i < 500 && !holding; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(holding);
+
+  // Their requests come while the I/O thread is held.
+  auto newcomer = TTestConnection::Plain(server.Port());
+  newcomer->Send(now);
+  kept->Send(now);
+  for (int i = 0; i < 500 && server.OpenConnections() < 3; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(server.OpenConnections(), 3u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // The server is full: the next newcomer is refused (once the I/O thread
+  // can write it).
+  auto next = TTestConnection::Plain(server.Port());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+  end_hold.reset();
+  EXPECT_EQ(holder->ReadResponse().Body, "held");
+  EXPECT_EQ(newcomer->ReadResponse().Body, "now");
+  EXPECT_EQ(kept->ReadResponse().Body, "now");
+  EXPECT_EQ(next->ReadToClose(),
+            "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+}
+
 }  // namespace
 }  // namespace web::test
