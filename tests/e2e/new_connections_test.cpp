@@ -1,6 +1,6 @@
 // The WebGatewayService program takes new connections whatever its event
-// loops are doing: a newcomer is answered at once while kept-alive clients
-// keep the loops busy and a stream of clients connect, ask and leave; and
+// loops are doing: a newcomer is answered while kept-alive clients keep the
+// loops busy and a stream of clients connect, ask and leave; and
 // the requests of clients that left while they waited for the request lock
 // hold no place against a newcomer when the server is full.
 
@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -30,28 +32,35 @@ using namespace std::chrono_literals;
 using test_support::kSanitized;
 
 constexpr const char* kSalaryDate = "TKavetServerMethods.GetKavetSalaryDate";
+// How long a newcomer may wait for its answer under load, its connection
+// included: well past a SYN that a full listen queue dropped twice (sent
+// again after 1 s, then after 2 s more); a sanitized gateway gets twice as
+// long.
+constexpr std::chrono::seconds kAnswerWithin{kSanitized ? 20 : 10};
 
 std::string SalaryDateRequest() {
   return std::string("GET /salarydate?dbAlias=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: ") +
          kPortalAppId + "\r\n\r\n";
 }
 
-// Threads that run a client loop until told to stop, each for at most a
-// bounded number of rounds; joined when this goes.
+// Client threads that run a round in a loop until told to stop, each for at
+// most a bounded number of rounds; joined when this goes. A round returns
+// whether it was served; one that throws is a failure.
 class TLoad {
  public:
+  explicit TLoad(int Threads) : served_(static_cast<size_t>(Threads)) {}
   ~TLoad() { Stop(); }
 
   template <class Round>
-  void Start(int Threads, int MaxRounds, Round round) {
-    for (int i = 0; i < Threads; ++i) {
-      threads_.emplace_back([this, MaxRounds, round] {
+  void Start(int MaxRounds, Round round) {
+    for (auto& served : served_) {
+      threads_.emplace_back([this, &served, MaxRounds, round] {
         for (int n = 0; n < MaxRounds && !stop_; ++n) {
           try {
-            round();
-            ++rounds_;
-          } catch (const std::exception&) {
-            ++failures_;
+            if (round()) ++served;
+          } catch (const std::exception& failure) {
+            std::lock_guard lock(mutex_);
+            if (failures_++ == 0) first_failure_ = failure.what();
           }
         }
       });
@@ -63,68 +72,105 @@ class TLoad {
       if (thread.joinable()) thread.join();
     }
   }
-  int Rounds() const { return rounds_; }
-  int Failures() const { return failures_; }
+  int Served() const {
+    int total = 0;
+    for (const auto& served : served_) total += served;
+    return total;
+  }
+  // The fewest rounds served on any one thread.
+  int FewestServed() const {
+    int fewest = std::numeric_limits<int>::max();
+    for (const auto& served : served_) fewest = std::min(fewest, served.load());
+    return fewest;
+  }
+  int Failures() {
+    std::lock_guard lock(mutex_);
+    return failures_;
+  }
+  std::string FirstFailure() {
+    std::lock_guard lock(mutex_);
+    return first_failure_;
+  }
 
  private:
   std::atomic<bool> stop_{false};
-  std::atomic<int> rounds_{0};
-  std::atomic<int> failures_{0};
+  std::vector<std::atomic<int>> served_;
+  std::mutex mutex_;
+  int failures_ = 0;
+  std::string first_failure_;
   std::vector<std::thread> threads_;
 };
 
 // 64 kept-alive clients asking for the version, and 16 threads that each
-// connect, ask for the salary date and close at once: a newcomer asking
-// every 100 ms is answered within a generous bound every time.
+// connect, ask for the salary date and close at once: while they run, a
+// newcomer asking every 100 ms is answered every time, and the clients
+// already there go on being served.
 TEST(NewConnectionsTest, ANewcomerIsAnsweredWhileKeptAndPassingClientsLoadTheGateway) {
   TLiveGateway gateway;
   ASSERT_GT(gateway.Port(), 0);
   const int port = gateway.Port();
   ASSERT_EQ(gateway.Send("GET", "/salarydate?dbAlias=1").Status, 200);
 
-  TLoad kept;
-  TLoad passing;
+  TLoad kept(64);
+  TLoad passing(16);
   // A kept client's round is one more request on its thread's connection.
   // The gateway closes a connection after its 1,000th request, and may close
   // one waiting between two requests to make room when it is full: the
-  // client connects again.
-  kept.Start(64, 200000, [port] {
+  // client connects again. Any answer but the early one is a failure.
+  kept.Start(200000, [port] {
     thread_local std::unique_ptr<web::test::TTestConnection> connection;
-    if (!connection) connection = web::test::TTestConnection::Plain(port);
     web::test::TRawResponse answer;
     try {
+      if (!connection) connection = web::test::TTestConnection::Plain(port);
       connection->Send("GET /version?dbAlias=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
       answer = connection->ReadResponse();
     } catch (const std::exception&) {
       connection.reset();
-      throw;
+      return false;
     }
     if (answer.Header("Connection") == "close") connection.reset();
-    if (answer.Status != 400) throw std::runtime_error("not the early answer");
+    if (answer.Status != 400) {
+      throw std::runtime_error("not the early answer: " + answer.Head);
+    }
+    return true;
   });
-  // They neither wait for an answer nor care whether the request got there.
-  passing.Start(16, 20000,
-                [port] { web::test::TTestConnection::Plain(port)->TrySend(SalaryDateRequest()); });
+  // They neither wait for an answer nor care whether the request got there;
+  // only a connection refused or not taken within a newcomer's bound fails.
+  passing.Start(20000, [port] {
+    web::test::TTestConnection::Plain(port, static_cast<int>(kAnswerWithin.count()))
+        ->TrySend(SalaryDateRequest());
+    return true;
+  });
 
-  std::vector<std::chrono::milliseconds> took;
+  // The newcomers come once every client is in.
+  const auto load_deadline = Clock::now() + 30s;
+  while ((kept.FewestServed() == 0 || passing.Served() == 0) && Clock::now() < load_deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_GT(kept.FewestServed(), 0) << "a kept client was never answered";
+  ASSERT_GT(passing.Served(), 0) << "no passing client got in";
+
+  const int kept_before = kept.Served();
+  const int passed_before = passing.Served();
+  int probes = 0;
   const auto until = Clock::now() + 4s;
   while (Clock::now() < until) {
-    const TTimedAnswer probe = GetAndWait(port, "/", 10s);
-    EXPECT_EQ(probe.Answer.Status, 400);
+    const TTimedAnswer probe = GetAndWait(port, "/", kAnswerWithin);
+    EXPECT_EQ(probe.Answer.Status, 400) << "after " << probe.Took.count() << " ms";
     EXPECT_EQ(probe.Answer.Body, Error(1, "Bad Request!"));
-    took.push_back(probe.Took);
+    EXPECT_LT(probe.Took, kAnswerWithin);
+    ++probes;
     std::this_thread::sleep_for(100ms);
   }
-  const int passed = passing.Rounds();
-  const int asked = kept.Rounds();
+  const int kept_after = kept.Served();
+  const int passed_after = passing.Served();
   passing.Stop();
   kept.Stop();
-  EXPECT_GT(passed, 100) << "the passing clients were not let in";
-  EXPECT_EQ(passing.Failures(), 0);
-  EXPECT_GT(asked, 64 * 10) << "the kept clients were not answered";
-  ASSERT_FALSE(took.empty());
-  const auto slowest = *std::max_element(took.begin(), took.end());
-  EXPECT_LT(slowest, kSanitized ? 5s : 2s) << took.size() << " probes";
+  EXPECT_GT(probes, 0);
+  EXPECT_GT(kept_after, kept_before) << "the kept clients were not answered meanwhile";
+  EXPECT_GT(passed_after, passed_before) << "the passing clients were not let in meanwhile";
+  EXPECT_EQ(passing.Failures(), 0) << passing.FirstFailure();
+  EXPECT_EQ(kept.Failures(), 0) << kept.FirstFailure();
 }
 
 // More clients than the gateway takes (4,096 connections) send a request

@@ -21,12 +21,13 @@ namespace web::test {
 
 namespace {
 
-int Connect(int port) {
+int Connect(int port, int timeout_s = 0) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) throw std::runtime_error("socket failed");
   // A sanitized gateway beside other tests can take longer than five
   // seconds over a body of a few megabytes.
-  timeval timeout{test_support::kSanitized ? 20 : 5, 0};
+  if (timeout_s <= 0) timeout_s = test_support::kSanitized ? 20 : 5;
+  timeval timeout{timeout_s, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
   sockaddr_in addr{};
@@ -105,8 +106,8 @@ std::string TRawResponse::Header(std::string_view name) const {
   return std::string(rtl::Trim(std::string_view(Head).substr(start, end - start)));
 }
 
-std::unique_ptr<TTestConnection> TTestConnection::Plain(int port) {
-  return std::make_unique<TPlainConnection>(Connect(port));
+std::unique_ptr<TTestConnection> TTestConnection::Plain(int port, int timeout_s) {
+  return std::make_unique<TPlainConnection>(Connect(port, timeout_s));
 }
 
 std::unique_ptr<TTestConnection> TTestConnection::Tls(int port, const std::string& ca_file) {

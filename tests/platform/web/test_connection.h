@@ -22,8 +22,9 @@ struct TRawResponse {
 
 class TTestConnection {
  public:
-  // Connects to 127.0.0.1:port; waits at most a few seconds for any read.
-  static std::unique_ptr<TTestConnection> Plain(int port);
+  // Connects to 127.0.0.1:port; waits at most a few seconds for the
+  // connection and for any read, or `timeout_s` seconds when given.
+  static std::unique_ptr<TTestConnection> Plain(int port, int timeout_s = 0);
   // TLS, verifying the server against `ca_file` and the address 127.0.0.1.
   // Raises std::runtime_error when the handshake fails.
   static std::unique_ptr<TTestConnection> Tls(int port, const std::string& ca_file);
