@@ -27,16 +27,27 @@ void TSerialExecutor::ReleaseLocked() {
 
 void TSerialExecutor::RunQueued() {
   std::exception_ptr failure;
-  for (;;) {
+  for (bool looked = false;;) {
     TJob job;
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      if (queue_.empty() && !looked && !closed_ && WaitingLook().ShouldLook()) {
+        // Under load the next job often comes within microseconds: the
+        // holder looks for it a moment before it lets go, so that it runs
+        // without a thread's wake-up in between.
+        lock.unlock();
+        WaitingLook().Look([this] { return queued_.load(std::memory_order_acquire) > 0; });
+        looked = true;
+        lock.lock();
+      }
       if (queue_.empty()) {
         ReleaseLocked();
         break;
       }
+      looked = false;
       job = std::move(queue_.begin()->second);
       queue_.erase(queue_.begin());
+      queued_.store(queue_.size(), std::memory_order_release);
     }
     try {
       job(TTurn::Run);
@@ -45,6 +56,11 @@ void TSerialExecutor::RunQueued() {
     }
   }
   if (failure) std::rethrow_exception(failure);
+}
+
+rtl::TAdaptiveSpin& TSerialExecutor::WaitingLook() {
+  thread_local rtl::TAdaptiveSpin look;
+  return look;
 }
 
 TSerialExecutor::TTicket TSerialExecutor::NewTicket() {
@@ -60,6 +76,7 @@ void TSerialExecutor::Post(TTicket Ticket, TJob Job) {
       return;
     }
     queue_.emplace(Ticket, std::move(Job));
+    queued_.store(queue_.size(), std::memory_order_release);
     if (taken_) return;
     // Free: this thread runs the queue, this job first.
     taken_ = true;
@@ -75,6 +92,7 @@ bool TSerialExecutor::Withdraw(TTicket Ticket) {
     if (found == queue_.end()) return false;
     job = std::move(found->second);
     queue_.erase(found);
+    queued_.store(queue_.size(), std::memory_order_release);
   }
   try {
     job(TTurn::Withdrawn);
@@ -90,6 +108,7 @@ void TSerialExecutor::Close() {
     std::lock_guard lock(mutex_);
     closed_ = true;
     cancelled.swap(queue_);
+    queued_.store(0, std::memory_order_release);
   }
   for (auto& [ticket, job] : cancelled) {
     try {

@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/rtl/adaptive_spin.h"
 #include "platform/rtl/unique_function.h"
 
 namespace kavet {
@@ -69,6 +70,7 @@ class TSerialExecutor {
       if (!closed_) {
         if (!taken_) return false;
         queue_.emplace(Ticket, Make());
+        queued_.store(queue_.size(), std::memory_order_release);
         return true;
       }
       cancelled = Make();
@@ -92,11 +94,15 @@ class TSerialExecutor {
  private:
   // Under mutex_: the executor is given up.
   void ReleaseLocked();
+  // The holder's look for a next job before it lets go, one per thread.
+  static rtl::TAdaptiveSpin& WaitingLook();
 
   std::mutex mutex_;
   std::condition_variable idle_;
   // By ticket: tickets are handed out in the order jobs come.
   std::map<TTicket, TJob> queue_;
+  // The queue's length, for a look without the lock.
+  std::atomic<size_t> queued_{0};
   std::atomic<TTicket> last_ticket_{0};
   bool taken_ = false;
   bool closed_ = false;
