@@ -86,8 +86,7 @@ void TRequestSection::Enter(TRequest Request, web::TWebResponse& Response) {
 void TRequestSection::EnterFromIoThread(TRequest Request, web::TWebDeferral Deferral) noexcept {
   // Watched from here: a client that leaves is let go whether its request
   // waits in the queue or for a worker.
-  const TTicket ticket = executor_.NewTicket();
-  Deferral.WatchForDeparture([this, ticket] { executor_.Withdraw(ticket); });
+  const TTicket ticket = WatchedTicket(Deferral);
   // Taken: the request joins the queue, and the holder runs it in its turn.
   if (executor_.PostIfTaken(ticket,
                             [&] { return QueuedTurn(std::move(Request), std::move(Deferral)); })) {
@@ -128,9 +127,14 @@ void TRequestSection::Queue(TRequest Request, web::TWebResponse& Response) {
   // turn on the thread that holds the section. If its client leaves first,
   // it is withdrawn then (the watch is set before the request can be taken
   // from the queue, so that its turn always ends the watch).
-  const TTicket ticket = executor_.NewTicket();
-  deferral.WatchForDeparture([this, ticket] { executor_.Withdraw(ticket); });
+  const TTicket ticket = WatchedTicket(deferral);
   executor_.Post(ticket, QueuedTurn(std::move(Request), std::move(deferral)));
+}
+
+TSerialExecutor::TTicket TRequestSection::WatchedTicket(web::TWebDeferral& Deferral) {
+  const TTicket ticket = executor_.NewTicket();
+  Deferral.WatchForDeparture([this, ticket] { executor_.Withdraw(ticket); });
+  return ticket;
 }
 
 TSerialExecutor::TJob TRequestSection::QueuedTurn(TRequest Request, web::TWebDeferral Deferral) {

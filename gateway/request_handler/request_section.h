@@ -110,6 +110,9 @@ class TRequestSection {
   // is free, or waits in the queue under Ticket.
   void EnterOnWorker(TTicket Ticket, TRequest Request, web::TWebDeferral Deferral) noexcept;
   void Queue(TRequest Request, web::TWebResponse& Response);
+  // A ticket for a request about to be queued, whose client's departure
+  // withdraws it from then on.
+  TTicket WatchedTicket(web::TWebDeferral& Deferral);
   // The job of a queued request.
   TSerialExecutor::TJob QueuedTurn(TRequest Request, web::TWebDeferral Deferral);
   // A queued request's turn, on the thread that holds the section; its

@@ -214,6 +214,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   // keep-alive time.
   void NextRequest() {
     ResetForNextRequest();
+    if (PipelinedClientLeft()) return;
     ReadBuffered();
   }
 
@@ -520,9 +521,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     std::string().swap(out_);
     if (ec) return;
     if (keep_alive) {
-      ResetForNextRequest();
-      if (PipelinedClientLeft()) return;
-      ReadBuffered();
+      NextRequest();
     } else {
       Close();
     }

@@ -128,17 +128,11 @@ class TWebDeferral {
   std::shared_ptr<TWebPendingAnswer> pending_;
 };
 
-// Requests with a body up to this size may be parsed on the I/O thread
-// that read them; a larger body is decoded and parsed on a worker only, so
-// that the other connections of that thread never wait for it. An action
-// called on an I/O thread (web::OnIoThread) with a larger body hands it on.
-constexpr size_t kIoThreadBodyBytes = 16 * 1024;
-
 // Whether the calling thread is one of the HTTP server's I/O threads. They
 // run every request's action themselves, so that an answer made at once
-// needs no other thread; an action there must not wait, nor read a body
-// past kIoThreadBodyBytes, and hands that work to a worker
-// (ContinueOnWorker) with its answer deferred.
+// needs no other thread; an action there must not wait, nor read a large
+// body (TWebRequest::Content decodes it when first asked), and hands that
+// work to a worker (ContinueOnWorker) with its answer deferred.
 bool OnIoThread() noexcept;
 // Marks the calling thread as an I/O thread, for as long as it lives.
 void MarkIoThread() noexcept;

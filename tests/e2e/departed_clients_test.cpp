@@ -30,18 +30,12 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 using test_support::kSanitized;
 
-constexpr const char* kSalaryDate = "TKavetServerMethods.GetKavetSalaryDate";
 // The gateway's connection limit (its default), and what it may hold besides
 // its clients: refusals and closes under way (64), the listener, its event
 // loops, the application server's connection, the log and the standard
 // streams.
 constexpr int kMaxConnections = 4096;
 constexpr int kFixedDescriptors = 64 + 64;
-
-std::string SalaryDateRequest() {
-  return std::string("GET /salarydate?dbAlias=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: ") +
-         kPortalAppId + "\r\n\r\n";
-}
 
 int OpenDescriptors(pid_t Pid) {
   int count = 0;

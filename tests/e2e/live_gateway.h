@@ -20,6 +20,14 @@ namespace kavet::e2e {
 // The portal's application id: the requests of the portal carry it.
 inline constexpr const char* kPortalAppId = "C7BB409E-051D-46AB-A5E2-669543923E5B";
 
+// The salary date's server method, which tests hold or slow down, and the
+// portal's request for it, as a client sends it.
+inline constexpr const char* kSalaryDate = "TKavetServerMethods.GetKavetSalaryDate";
+inline std::string SalaryDateRequest() {
+  return std::string("GET /salarydate?dbAlias=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: ") +
+         kPortalAppId + "\r\n\r\n";
+}
+
 struct TLiveGatewayOptions {
   // Database 1 runs in the standard mode, database 2 in the portal's.
   std::vector<int> Databases = {1, 2};

@@ -29,13 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kSalaryDate = "TKavetServerMethods.GetKavetSalaryDate";
 constexpr int kWaiting = 8;
-
-std::string SalaryDateRequest() {
-  return std::string("GET /salarydate?dbAlias=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: ") +
-         kPortalAppId + "\r\n\r\n";
-}
 
 constexpr const char* kSalaryDateAnswer = R"({"result":"success","data":"2024-03-31"})";
 

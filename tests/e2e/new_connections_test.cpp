@@ -31,17 +31,11 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 using test_support::kSanitized;
 
-constexpr const char* kSalaryDate = "TKavetServerMethods.GetKavetSalaryDate";
 // How long a newcomer may wait for its answer under load, its connection
 // included: well past a SYN that a full listen queue dropped twice (sent
 // again after 1 s, then after 2 s more); a sanitized gateway gets twice as
 // long.
 constexpr std::chrono::seconds kAnswerWithin{kSanitized ? 20 : 10};
-
-std::string SalaryDateRequest() {
-  return std::string("GET /salarydate?dbAlias=1 HTTP/1.1\r\nHost: 127.0.0.1\r\nappId: ") +
-         kPortalAppId + "\r\n\r\n";
-}
 
 // Client threads that run a round in a loop until told to stop, each for at
 // most a bounded number of rounds; joined when this goes. A round returns

@@ -334,34 +334,59 @@ TEST_F(HttpServerTest, ABodyOnAMethodWithoutOneIsReadAndNeverServedAsARequest) {
   }
 }
 
+// A module whose "/hold" keeps the I/O thread that read it until Release
+// (ten seconds at most), and whose "/now" answers at once.
+class THoldingModule {
+ public:
+  THoldingModule() {
+    module_->AddAction(
+        {"hold", "/hold", TMethodType::mtAny, false,
+         [this](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
+           holding_ = true;
+           // Bounded, so that a test that fails before its
+           // release still stops its server.
+           released_.wait_for(std::chrono::seconds(10));
+           response.Content = "held";
+         }});
+    module_->AddAction({"now", "/now", TMethodType::mtAny, false,
+                        [](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
+                          response.Content = "now";
+                        }});
+  }
+  ~THoldingModule() { Release(); }
+
+  const std::shared_ptr<TWebModule>& Module() const { return module_; }
+  // Whether a "/hold" holds its I/O thread, within five seconds.
+  bool WaitForHolding() {
+    for (int i = 0; i < 500 && !holding_; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return holding_;
+  }
+  void Release() {
+    if (!std::exchange(released_once_, true)) release_.set_value();
+  }
+
+ private:
+  std::shared_ptr<TWebModule> module_ = std::make_shared<TWebModule>();
+  std::promise<void> release_;
+  std::shared_future<void> released_ = release_.get_future().share();
+  std::atomic<bool> holding_{false};
+  bool released_once_ = false;
+};
+
 // New connections are taken on a thread of their own and spread over the
 // I/O threads in turn: while an action holds the first I/O thread (the one
 // that takes the first connection), newcomers are still let in, and the one
 // that goes to the other I/O thread is answered at once.
 TEST(HttpServer, NewcomersAreTakenWhileAnIoThreadIsHeld) {
-  auto module = std::make_shared<TWebModule>();
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::atomic<bool> holding{false};
-  module->AddAction({"hold", "/hold", TMethodType::mtAny, false,
-                     [&](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
-                       holding = true;
-                       released.wait();  // on the I/O thread that read the request
-                       response.Content = "held";
-                     }});
-  module->AddAction({"now", "/now", TMethodType::mtAny, false,
-                     [](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
-                       response.Content = "now";
-                     }});
+  THoldingModule site;
   THttpServerSettings settings = TTestSite::LoopbackSettings();
   settings.IoThreadCount = 2;
-  THttpServer server(module, settings);
+  THttpServer server(site.Module(), settings);
   server.Start();
   auto holder = TTestConnection::Plain(server.Port());
   holder->Send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n");
-  for (int i = 0; i < 500 && !holding; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(holding);
+  ASSERT_TRUE(site.WaitForHolding());
 
   std::vector<std::unique_ptr<TTestConnection>> newcomers;
   for (int i = 0; i < 2; ++i) {
@@ -371,7 +396,7 @@ TEST(HttpServer, NewcomersAreTakenWhileAnIoThreadIsHeld) {
   // Answered and closed: the one on the free I/O thread.
   const bool one_answered =
       newcomers[0]->ClosedByServer(2000) || newcomers[1]->ClosedByServer(2000);
-  release.set_value();
+  site.Release();
   EXPECT_TRUE(one_answered);
   EXPECT_EQ(holder->ReadResponse().Body, "held");
   holder.reset();
@@ -385,36 +410,19 @@ TEST(HttpServer, NewcomersAreTakenWhileAnIoThreadIsHeld) {
 // again): those keep their places and are answered, and the next newcomer
 // is told 503 instead.
 TEST(HttpServer, AConnectionWhoseRequestWaitsUnreadIsNotClosedForRoom) {
-  auto module = std::make_shared<TWebModule>();
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::atomic<bool> holding{false};
-  module->AddAction({"hold", "/hold", TMethodType::mtAny, false,
-                     [&](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
-                       holding = true;
-                       released.wait();  // on the one I/O thread
-                       response.Content = "held";
-                     }});
-  module->AddAction({"now", "/now", TMethodType::mtAny, false,
-                     [](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
-                       response.Content = "now";
-                     }});
+  THoldingModule site;
   THttpServerSettings settings = TTestSite::LoopbackSettings();
   settings.IoThreadCount = 1;
   settings.MaxConnections = 3;
-  THttpServer server(module, settings);
+  THttpServer server(site.Module(), settings);
   server.Start();
-  // The release comes whatever happens before.
-  std::shared_ptr<void> end_hold(nullptr, [&release](void*) { release.set_value(); });
   const std::string now = "GET /now HTTP/1.1\r\nHost: x\r\n\r\n";
   auto kept = TTestConnection::Plain(server.Port());
   kept->Send(now);
   ASSERT_EQ(kept->ReadResponse().Body, "now");  // waits for its next request
   auto holder = TTestConnection::Plain(server.Port());
   holder->Send("GET /hold HTTP/1.1\r\nHost: x\r\n\r\n");
-  for (int i = 0; i < 500 && !holding; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(holding);
+  ASSERT_TRUE(site.WaitForHolding());
 
   // Their requests come while the I/O thread is held.
   auto newcomer = TTestConnection::Plain(server.Port());
@@ -429,7 +437,7 @@ TEST(HttpServer, AConnectionWhoseRequestWaitsUnreadIsNotClosedForRoom) {
   auto next = TTestConnection::Plain(server.Port());
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
-  end_hold.reset();
+  site.Release();
   EXPECT_EQ(holder->ReadResponse().Body, "held");
   EXPECT_EQ(newcomer->ReadResponse().Body, "now");
   EXPECT_EQ(kept->ReadResponse().Body, "now");
