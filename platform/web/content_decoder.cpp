@@ -40,7 +40,10 @@ TContentDecoder::TResult TContentDecoder::Decode(std::string_view input, std::st
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
   z.avail_in = static_cast<uInt>(input.size());
   std::array<char, 16 * 1024> chunk;
-  while (z.avail_in > 0 && !finished_) {
+  // Until the input is taken and what it gives is out: a step that fills
+  // the whole chunk may leave more output inside zlib with no input left.
+  bool more_out = false;
+  while ((z.avail_in > 0 || more_out) && !finished_) {
     z.next_out = reinterpret_cast<Bytef*>(chunk.data());
     z.avail_out = static_cast<uInt>(chunk.size());
     int status = inflate(&z, Z_NO_FLUSH);
@@ -52,6 +55,7 @@ TContentDecoder::TResult TContentDecoder::Decode(std::string_view input, std::st
     out.append(chunk.data(), produced);
     if (status == Z_STREAM_END) finished_ = true;
     if (status == Z_BUF_ERROR && produced == 0) break;
+    more_out = z.avail_out == 0;
   }
   // Bytes after the end of the compressed stream are not part of any body.
   if (finished_ && z.avail_in > 0) return TResult::Malformed;

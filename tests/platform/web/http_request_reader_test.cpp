@@ -39,6 +39,36 @@ std::string Gzip(const std::string& text) {
   return out;
 }
 
+// A compressed body whose last input byte leaves more output inside zlib
+// than one step of the decoder takes out (58 bytes that inflate to 17,385
+// bytes of a stream cut off before its end, as zlib's own inflate gives
+// them) is read alike however its bytes fall: past the body limit it is
+// refused with 413, and within it, as an unfinished stream, with 400.
+// Before, a body that came whole lost what was left inside zlib, and was
+// not seen to pass the limit.
+TEST(HttpRequestReader, ACompressedBodyIsInflatedWholeHoweverItsBytesFall) {
+  const std::string body(
+      "\x78\x9c\xed\xc1\x31\x11\x00\x30\x08\x04\x30\x2f\x2f\x03\x51\x15"
+      "\x00\x87\xf7\xda\x60\x48\x32\x79\xa9\x6e\x67\x74\x68\x3a\x20\x37"
+      "\x34\x0d\x0a\x0d\x0a\x78\x9c\xed\xc1\x31\x11\x00\x30\x08\x04\x30"
+      "\x2f\x2f\x03\x51\x20\x78\x0d\x0a\x0d\x0a",
+      58);
+  const std::string bytes =
+      "PUT /x HTTP/1.1\r\nHost: h\r\nContent-Encoding: deflate\r\nContent-Length: 58\r\n\r\n" +
+      body;
+  for (size_t limit : {size_t{16 * 1024}, size_t{64 * 1024}}) {
+    for (size_t piece : {size_t{1}, size_t{33}, bytes.size()}) {
+      SCOPED_TRACE("limit " + std::to_string(limit) + ", pieces of " + std::to_string(piece));
+      THttpLimits limits;
+      limits.MaxBodySize = limit;
+      THttpRequestReader reader(limits);
+      std::string rest;
+      EXPECT_EQ(Feed(reader, bytes, piece, rest), THttpRequestReader::TState::Refused);
+      EXPECT_EQ(reader.RefusalStatus(), limit < 17385 ? 413 : 400);
+    }
+  }
+}
+
 TEST(HttpRequestReader, ARequestReadsTheSameWhateverPiecesItArrivesIn) {
   const std::string gzipped = Gzip("{\"a\":1}");
   struct Case {
