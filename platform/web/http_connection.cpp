@@ -92,8 +92,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
                           public TDepartingConnection,
                           public THttpAnswerSink {
  public:
-  // A refused connection (refuse) is not counted among the open ones, but
-  // among those being refused.
+  // A refused connection (refuse) is not counted among the open ones.
   TConnection(TServerCore& core, asio::ip::tcp::socket socket, std::string remote_addr, bool refuse)
       : core_(core),
         stream_(MakeStream(core, std::move(socket))),
@@ -110,7 +109,6 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     core_.Departures.Forget(departure_key_);
     core_.Idle.Leave(*this, UINT64_MAX);
     Uncount();
-    if (refuse_) core_.Refusing.fetch_sub(1, std::memory_order_relaxed);
     EndAnswer();
   }
 
@@ -599,18 +597,9 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
 
 void ServeConnection(TServerCore& core, asio::ip::tcp::socket socket, std::string remote_addr,
                      bool refuse) {
-  if (refuse && core.Refusing.load(std::memory_order_relaxed) >= kMaxRefusingConnections) {
-    // A flood past the limit: closed unanswered, so that the refusals
-    // take no more descriptors than the limit.
-    return;
-  }
   // Counted once it exists: its end gives the place back.
   auto serve = [&](auto connection) {
-    if (refuse) {
-      core.Refusing.fetch_add(1, std::memory_order_relaxed);
-    } else {
-      core.OpenConnections.fetch_add(1, std::memory_order_relaxed);
-    }
+    if (!refuse) core.OpenConnections.fetch_add(1, std::memory_order_relaxed);
     connection->Start();
   };
   if (core.Tls) {

@@ -143,7 +143,7 @@ class TListener : public std::enable_shared_from_this<TListener> {
   }
 
   size_t MaxClientSockets() const {
-    return core_.Settings.MaxConnections + kMaxRefusingConnections;
+    return core_.Settings.MaxConnections + kClientSocketsOverLimit;
   }
 
   void RetryShortly(std::chrono::milliseconds wait) {

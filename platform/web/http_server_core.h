@@ -24,10 +24,10 @@ namespace web::detail {
 
 class TListener;
 
-// Connections being answered 503 at once (the server full) at the same time;
-// past it a newcomer is closed unanswered. With MaxConnections it bounds the
-// descriptors that clients can take.
-inline constexpr size_t kMaxRefusingConnections = 64;
+// Client connections beyond MaxConnections that may exist at once: those
+// being answered 503 (the server full) and those closed to make room, not
+// gone yet. With MaxConnections it bounds the descriptors clients can take.
+inline constexpr size_t kClientSocketsOverLimit = 64;
 
 struct TServerCore {
   // Raises EWebServerError when the TLS files or the key password do not work.
@@ -39,11 +39,9 @@ struct TServerCore {
   std::optional<boost::asio::ssl::context> Tls;
   TWorkerPool Workers;
   std::atomic<size_t> OpenConnections{0};
-  // Refused connections not yet closed (kMaxRefusingConnections).
-  std::atomic<size_t> Refusing{0};
   // Every client connection that exists, whatever it does (served, closing
   // for room, refused): each holds a socket. The listener takes no more
-  // than MaxConnections + kMaxRefusingConnections.
+  // than MaxConnections + kClientSocketsOverLimit.
   std::atomic<size_t> ClientSockets{0};
   // Set at a stop: a connection reads no new request, and the answer to a
   // request already read closes it.
@@ -80,8 +78,7 @@ struct TServerCore {
 // listening socket). A refused connection (past
 // the connection limit, with none waiting idle to make room) is answered 503
 // and closed without reading a request; it is not counted among the open
-// connections but among those being refused, and past
-// kMaxRefusingConnections of those it is closed unanswered.
+// connections.
 void ServeConnection(TServerCore& core, boost::asio::ip::tcp::socket socket,
                      std::string remote_addr, bool refuse);
 
