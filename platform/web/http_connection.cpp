@@ -407,21 +407,18 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   }
 
   bool ClaimClient() noexcept override {
-    bool armed = false;
-    if (!EndDepartureWatch(&armed)) return false;
-    // With the system's watch armed, a departure is reported as it comes;
-    // without it (the system refused), the socket is asked.
-    return armed || !PeerHasLeft(fd_);
+    if (!EndDepartureWatch()) return false;
+    // The socket is asked too: a departure the system has reported may not
+    // have reached the connection's strand yet (its I/O thread is behind).
+    return !PeerHasLeft(fd_);
   }
 
-  // False when the departure came first; Armed says whether the system's
-  // watch is armed.
-  bool EndDepartureWatch(bool* armed = nullptr) {
+  // False when the departure came first.
+  bool EndDepartureWatch() {
     std::lock_guard lock(watch_mutex_);
     if (gone_) return false;
     watching_ = false;
     on_gone_ = nullptr;
-    if (armed != nullptr) *armed = departure_armed_;
     return true;
   }
 
