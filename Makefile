@@ -26,9 +26,11 @@ build: deps $(BUILD_DIR)/build.ninja
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# Starts what exists: the application-server simulator and the gateway on the
-# demo configuration, when those programs have been built.
-run: build
+# Builds the two programs it starts, and nothing else (the tests and the
+# editor are `make test`'s): the application-server simulator and the
+# gateway on the demo configuration.
+run: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target WebGatewayService appserver-sim
 	./scripts/run-demo.sh $(BUILD_DIR) $(CONFIG)
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,5 +1,6 @@
 #include "gateway/request_handler/request_section.h"
 
+#include <algorithm>
 #include <exception>
 #include <future>
 #include <utility>
@@ -59,61 +60,97 @@ TRequestSection& GetRequestSection() {
 void TRequestSection::Enter(TRequest Request, web::TWebResponse& Response) {
   if (web::OnIoThread()) {
     if (web::TWebDeferral deferral = Response.Defer()) {
-      EnterFromIoThread(std::move(Request), std::move(deferral));
+      EnterFromIoThread(Watched(std::move(Request), std::move(deferral)));
       return;
     }
   }
-  if (!executor_.TryAcquire()) {
+  THold hold = executor_.TryAcquire();
+  if (!hold) {
     Queue(std::move(Request), Response);
     return;
   }
-  // This thread holds the section from here.
   Request->RunLocked();
-  if (executor_.ReleaseIfIdle()) {
+  THold rest = executor_.ReleaseIfIdle(std::move(hold));
+  if (!rest) {
     Request->Answer(Response);
     return;
   }
   // Requests came in meanwhile: this thread runs them in their turn, after
   // its own answer.
   if (web::TWebDeferral deferral = Response.Defer()) {
-    AnswerThenRunQueue(std::move(Request), std::move(deferral));
+    AnswerThenRunQueue(std::move(rest), std::move(Request), std::move(deferral));
     return;
   }
-  RunQueue();
+  RunQueue(std::move(rest));
   Request->Answer(Response);
 }
 
-void TRequestSection::EnterFromIoThread(TRequest Request, web::TWebDeferral Deferral) noexcept {
-  // Watched from here: a client that leaves is let go whether its request
-  // waits in the queue or for a worker.
-  const TTicket ticket = WatchedTicket(Deferral);
-  // Taken: the request joins the queue, and the holder runs it in its turn.
-  if (executor_.PostIfTaken(ticket,
-                            [&] { return QueuedTurn(std::move(Request), std::move(Deferral)); })) {
-    return;
+TRequestSection::TWaiting TRequestSection::Watched(TRequest Request, web::TWebDeferral Deferral) {
+  TWaiting waiting{std::move(Request), std::move(Deferral), executor_.NewTicket(), TClock::now()};
+  waiting.Deferral.WatchForDeparture(*this, waiting.Ticket);
+  return waiting;
+}
+
+bool TRequestSection::QueuedOrCancelled(TSerialExecutor::TPostIfTaken Posted,
+                                        TWaiting& Waiting) noexcept {
+  switch (Posted) {
+    case TSerialExecutor::TPostIfTaken::Queued:
+      return true;
+    case TSerialExecutor::TPostIfTaken::Closed:
+      RunTurn(std::move(Waiting), TTurn::Cancelled);
+      return true;
+    case TSerialExecutor::TPostIfTaken::Free:
+      break;
   }
+  return false;
+}
+
+void TRequestSection::EnterFromIoThread(TWaiting Waiting) noexcept {
+  // Taken: the request joins the queue, and the holder runs it in its turn.
+  // The connection's departure is seen on this same thread, after this.
+  const auto posted =
+      executor_.PostIfTaken(Waiting.Ticket, [&] { return QueuedTurn(std::move(Waiting)); });
+  if (QueuedOrCancelled(posted, Waiting)) return;
   // Free: a worker runs it, taking the section if it is still free then.
-  std::move(Deferral).ContinueOnWorker(
-      [this, ticket, Request = std::move(Request)](web::TWebDeferral Deferral) mutable noexcept {
-        EnterOnWorker(ticket, std::move(Request), std::move(Deferral));
+  web::TWebDeferral deferral = std::move(Waiting.Deferral);
+  std::move(deferral).ContinueOnWorker(
+      [this, waiting = std::move(Waiting)](web::TWebDeferral Deferral) mutable noexcept {
+        waiting.Deferral = std::move(Deferral);
+        WaitForTurn(std::move(waiting));
       },
       NotHandedOn());
 }
 
-void TRequestSection::EnterOnWorker(TTicket Ticket, TRequest Request,
-                                    web::TWebDeferral Deferral) noexcept {
-  if (!executor_.TryAcquire()) {
-    executor_.Post(Ticket, QueuedTurn(std::move(Request), std::move(Deferral)));
+void TRequestSection::WaitForTurn(TWaiting Waiting) noexcept {
+  for (;;) {
+    if (THold hold = executor_.TryAcquire()) {
+      RunOwnTurn(std::move(hold), std::move(Waiting));
+      return;
+    }
+    // Queued under the watch's lock, so that a departure either comes
+    // first (the request is dropped here, never queued) or finds it queued.
+    auto posted = TSerialExecutor::TPostIfTaken::Free;
+    const bool watched = Waiting.Deferral.PostUnlessDropped([&] {
+      posted =
+          executor_.PostIfTaken(Waiting.Ticket, [&] { return QueuedTurn(std::move(Waiting)); });
+    });
+    if (!watched) {
+      Abandon(Waiting.Request);
+      return;
+    }
+    // Free again (given up meanwhile): this thread takes it.
+    if (QueuedOrCancelled(posted, Waiting)) return;
+  }
+}
+
+void TRequestSection::RunOwnTurn(THold Hold, TWaiting Waiting) noexcept {
+  if (!ClientStays(Waiting)) {
+    Abandon(Waiting.Request);
+    if (THold rest = executor_.ReleaseIfIdle(std::move(Hold))) RunQueue(std::move(rest));
     return;
   }
-  // This worker holds the section from here.
-  if (!Deferral.ClaimClient()) {
-    Abandon(Request);
-    if (!executor_.ReleaseIfIdle()) RunQueue();
-    return;
-  }
-  Request->RunLocked();
-  AnswerThenRunQueue(std::move(Request), std::move(Deferral));
+  Waiting.Request->RunLocked();
+  AnswerThenRunQueue(std::move(Hold), std::move(Waiting.Request), std::move(Waiting.Deferral));
 }
 
 void TRequestSection::Queue(TRequest Request, web::TWebResponse& Response) {
@@ -124,43 +161,52 @@ void TRequestSection::Queue(TRequest Request, web::TWebResponse& Response) {
     return;
   }
   // This thread goes back to the other requests; the request runs in its
-  // turn on the thread that holds the section. If its client leaves first,
-  // it is withdrawn then (the watch is set before the request can be taken
-  // from the queue, so that its turn always ends the watch).
-  const TTicket ticket = WatchedTicket(deferral);
-  executor_.Post(ticket, QueuedTurn(std::move(Request), std::move(deferral)));
+  // turn on the thread that holds the section, or is dropped when its
+  // client leaves first.
+  WaitForTurn(Watched(std::move(Request), std::move(deferral)));
 }
 
-TSerialExecutor::TTicket TRequestSection::WatchedTicket(web::TWebDeferral& Deferral) {
-  const TTicket ticket = executor_.NewTicket();
-  Deferral.WatchForDeparture([this, ticket] { executor_.Withdraw(ticket); });
-  return ticket;
-}
-
-TSerialExecutor::TJob TRequestSection::QueuedTurn(TRequest Request, web::TWebDeferral Deferral) {
-  return [this, Request = std::move(Request),
-          Deferral = std::move(Deferral)](TSerialExecutor::TTurn Turn) mutable noexcept {
-    RunTurn(std::move(Request), std::move(Deferral), Turn);
+TSerialExecutor::TJob TRequestSection::QueuedTurn(TWaiting Waiting) {
+  return [this, waiting = std::move(Waiting)](TTurn Turn) mutable noexcept {
+    RunTurn(std::move(waiting), Turn);
   };
 }
 
-void TRequestSection::RunTurn(TRequest Request, web::TWebDeferral Deferral,
-                              TSerialExecutor::TTurn Turn) noexcept {
-  if (Turn == TSerialExecutor::TTurn::Withdrawn || !Deferral.ClaimClient()) {
-    Abandon(Request);
+void TRequestSection::RunTurn(TWaiting Waiting, TTurn Turn) noexcept {
+  if (Turn == TTurn::Withdrawn || !ClientStays(Waiting)) {
+    Abandon(Waiting.Request);
     return;
   }
   // More turns follow this one's answer: no watch for the next request.
   const web::TMoreWorkHere queue_next;
-  if (Turn == TSerialExecutor::TTurn::Cancelled) {
+  if (Turn == TTurn::Cancelled) {
     // Sent from here: the server stops next and takes no more work.
     cancelled_.fetch_add(1, std::memory_order_relaxed);
-    std::move(Deferral).FinishHere(StoppingAnswerOf(std::move(Request)));
+    std::move(Waiting.Deferral).FinishHere(StoppingAnswerOf(std::move(Waiting.Request)));
     return;
   }
-  Request->RunLocked();
-  std::move(Deferral).FinishOnIdleWorkerOrHere(AnswerOf(std::move(Request)));
+  Waiting.Request->RunLocked();
+  std::move(Waiting.Deferral).FinishOnIdleWorkerOrHere(AnswerOf(std::move(Waiting.Request)));
 }
+
+bool TRequestSection::ClientStays(TWaiting& Waiting) noexcept {
+  const web::TClientPresence presence = Waiting.Deferral.ClaimClient();
+  if (presence == web::TClientPresence::Present) return true;
+  return !Judge(presence, TClock::now() - Waiting.Since).Drop;
+}
+
+web::TDepartureVerdict TRequestSection::Judge(web::TClientPresence Presence,
+                                              TClock::duration Waited) const noexcept {
+  if (Presence == web::TClientPresence::Gone) return {};
+  const TClock::duration ahead = executor_.RunningFor();
+  const TClock::duration longest = std::max(Waited, ahead);
+  if (longest >= kLongWait) return {};
+  // Kept: asked again when the wait, or the turn ahead, becomes long.
+  const auto rest = std::chrono::ceil<std::chrono::milliseconds>(kLongWait - longest);
+  return {false, std::max(rest, std::chrono::milliseconds(1))};
+}
+
+void TRequestSection::Withdraw(uint64_t Ticket) noexcept { executor_.Withdraw(Ticket); }
 
 void TRequestSection::Abandon(const TRequest& Request) noexcept {
   // Nobody is left to read the answer: no server call is made for it, and
@@ -169,8 +215,10 @@ void TRequestSection::Abandon(const TRequest& Request) noexcept {
   Request->LogAbandoned();
 }
 
-void TRequestSection::AnswerThenRunQueue(TRequest Request, web::TWebDeferral Deferral) noexcept {
-  if (executor_.ReleaseIfIdle()) {
+void TRequestSection::AnswerThenRunQueue(THold Hold, TRequest Request,
+                                         web::TWebDeferral Deferral) noexcept {
+  THold rest = executor_.ReleaseIfIdle(std::move(Hold));
+  if (!rest) {
     std::move(Deferral).FinishHere(AnswerOf(std::move(Request)));
     return;
   }
@@ -180,12 +228,12 @@ void TRequestSection::AnswerThenRunQueue(TRequest Request, web::TWebDeferral Def
     const web::TMoreWorkHere queue_next;
     std::move(Deferral).FinishOnIdleWorkerOrHere(AnswerOf(std::move(Request)));
   }
-  RunQueue();
+  RunQueue(std::move(rest));
 }
 
-void TRequestSection::RunQueue() noexcept {
+void TRequestSection::RunQueue(THold Hold) noexcept {
   try {
-    executor_.RunQueued();
+    executor_.RunQueued(std::move(Hold));
   } catch (const std::exception& e) {
     LogFailure("TRequestSection.RunQueue", e.what());
   } catch (...) {
@@ -194,21 +242,21 @@ void TRequestSection::RunQueue() noexcept {
 }
 
 void TRequestSection::RunAndWait(const std::function<void()>& Work) {
-  if (executor_.TryAcquire()) {
+  if (THold hold = executor_.TryAcquire()) {
     std::exception_ptr failure;
     try {
       Work();
     } catch (...) {
       failure = std::current_exception();
     }
-    if (!executor_.ReleaseIfIdle()) RunQueue();
+    if (THold rest = executor_.ReleaseIfIdle(std::move(hold))) RunQueue(std::move(rest));
     if (failure) std::rethrow_exception(failure);
     return;
   }
   std::promise<void> done;
-  executor_.Post([&Work, &done](TSerialExecutor::TTurn Turn) {
+  executor_.Post([&Work, &done](TTurn Turn) {
     try {
-      if (Turn != TSerialExecutor::TTurn::Run) {
+      if (Turn != TTurn::Run) {
         throw EKavetWebMethodException(kServiceStoppingMessage);
       }
       Work();

@@ -24,9 +24,11 @@
 // module (logged), the lock always goes on to the next request, and only
 // the thread that finishes an answer touches its response.
 //
-// A request whose client leaves while it waits (in the queue, or for a
-// worker) is dropped without a server call, and its connection closed and
-// its memory freed then, not at its turn (TWebDeferral::WatchForDeparture).
+// A request whose client leaves while it waits long (kLongWait) is dropped
+// without a server call, and its connection closed and its memory freed
+// then, not at its turn (TWebDeferral::WatchForDeparture); one whose client
+// only shut its sending side while its wait is short is served, since the
+// client may still read (RFC 9112 9.6).
 // At a stop the section is closed (Stop): the requests waiting for it are
 // answered 503 without a server call, and their connections closed; the
 // one that runs gets a grace period before its server call is cut.
@@ -38,6 +40,7 @@
 #include <memory>
 
 #include "gateway/request_handler/serial_executor.h"
+#include "platform/web/web_deferral.h"
 #include "platform/web/web_response.h"
 
 namespace kavet {
@@ -71,9 +74,18 @@ class TSectionRequest {
   }
 };
 
-class TRequestSection {
+class TRequestSection final : private web::TDepartureJudge {
  public:
   using TRequest = std::shared_ptr<TSectionRequest>;
+  using TClock = std::chrono::steady_clock;
+
+  // A request waits long once it has waited this long for its turn, or
+  // once the turn ahead of it has run this long (a server call that
+  // hangs): a client that shuts its sending side then is let go, its
+  // request dropped, though a half-closed client could still read. A
+  // shorter wait is served: a client that sends its request and shuts its
+  // sending side is answered as a request that waits for nothing would be.
+  static constexpr std::chrono::milliseconds kLongWait{250};
 
   // Runs the request now, or queues it with its answer deferred; the
   // outcome is in Response, now or when the answer is finished. Raises
@@ -103,29 +115,53 @@ class TRequestSection {
 
  private:
   using TTicket = TSerialExecutor::TTicket;
+  using THold = TSerialExecutor::THold;
+  using TTurn = TSerialExecutor::TTurn;
 
+  // A request on its way to its turn, with its answer left open; its
+  // client is watched from Since, under Ticket.
+  struct TWaiting {
+    TRequest Request;
+    web::TWebDeferral Deferral;
+    TTicket Ticket = 0;
+    TClock::time_point Since;
+  };
+
+  // Sets the watch on the request's client.
+  TWaiting Watched(TRequest Request, web::TWebDeferral Deferral);
   // The request comes from an I/O thread, which never takes the section.
-  void EnterFromIoThread(TRequest Request, web::TWebDeferral Deferral) noexcept;
-  // On the worker it was handed to: the request runs here if the section
-  // is free, or waits in the queue under Ticket.
-  void EnterOnWorker(TTicket Ticket, TRequest Request, web::TWebDeferral Deferral) noexcept;
+  void EnterFromIoThread(TWaiting Waiting) noexcept;
+  // On a thread that may take the section: the request runs here if the
+  // section is free, or waits in the queue.
+  void WaitForTurn(TWaiting Waiting) noexcept;
   void Queue(TRequest Request, web::TWebResponse& Response);
-  // A ticket for a request about to be queued, whose client's departure
-  // withdraws it from then on.
-  TTicket WatchedTicket(web::TWebDeferral& Deferral);
   // The job of a queued request.
-  TSerialExecutor::TJob QueuedTurn(TRequest Request, web::TWebDeferral Deferral);
+  TSerialExecutor::TJob QueuedTurn(TWaiting Waiting);
+  // After PostIfTaken: true when the request was queued, or answered as
+  // the section stops; false when the section was free.
+  bool QueuedOrCancelled(TSerialExecutor::TPostIfTaken Posted, TWaiting& Waiting) noexcept;
   // A queued request's turn, on the thread that holds the section; its
   // cancellation at a stop; or its withdrawal when its client left.
-  void RunTurn(TRequest Request, web::TWebDeferral Deferral, TSerialExecutor::TTurn Turn) noexcept;
+  void RunTurn(TWaiting Waiting, TTurn Turn) noexcept;
+  // The request of the thread that has just taken the section.
+  void RunOwnTurn(THold Hold, TWaiting Waiting) noexcept;
+  // Ends the watch as the request's turn comes: false when its client has
+  // gone, or shut its sending side after a long wait.
+  bool ClientStays(TWaiting& Waiting) noexcept;
   // A request dropped, unrun, because its client has gone.
   void Abandon(const TRequest& Request) noexcept;
   // The holder's request is done: gives the section up and finishes the
   // answer here when nobody waits; otherwise the answer goes out first
   // (from an idle worker, or from here) and this thread runs the queue.
-  void AnswerThenRunQueue(TRequest Request, web::TWebDeferral Deferral) noexcept;
-  // Runs the queue as its holder; a failure that escapes a job is logged.
-  void RunQueue() noexcept;
+  void AnswerThenRunQueue(THold Hold, TRequest Request, web::TWebDeferral Deferral) noexcept;
+  // Runs the queue as its holder and gives the section up; a failure that
+  // escapes a job is logged.
+  void RunQueue(THold Hold) noexcept;
+
+  // The departure of a waiting request's client (web::TDepartureJudge).
+  web::TDepartureVerdict Judge(web::TClientPresence Presence,
+                               TClock::duration Waited) const noexcept override;
+  void Withdraw(uint64_t Ticket) noexcept override;
 
   TSerialExecutor executor_;
   std::atomic<size_t> abandoned_{0};

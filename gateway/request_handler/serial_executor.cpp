@@ -5,27 +5,50 @@
 
 namespace kavet {
 
-bool TSerialExecutor::TryAcquire() {
-  std::lock_guard lock(mutex_);
-  if (taken_ || closed_ || !queue_.empty()) return false;
-  taken_ = true;
-  return true;
+TSerialExecutor::THold::~THold() {
+  if (executor_ == nullptr) return;
+  try {
+    executor_->RunQueued(THold(Take()));
+  } catch (...) {
+    // A job's failure; the executor is given up all the same.
+  }
 }
 
-bool TSerialExecutor::ReleaseIfIdle() {
+TSerialExecutor::THold TSerialExecutor::TryAcquire() {
   std::lock_guard lock(mutex_);
-  if (!queue_.empty()) return false;
+  if (taken_ || closed_ || !queue_.empty()) return THold();
+  taken_ = true;
+  TurnStartsLocked();
+  return THold(this);
+}
+
+TSerialExecutor::THold TSerialExecutor::ReleaseIfIdle(THold Hold) {
+  std::lock_guard lock(mutex_);
+  if (!queue_.empty()) return Hold;
+  Hold.Take();
   ReleaseLocked();
-  return true;
+  return THold();
+}
+
+void TSerialExecutor::TurnStartsLocked() {
+  turn_started_.store(TClock::now().time_since_epoch().count(), std::memory_order_relaxed);
 }
 
 void TSerialExecutor::ReleaseLocked() {
   taken_ = false;
+  turn_started_.store(0, std::memory_order_relaxed);
   // Only a stop waits for this; the road of a request pays no wake-up.
   if (idle_waiters_ > 0) idle_.notify_all();
 }
 
-void TSerialExecutor::RunQueued() {
+TSerialExecutor::TClock::duration TSerialExecutor::RunningFor() const {
+  const TClock::rep started = turn_started_.load(std::memory_order_relaxed);
+  if (started == 0) return TClock::duration::zero();
+  return TClock::now().time_since_epoch() - TClock::duration(started);
+}
+
+void TSerialExecutor::RunQueued(THold Hold) {
+  Hold.Take();
   std::exception_ptr failure;
   for (bool looked = false;;) {
     TJob job;
@@ -48,6 +71,7 @@ void TSerialExecutor::RunQueued() {
       job = std::move(queue_.begin()->second);
       queue_.erase(queue_.begin());
       queued_.store(queue_.size(), std::memory_order_release);
+      TurnStartsLocked();
     }
     try {
       job(TTurn::Run);
@@ -81,7 +105,7 @@ void TSerialExecutor::Post(TTicket Ticket, TJob Job) {
     // Free: this thread runs the queue, this job first.
     taken_ = true;
   }
-  RunQueued();
+  RunQueued(THold(this));
 }
 
 bool TSerialExecutor::Withdraw(TTicket Ticket) {

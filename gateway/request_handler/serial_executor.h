@@ -5,8 +5,10 @@
 // work, and the thread holding the executor runs the queued jobs, each in
 // its turn, before it gives the executor up. So no thread ever waits for
 // another's job, and nothing spins or sleeps on the executor's account.
-// The holder is whoever took it (TryAcquire, or Post on a free executor),
-// until it gives the executor up (ReleaseIfIdle, or the end of RunQueued).
+//
+// Holding the executor is a value (THold): TryAcquire returns it, and only
+// ReleaseIfIdle and RunQueued take it, so the compiler sees that whoever
+// takes the executor gives it up once, by one of those.
 //
 // A queued job may be withdrawn before its turn (its client has gone): it
 // is told so at once and freed. At stop the executor is closed: the jobs
@@ -40,17 +42,40 @@ class TSerialExecutor {
   using TTicket = uint64_t;
   using TClock = std::chrono::steady_clock;
 
-  // Takes the executor when it is open, free and no job waits: the caller
-  // runs its own work, then calls ReleaseIfIdle (or hands it on).
-  bool TryAcquire();
-  // Gives the executor up when no job waits (true); otherwise the caller
-  // keeps it and must call RunQueued.
-  bool ReleaseIfIdle();
+  // The executor, held by the thread that has this: moved, never copied,
+  // and given up by ReleaseIfIdle or RunQueued, which take it. An empty
+  // one holds nothing.
+  class [[nodiscard]] THold {
+   public:
+    THold() = default;
+    THold(THold&& Other) noexcept : executor_(std::exchange(Other.executor_, nullptr)) {}
+    THold& operator=(THold&&) = delete;
+    THold(const THold&) = delete;
+    THold& operator=(const THold&) = delete;
+    // A hold dropped without being given up (a fault of its holder, or a
+    // failure that unwinds past it) runs what waits and gives the executor
+    // up, so that it is never left taken.
+    ~THold();
+
+    explicit operator bool() const { return executor_ != nullptr; }
+
+   private:
+    friend class TSerialExecutor;
+    explicit THold(TSerialExecutor* Executor) : executor_(Executor) {}
+    TSerialExecutor* Take() { return std::exchange(executor_, nullptr); }
+    TSerialExecutor* executor_ = nullptr;
+  };
+
+  // Takes the executor when it is open, free and no job waits; empty
+  // otherwise.
+  THold TryAcquire();
+  // Gives the executor up when no job waits (an empty hold comes back);
+  // otherwise the hold comes back, for RunQueued.
+  THold ReleaseIfIdle(THold Hold);
   // Runs the queued jobs, and those that come while they run, then gives
-  // the executor up. Only the holder calls it. A job that raises does not
-  // stop the others: the first failure is raised again at the end, with the
-  // executor given up.
-  void RunQueued();
+  // the executor up. A job that raises does not stop the others: the first
+  // failure is raised again at the end, with the executor given up.
+  void RunQueued(THold Hold);
 
   TTicket NewTicket();
   // Queues the job behind the others. When the executor is free, this
@@ -58,30 +83,32 @@ class TSerialExecutor {
   // it returns. When it is closed, the job is cancelled here and now.
   void Post(TJob Job) { Post(NewTicket(), std::move(Job)); }
   void Post(TTicket Ticket, TJob Job);
-  // Queues the job that Make returns when the executor is taken (true), or
-  // cancels it here when it is closed (true); false, with Make not called,
-  // when it is free: this thread never takes it. Make runs under the
-  // executor's lock and must not wait.
+
+  enum class TPostIfTaken {
+    Queued,  // taken: the job that Make returned waits for its turn
+    Free,    // free: nothing was queued, and Make was not called
+    Closed,  // closed: nothing was queued, and Make was not called
+  };
+  // Queues the job that Make returns only when the executor is taken: this
+  // thread never takes it. Make runs under the executor's lock and must
+  // not wait.
   template <class MakeJob>
-  bool PostIfTaken(TTicket Ticket, MakeJob&& Make) {
-    TJob cancelled;
-    {
-      std::lock_guard lock(mutex_);
-      if (!closed_) {
-        if (!taken_) return false;
-        queue_.emplace(Ticket, Make());
-        queued_.store(queue_.size(), std::memory_order_release);
-        return true;
-      }
-      cancelled = Make();
-    }
-    cancelled(TTurn::Cancelled);
-    return true;
+  TPostIfTaken PostIfTaken(TTicket Ticket, MakeJob&& Make) {
+    std::lock_guard lock(mutex_);
+    if (closed_) return TPostIfTaken::Closed;
+    if (!taken_) return TPostIfTaken::Free;
+    queue_.emplace(Ticket, Make());
+    queued_.store(queue_.size(), std::memory_order_release);
+    return TPostIfTaken::Queued;
   }
   // Takes the ticket's job out of the queue and tells it so (TTurn::
   // Withdrawn) on this thread; false when it is not queued (its turn has
   // come, or it was not posted yet, or it was cancelled).
   bool Withdraw(TTicket Ticket);
+
+  // How long the job that holds the executor now has run (zero when it is
+  // free): a job queued behind a long one waits long.
+  TClock::duration RunningFor() const;
 
   // Closes the executor: the queued jobs are cancelled on this thread, and
   // every job posted from now on as it comes; a job that runs goes on.
@@ -92,6 +119,8 @@ class TSerialExecutor {
   bool WaitIdle(TClock::time_point Deadline);
 
  private:
+  // Under mutex_: the executor is taken by a new holder, or by the next job.
+  void TurnStartsLocked();
   // Under mutex_: the executor is given up.
   void ReleaseLocked();
   // The holder's look for a next job before it lets go, one per thread.
@@ -104,6 +133,8 @@ class TSerialExecutor {
   // The queue's length, for a look without the lock.
   std::atomic<size_t> queued_{0};
   std::atomic<TTicket> last_ticket_{0};
+  // When the running turn began, in the clock's ticks; 0 when free.
+  std::atomic<TClock::rep> turn_started_{0};
   bool taken_ = false;
   bool closed_ = false;
   int idle_waiters_ = 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <system_error>
 
 namespace web::detail {
@@ -42,7 +43,8 @@ TDepartureWatch::~TDepartureWatch() {
   ::close(epoll_);
 }
 
-bool TDepartureWatch::Watch(int Fd, uint64_t& Key, std::weak_ptr<TDepartingConnection> Connection) {
+bool TDepartureWatch::Watch(int Fd, uint64_t& Key,
+                            std::weak_ptr<TDepartingConnection> Connection) noexcept {
   // The end of the client's sending side, a reset or a hang-up, once: data
   // does not count, so a client that sends more is not taken for gone, and
   // one that sends and then closes is.
@@ -51,8 +53,12 @@ bool TDepartureWatch::Watch(int Fd, uint64_t& Key, std::weak_ptr<TDepartingConne
   int operation = EPOLL_CTL_MOD;
   if (Key == kWakeKey) {
     std::lock_guard lock(mutex_);
+    try {
+      watched_.emplace(last_key_ + 1, std::move(Connection));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
     Key = ++last_key_;
-    watched_.emplace(Key, std::move(Connection));
     operation = EPOLL_CTL_ADD;
   }
   event.data.u64 = Key;
@@ -93,7 +99,7 @@ void TDepartureWatch::Run() {
         auto found = watched_.find(key);
         if (found != watched_.end()) connection = found->second.lock();
       }
-      if (connection) connection->OnDeparture();
+      if (connection) connection->OnDeparture((events[i].events & (EPOLLHUP | EPOLLERR)) != 0);
     }
   }
 }

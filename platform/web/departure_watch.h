@@ -19,10 +19,12 @@ namespace web::detail {
 // What a watched connection is to the watch.
 class TDepartingConnection {
  public:
-  // Its client has left, or a watch it armed earlier saw an end that came
-  // since: called on the watch's thread, with the connection kept alive.
-  // It must not wait: it hands the work to the connection's own strand.
-  virtual void OnDeparture() = 0;
+  // Its client has shut its sending side (a FIN: it closed, or only
+  // half-closed), or reset or hung up (Reset), or a watch it armed earlier
+  // saw such an end that came since: called on the watch's thread, with
+  // the connection kept alive. It must not wait: it hands the work to the
+  // connection's own strand.
+  virtual void OnDeparture(bool Reset) noexcept = 0;
 
  protected:
   ~TDepartingConnection() = default;
@@ -39,9 +41,9 @@ class TDepartureWatch {
   // Watches the socket Fd for one departure of its client. Key names the
   // connection to the watch: 0 the first time, when it is given one; the
   // connection keeps it and calls Forget with it before its socket closes.
-  // False when the system refuses (the client is then found gone only when
-  // its turn comes).
-  bool Watch(int Fd, uint64_t& Key, std::weak_ptr<TDepartingConnection> Connection);
+  // False when the system refuses, or there is no memory for the watch
+  // (the client is then found gone only when its turn comes).
+  bool Watch(int Fd, uint64_t& Key, std::weak_ptr<TDepartingConnection> Connection) noexcept;
   // The connection ends: a late report about its key is dropped.
   void Forget(uint64_t Key);
   // Ends the watch's thread; later reports are dropped. Called again, does

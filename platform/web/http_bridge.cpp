@@ -113,10 +113,13 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
   // Only once deferred: the pool's shutdown waits for the answer.
   bool RunOnWorker(TWorkerJob job) override { return later_.Post(std::move(job)); }
 
-  void WatchForDeparture(std::function<void()> on_gone) noexcept override {
-    sink_->WatchForDeparture(std::move(on_gone));
+  void WatchForDeparture(TDepartureJudge& judge, uint64_t ticket) noexcept override {
+    sink_->WatchForDeparture(judge, ticket);
   }
-  bool ClaimClient() noexcept override { return sink_->ClaimClient(); }
+  bool PostUnlessDropped(const std::function<void()>& post) noexcept override {
+    return sink_->PostUnlessDropped(post);
+  }
+  TClientPresence ClaimClient() noexcept override { return sink_->ClaimClient(); }
 
   // First, so that it goes last: the pool's shutdown waits for it, and the
   // connection that the sink holds is freed before.

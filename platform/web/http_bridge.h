@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/web/http_request_reader.h"
+#include "platform/web/web_deferral.h"
 #include "platform/web/web_module.h"
 #include "platform/web/worker_pool.h"
 
@@ -26,9 +27,11 @@ class THttpAnswerSink {
   // Takes the answer's bytes to the connection, on the thread that
   // finished the answer.
   virtual void Deliver(THttpAnswer Answer) = 0;
-  // As TWebPendingAnswer::WatchForDeparture and ClaimClient.
-  virtual void WatchForDeparture(std::function<void()> OnGone) noexcept = 0;
-  virtual bool ClaimClient() noexcept = 0;
+  // As TWebPendingAnswer::WatchForDeparture, PostUnlessDropped and
+  // ClaimClient.
+  virtual void WatchForDeparture(TDepartureJudge& Judge, uint64_t Ticket) noexcept = 0;
+  virtual bool PostUnlessDropped(const std::function<void()>& Post) noexcept = 0;
+  virtual TClientPresence ClaimClient() noexcept = 0;
 };
 
 // Runs the module on the calling thread (an I/O thread: web::OnIoThread, or

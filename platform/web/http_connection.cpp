@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -32,6 +34,7 @@
 #include "platform/web/http_response_writer.h"
 #include "platform/web/http_server_core.h"
 #include "platform/web/idle_connections.h"
+#include "platform/web/lingering_connections.h"
 #include "platform/web/web_deferral.h"
 
 namespace web::detail {
@@ -79,44 +82,80 @@ struct TServingHere {
 };
 thread_local TServingHere* TServingHere::t_current = nullptr;
 
-// Whether the client has closed, shut its sending side or reset the
-// connection, whatever bytes it sent before: it reads no answer then.
-bool PeerHasLeft(int fd) {
+// Where the client stands, as its socket says now, whatever bytes it sent
+// before: there; its sending side shut (it closed, or half-closed and may
+// still read); or reset or hung up (it reads nothing more).
+TClientPresence PresenceOf(int fd) {
   pollfd peer{fd, POLLRDHUP, 0};
-  return ::poll(&peer, 1, 0) > 0 && (peer.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+  if (::poll(&peer, 1, 0) <= 0) return TClientPresence::Present;
+  if ((peer.revents & (POLLHUP | POLLERR)) != 0) return TClientPresence::Gone;
+  if ((peer.revents & POLLRDHUP) != 0) return TClientPresence::SendingSideClosed;
+  return TClientPresence::Present;
 }
+
+// Whether bytes of the client's wait unread in the socket.
+bool BytesWaiting(int fd) {
+  char byte = 0;
+  return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+// A connection's watch on its client while one of its requests waits for
+// its turn (TConnection::WatchForDeparture), under the connection's lock.
+struct TDepartureState {
+  // Set while a request waits: the module's judge and the request's ticket.
+  TDepartureJudge* Judge = nullptr;
+  uint64_t Ticket = 0;
+  Clock::time_point Since;
+  // The client has been let go: its request withdrawn, its socket closed.
+  bool Dropped = false;
+  // The system's watch is armed; it stays so until it reports once.
+  bool Armed = false;
+  // The watch's key for this connection (TDepartureWatch::Watch).
+  uint64_t Key = 0;
+
+  bool Watching() const { return Judge != nullptr; }
+};
 
 template <class Stream>
 class TConnection final : public std::enable_shared_from_this<TConnection<Stream>>,
                           public TIdleConnection,
+                          public TNewcomer,
+                          public TLingeringConnection,
                           public TDepartingConnection,
                           public THttpAnswerSink {
  public:
-  // A refused connection (refuse) is not counted among the open ones.
-  TConnection(TServerCore& core, asio::ip::tcp::socket socket, std::string remote_addr, bool refuse)
+  // Counted among the open connections once admitted (Admit).
+  TConnection(TServerCore& core, asio::ip::tcp::socket socket, std::string remote_addr)
       : core_(core),
         stream_(MakeStream(core, std::move(socket))),
         reader_(core.Limits),
         remote_addr_(std::move(remote_addr)),
-        counted_(!refuse),
-        refuse_(refuse),
         fd_(Tcp().socket().native_handle()) {
     core_.ClientSockets.fetch_add(1, std::memory_order_relaxed);
   }
 
   ~TConnection() {
     core_.ClientSockets.fetch_sub(1, std::memory_order_relaxed);
-    core_.Departures.Forget(departure_key_);
+    core_.Departures.Forget(departure_.Key);
     core_.Idle.Leave(*this, UINT64_MAX);
+    core_.Lingering.Leave(*this);
     Uncount();
     EndAnswer();
   }
 
-  // On the listener's thread: the connection's first steps run on its own
-  // I/O thread, so that it waits for a request (and may be closed to make
-  // room) only once that thread has begun to read it: a newcomer whose
-  // request has come while its I/O thread was busy keeps its place.
-  void Start() {
+  // Served (and counted among the open connections), or refused: answered
+  // 503 and closed without reading a request. Then the connection's first
+  // steps run on its own I/O thread, so that it waits for a request (and
+  // may be closed to make room) only once that thread has begun to read
+  // it: a newcomer whose request has come while its I/O thread was busy
+  // keeps its place.
+  void Admit(bool admitted) override {
+    if (admitted) {
+      counted_ = true;
+      core_.OpenConnections.fetch_add(1, std::memory_order_relaxed);
+    } else {
+      refuse_ = true;
+    }
     asio::post(stream_.get_executor(), [self = this->shared_from_this()] { self->StartHere(); });
   }
 
@@ -175,9 +214,55 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     });
   }
 
-  bool BytesWaiting() const override {
-    char byte = 0;
-    return ::recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+  void AskToGiveWay(std::shared_ptr<detail::TNewcomer> newcomer, int passes, uint64_t wait,
+                    uint64_t listed_before) override {
+    asio::post(stream_.get_executor(),
+               [self = this->shared_from_this(), newcomer = std::move(newcomer), passes, wait,
+                listed_before]() mutable {
+                 self->GiveWay(std::move(newcomer), passes, wait, listed_before);
+               });
+  }
+
+  // On the strand: closes for the newcomer while it still waits for a head
+  // with nothing of it unread; otherwise the next in line is asked.
+  void GiveWay(std::shared_ptr<detail::TNewcomer> newcomer, int passes, uint64_t wait,
+               uint64_t listed_before) {
+    if (!closing_ && Tcp().socket().is_open() && !BytesWaiting(fd_) &&
+        core_.Idle.GiveWay(*this, wait)) {
+      Uncount();
+      closing_ = true;
+      Tcp().close();
+      newcomer->Admit(true);
+      return;
+    }
+    if (passes > 1) {
+      core_.Idle.AskOldestToGiveWay(std::move(newcomer), passes - 1, listed_before);
+    } else {
+      newcomer->Admit(false);
+    }
+  }
+
+  // When sockets run short (TLingeringConnections): the answer written,
+  // what the client sent meanwhile is read and dropped, so that the close
+  // sends no reset, and the socket closes at once.
+  void EndLinger() override {
+    asio::post(stream_.get_executor(), [self = this->shared_from_this()] {
+      auto& socket = self->Tcp().socket();
+      if (!socket.is_open()) return;
+      char sink[kReadChunk];
+      for (size_t drained = 0; drained < kLingerBytes;) {
+        const ssize_t n = ::recv(self->fd_, sink, sizeof sink, MSG_DONTWAIT);
+        if (n <= 0) break;
+        drained += static_cast<size_t>(n);
+      }
+      self->CloseSocket();
+    });
+  }
+
+  void CloseSocket() {
+    error_code ignored;
+    Tcp().socket().close(ignored);
+    core_.Lingering.Leave(*this);
   }
 
   void Uncount() {
@@ -352,11 +437,12 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   }
 
   // Before the next request on the connection: when bytes of it were read
-  // while the last one was served (pipelined) and the client has left
-  // since, they are dropped with the connection, unserved: a client that
-  // shut its sending side is gone, as one that closed (docs/http-server.md).
+  // while the last one was served (pipelined) and the client has reset the
+  // connection since, they are dropped with it, unserved. A client that
+  // only shut its sending side may still read: its requests are served
+  // (docs/http-server.md).
   bool PipelinedClientLeft() {
-    if (buffer_.size() == 0 || !PeerHasLeft(fd_)) return false;
+    if (buffer_.size() == 0 || PresenceOf(fd_) != TClientPresence::Gone) return false;
     DropLeftClient();
     return true;
   }
@@ -373,13 +459,19 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
 
   // The sink's side, on the thread that finished the answer.
   void Deliver(THttpAnswer answer) override {
-    // A client found gone meanwhile is closed by its departure, unanswered.
+    // A client let go meanwhile is closed already, unanswered.
     if (!EndDepartureWatch()) return;
     if (!WriteFromHere(std::move(answer))) return;
     // A thread with other work to run first (the holder of a lock that
-    // others wait for, answering its own request) leaves the next request
-    // to the connection's reads: served here, it would wait for all that
-    // work.
+    // others wait for, answering its own request) goes on with that work:
+    // a next request already read (pipelined) is left to the connection's
+    // own strand (served here, it would wait for all that work, on a thread
+    // that holds the lock); otherwise it only starts the read.
+    if (TMoreWorkHere::Active() && buffer_.size() > 0) {
+      asio::post(stream_.get_executor(),
+                 [self = this->shared_from_this()] { self->ReadNextRequest(); });
+      return;
+    }
     TServingHere* serving = TMoreWorkHere::Active() ? nullptr : TServingHere::Of(this);
     if (serving != nullptr) {
       serving->NextHere = true;  // Serve goes on with the next request
@@ -389,61 +481,98 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   }
 
   // While a request waits for its turn (TWebPendingAnswer), the system
-  // watches for its client's departure (TDepartureWatch); whoever ends the
+  // watches for its client's departure (TDepartureWatch), and the module's
+  // judge says what becomes of the request (Reconsider). Whoever ends the
   // watch first owns the connection from then on: the request's turn
-  // (ClaimClient, or its answer's Deliver), or the departure, which lets
-  // the client go at once: its request withdrawn and freed (OnGone), its
+  // (ClaimClient, or its answer's Deliver), or a departure that drops it,
+  // which lets the client go at once: its request withdrawn and freed, its
   // socket closed and its place given back. Called by the module's thread
   // that queues the request, before the request can be taken from there.
-  void WatchForDeparture(std::function<void()> on_gone) noexcept override {
+  void WatchForDeparture(TDepartureJudge& judge, uint64_t ticket) noexcept override {
     std::lock_guard lock(watch_mutex_);
-    on_gone_ = std::move(on_gone);
-    watching_ = true;
-    // The system's watch stays armed until the client leaves: armed once
-    // for the connection, not for each request.
-    if (!departure_armed_) {
-      departure_armed_ = core_.Departures.Watch(fd_, departure_key_, this->weak_from_this());
+    departure_.Judge = &judge;
+    departure_.Ticket = ticket;
+    departure_.Since = Clock::now();
+    // The system's watch stays armed until the client shuts its sending
+    // side: armed once for the connection, not for each request.
+    if (!departure_.Armed) {
+      departure_.Armed = core_.Departures.Watch(fd_, departure_.Key, this->weak_from_this());
     }
   }
 
-  bool ClaimClient() noexcept override {
-    if (!EndDepartureWatch()) return false;
-    // The socket is asked too: a departure the system has reported may not
-    // have reached the connection's strand yet (its I/O thread is behind).
-    return !PeerHasLeft(fd_);
-  }
-
-  // False when the departure came first.
-  bool EndDepartureWatch() {
+  bool PostUnlessDropped(const std::function<void()>& post) noexcept override {
     std::lock_guard lock(watch_mutex_);
-    if (gone_) return false;
-    watching_ = false;
-    on_gone_ = nullptr;
+    if (departure_.Dropped) return false;
+    post();
     return true;
   }
 
-  // On the watch's thread: the rest on the connection's strand.
-  void OnDeparture() override {
-    asio::post(stream_.get_executor(), [self = this->shared_from_this()] { self->Depart(); });
+  TClientPresence ClaimClient() noexcept override {
+    if (!EndDepartureWatch()) return TClientPresence::Gone;
+    // The socket is asked too: a departure the system has reported may not
+    // have reached the connection's strand yet (its I/O thread is behind).
+    return PresenceOf(fd_);
   }
 
-  void Depart() {
-    std::function<void()> on_gone;
+  // False when a departure has dropped the client.
+  bool EndDepartureWatch() {
+    std::lock_guard lock(watch_mutex_);
+    if (departure_.Dropped) return false;
+    departure_.Judge = nullptr;
+    return true;
+  }
+
+  // On the watch's thread: the rest on the connection's strand. Should the
+  // hand-over fail (no memory), the request's turn finds the client gone.
+  void OnDeparture(bool reset) noexcept override {
+    try {
+      asio::post(stream_.get_executor(), [self = this->shared_from_this(), reset] {
+        {
+          std::lock_guard lock(self->watch_mutex_);
+          self->departure_.Armed = false;  // it reports once
+        }
+        self->Reconsider(reset ? TClientPresence::Gone : TClientPresence::SendingSideClosed);
+      });
+    } catch (...) {
+    }
+  }
+
+  // On the strand, while a request may wait: the module's judge drops it
+  // (its client is let go at once) or keeps it, to be asked again after
+  // the time it names while the request still waits.
+  void Reconsider(TClientPresence presence) {
+    TDepartureJudge* judge = nullptr;
+    uint64_t ticket = 0;
     {
       std::lock_guard lock(watch_mutex_);
-      departure_armed_ = false;  // it fires once
-      if (!watching_) return;    // its turn came first, or a watch since ended
-      watching_ = false;
-      gone_ = true;
-      on_gone = std::move(on_gone_);
+      if (!departure_.Watching()) return;  // its turn came first
+      const TDepartureVerdict verdict =
+          departure_.Judge->Judge(presence, Clock::now() - departure_.Since);
+      if (!verdict.Drop) {
+        AskAgainIn(verdict.AskAgainIn);
+        return;
+      }
+      departure_.Dropped = true;
+      judge = std::exchange(departure_.Judge, nullptr);
+      ticket = departure_.Ticket;
     }
-    if (on_gone) on_gone();
+    judge->Withdraw(ticket);
     DropLeftClient();
   }
 
-  // On the thread that has just written a whole keep-alive answer: a
-  // pipelined request already read is served at once, otherwise the I/O
-  // threads read the next one.
+  // On the strand: one timer, reset by each ask.
+  void AskAgainIn(std::chrono::milliseconds wait) {
+    if (!recheck_) recheck_.emplace(stream_.get_executor());
+    recheck_->expires_after(wait);
+    recheck_->async_wait([self = this->shared_from_this()](error_code ec) {
+      if (!ec) self->Reconsider(PresenceOf(self->fd_));
+    });
+  }
+
+  // On the thread that has just written a whole keep-alive answer (on the
+  // strand when that thread holds a lock others wait for): a pipelined
+  // request already read is served at once, otherwise the I/O threads read
+  // the next one.
   void ReadNextRequest() {
     ResetForNextRequest();
     if (PipelinedClientLeft()) return;
@@ -528,16 +657,19 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   // Ends the connection so that the client reads all that was written: the
   // sending side is shut first, then what the client still sends is read
   // and dropped for a short while before the socket closes.
+  // Its place among the open connections goes to a newcomer at once; its
+  // socket counts among the client sockets until it closes, and may be
+  // closed sooner when they run short (EndLinger).
   void Close() {
     EndAnswer();
     if (closing_) return;
     closing_ = true;
+    Uncount();
+    core_.Lingering.Enter(*this, this->weak_from_this());
     Tcp().expires_after(kLingerTime);
     if constexpr (std::is_same_v<Stream, TlsStream>) {
-      stream_.async_shutdown([self = this->shared_from_this()](error_code) {
-        error_code ignored;
-        self->Tcp().socket().close(ignored);
-      });
+      stream_.async_shutdown(
+          [self = this->shared_from_this()](error_code) { self->CloseSocket(); });
     } else {
       error_code ignored;
       Tcp().socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
@@ -548,16 +680,14 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
 
   void Drain(size_t drained) {
     if (drained >= kLingerBytes) {
-      error_code ignored;
-      Tcp().socket().close(ignored);
+      CloseSocket();
       return;
     }
     buffer_.clear();
     stream_.async_read_some(buffer_.prepare(kReadChunk),
                             [self = this->shared_from_this(), drained](error_code ec, size_t n) {
                               if (ec) {
-                                error_code ignored;
-                                self->Tcp().socket().close(ignored);
+                                self->CloseSocket();
                                 return;
                               }
                               self->Drain(drained + n);
@@ -573,38 +703,38 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   Clock::time_point deadline_;
   const Clock::time_point accepted_ = Clock::now();
   size_t served_ = 0;
-  std::atomic<bool> counted_;
-  const bool refuse_;
+  std::atomic<bool> counted_{false};
+  bool refuse_ = false;
   // Reads (and the TLS handshake) started, for the idle list.
   uint64_t waits_ = 0;
   bool continue_sent_ = false;
   bool closing_ = false;
   bool answering_ = false;
   const int fd_;
-  // The departure watch (WatchForDeparture).
+  // The departure watch (WatchForDeparture), and the strand's timer that
+  // asks the judge again.
   std::mutex watch_mutex_;
-  bool watching_ = false;
-  bool gone_ = false;
-  std::function<void()> on_gone_;
-  uint64_t departure_key_ = 0;  // the watch's key, under watch_mutex_ or at the end
-  bool departure_armed_ = false;
+  TDepartureState departure_;
+  std::optional<asio::steady_timer> recheck_;
 };
 
 }  // namespace
 
 void ServeConnection(TServerCore& core, asio::ip::tcp::socket socket, std::string remote_addr,
-                     bool refuse) {
-  // Counted once it exists: its end gives the place back.
-  auto serve = [&](auto connection) {
-    if (!refuse) core.OpenConnections.fetch_add(1, std::memory_order_relaxed);
-    connection->Start();
+                     TAdmission admission) {
+  auto serve = [&](std::shared_ptr<TNewcomer> connection) {
+    if (admission == TAdmission::WhenRoomIsMade) {
+      core.Idle.AskOldestToGiveWay(std::move(connection));
+    } else {
+      connection->Admit(admission == TAdmission::Admitted);
+    }
   };
   if (core.Tls) {
-    serve(std::make_shared<TConnection<TlsStream>>(core, std::move(socket), std::move(remote_addr),
-                                                   refuse));
+    serve(
+        std::make_shared<TConnection<TlsStream>>(core, std::move(socket), std::move(remote_addr)));
   } else {
     serve(std::make_shared<TConnection<PlainStream>>(core, std::move(socket),
-                                                     std::move(remote_addr), refuse));
+                                                     std::move(remote_addr)));
   }
 }
 

@@ -117,10 +117,12 @@ class TListener : public std::enable_shared_from_this<TListener> {
     if (ec == asio::error::operation_aborted || !acceptor_.is_open()) return;
     for (int taken = 0; taken < kAcceptsPerTurn; ++taken) {
       if (core_.ClientSockets.load(std::memory_order_relaxed) >= MaxClientSockets()) {
-        // Every descriptor clients may take is taken (some by connections
-        // closed to make room, not yet gone): newcomers wait in the listen
-        // queue a moment rather than take more.
-        RetryShortly(std::chrono::milliseconds(5));
+        // Every descriptor clients may take is taken: the connections that
+        // have lingered longest after their last answer (a refusal's 503,
+        // say, to a client that neither reads nor closes) end now, and
+        // newcomers wait in the listen queue until they have.
+        const bool ending = core_.Lingering.EndOldest() > 0;
+        RetryShortly(std::chrono::milliseconds(ending ? 1 : 5));
         return;
       }
       asio::ip::tcp::endpoint peer;
@@ -162,14 +164,13 @@ class TListener : public std::enable_shared_from_this<TListener> {
       return;
     }
 
-    // When full, the connection that has waited longest for a request
-    // makes room; only when every one is busy in a request is the new one
-    // refused.
+    // When full, the connection that has waited longest for a request is
+    // asked to make room; only when none gives way is the new one refused.
     const bool full =
         core_.OpenConnections.load(std::memory_order_relaxed) >= core_.Settings.MaxConnections;
-    const bool refuse = full && !core_.Idle.CloseOldest();
     try {
-      detail::ServeConnection(core_, std::move(socket), peer.address().to_string(), refuse);
+      detail::ServeConnection(core_, std::move(socket), peer.address().to_string(),
+                              full ? TAdmission::WhenRoomIsMade : TAdmission::Admitted);
     } catch (const std::exception&) {
       // No memory for the connection (or its TLS state): it is closed
       // unanswered, and the listener goes on.

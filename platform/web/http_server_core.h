@@ -18,6 +18,7 @@
 #include "platform/web/http_request_reader.h"
 #include "platform/web/http_server.h"
 #include "platform/web/idle_connections.h"
+#include "platform/web/lingering_connections.h"
 #include "platform/web/worker_pool.h"
 
 namespace web::detail {
@@ -25,7 +26,8 @@ namespace web::detail {
 class TListener;
 
 // Client connections beyond MaxConnections that may exist at once: those
-// being answered 503 (the server full) and those closed to make room, not
+// being answered 503 (the server full), those closing after their last
+// answer (they no longer count as open) and those closed to make room, not
 // gone yet. With MaxConnections it bounds the descriptors clients can take.
 inline constexpr size_t kClientSocketsOverLimit = 64;
 
@@ -51,6 +53,8 @@ struct TServerCore {
   std::atomic<size_t> Answering{0};
   // Connections waiting for a request's first byte, to make room when full.
   TIdleConnections Idle;
+  // Connections closing, to end at once when client sockets run short.
+  TLingeringConnections Lingering;
   // Clients that leave while their requests wait for their turn are let
   // go at once. Stopped before the I/O threads, kept until they are gone.
   TDepartureWatch Departures;
@@ -73,13 +77,18 @@ struct TServerCore {
   size_t next_io_ = 0;
 };
 
+// How an accepted connection begins.
+enum class TAdmission {
+  Admitted,        // served, and counted among the open connections
+  Refused,         // answered 503 and closed without reading a request
+  WhenRoomIsMade,  // the server is full: admitted when an idle connection
+                   // gives way to it (TIdleConnections), refused otherwise
+};
+
 // Serves one accepted connection, from the client at remote_addr, until it
 // closes; its socket is non-blocking, with TCP_NODELAY (taken from the
-// listening socket). A refused connection (past
-// the connection limit, with none waiting idle to make room) is answered 503
-// and closed without reading a request; it is not counted among the open
-// connections.
+// listening socket).
 void ServeConnection(TServerCore& core, boost::asio::ip::tcp::socket socket,
-                     std::string remote_addr, bool refuse);
+                     std::string remote_addr, TAdmission admission);
 
 }  // namespace web::detail

@@ -8,7 +8,12 @@ namespace web::detail {
 void TIdleConnections::Enter(TIdleConnection& connection, std::weak_ptr<TIdleConnection> self,
                              uint64_t wait) {
   std::unique_lock lock(mutex_);
-  if (connection.listed_ || connection.chosen_ || wait <= connection.ended_) return;
+  if (connection.chosen_ || wait <= connection.ended_) return;
+  if (connection.Listed()) {
+    // Bytes of its head came: it waits for more in its place.
+    connection.listed_for_ = std::max(connection.listed_for_, wait);
+    return;
+  }
   if (closing_all_) {
     const std::shared_ptr<TIdleConnection> closed = self.lock();
     if (!closed) return;
@@ -18,21 +23,16 @@ void TIdleConnections::Enter(TIdleConnection& connection, std::weak_ptr<TIdleCon
     return;
   }
   connection.self_ = std::move(self);
-  connection.listed_ = true;
-  connection.prev_ = tail_;
-  connection.next_ = nullptr;
-  if (tail_ != nullptr) {
-    tail_->next_ = &connection;
-  } else {
-    head_ = &connection;
-  }
-  tail_ = &connection;
+  connection.listed_for_ = wait;
+  connection.listed_as_ = ++listings_;
+  line_.Append(connection);
 }
 
 bool TIdleConnections::Leave(TIdleConnection& connection, uint64_t wait) {
   std::lock_guard lock(mutex_);
   connection.ended_ = std::max(connection.ended_, wait);
-  if (connection.listed_) Unlink(connection);
+  line_.Remove(connection);
+  connection.self_.reset();
   return !connection.chosen_;
 }
 
@@ -42,53 +42,55 @@ bool TIdleConnections::Wake(TIdleConnection& connection, uint64_t wait) {
   return !connection.chosen_;
 }
 
-bool TIdleConnections::CloseOldest() {
+std::shared_ptr<TIdleConnection> TIdleConnections::TakeOldestLocked(uint64_t ListedBefore,
+                                                                    uint64_t& Wait) {
+  while (line_.Oldest() != nullptr) {
+    auto& oldest = static_cast<TIdleConnection&>(*line_.Oldest());
+    if (oldest.listed_as_ >= ListedBefore) return nullptr;
+    line_.Remove(oldest);
+    Wait = oldest.listed_for_;
+    // One whose last owner is letting it go is ending anyway.
+    if (auto alive = std::exchange(oldest.self_, {}).lock()) return alive;
+  }
+  return nullptr;
+}
+
+void TIdleConnections::AskOldestToGiveWay(std::shared_ptr<TNewcomer> Newcomer, int Passes,
+                                          uint64_t ListedBefore) {
   std::shared_ptr<TIdleConnection> oldest;
+  uint64_t wait = 0;
   {
     std::lock_guard lock(mutex_);
-    int passed_over = 0;
-    for (TIdleConnection* next = head_; next != nullptr && !oldest && passed_over < kPassedOver;) {
-      TIdleConnection& first = *next;
-      next = first.next_;
-      // One whose last owner is letting it go is ending anyway.
-      std::shared_ptr<TIdleConnection> candidate = first.self_.lock();
-      if (candidate && !closing_all_ && candidate->BytesWaiting()) {
-        ++passed_over;
-        continue;
-      }
-      oldest = std::move(candidate);
-      if (oldest) first.chosen_ = true;
-      Unlink(first);
-    }
+    ListedBefore = std::min(ListedBefore, listings_ + 1);
+    oldest = TakeOldestLocked(ListedBefore, wait);
   }
-  if (!oldest) return false;
-  oldest->CloseForRoom();
+  if (!oldest) {
+    Newcomer->Admit(false);
+    return;
+  }
+  oldest->AskToGiveWay(std::move(Newcomer), Passes, wait, ListedBefore);
+}
+
+bool TIdleConnections::GiveWay(TIdleConnection& connection, uint64_t wait) {
+  std::lock_guard lock(mutex_);
+  if (connection.chosen_ || wait <= connection.ended_) return false;
+  connection.chosen_ = true;
   return true;
 }
 
 void TIdleConnections::CloseAll() {
-  {
-    std::lock_guard lock(mutex_);
-    closing_all_ = true;
+  for (;;) {
+    std::shared_ptr<TIdleConnection> oldest;
+    {
+      std::lock_guard lock(mutex_);
+      closing_all_ = true;
+      uint64_t wait = 0;
+      oldest = TakeOldestLocked(UINT64_MAX, wait);
+      if (!oldest) return;
+      oldest->chosen_ = true;
+    }
+    oldest->CloseForRoom();
   }
-  while (CloseOldest()) {
-  }
-}
-
-void TIdleConnections::Unlink(TIdleConnection& connection) {
-  if (connection.prev_ != nullptr) {
-    connection.prev_->next_ = connection.next_;
-  } else {
-    head_ = connection.next_;
-  }
-  if (connection.next_ != nullptr) {
-    connection.next_->prev_ = connection.prev_;
-  } else {
-    tail_ = connection.prev_;
-  }
-  connection.prev_ = connection.next_ = nullptr;
-  connection.listed_ = false;
-  connection.self_.reset();
 }
 
 }  // namespace web::detail

@@ -9,31 +9,65 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/web/connection_line.h"
+
 namespace web::detail {
 
 class TIdleConnections;
 
+// A connection accepted while the server is full, waiting to learn whether
+// one of the idle gives way to it.
+class TNewcomer {
+ public:
+  // Called once, on the thread of the connection that decided: admitted
+  // (a place was given up for it), or refused (answered 503).
+  virtual void Admit(bool Admitted) = 0;
+
+ protected:
+  ~TNewcomer() = default;
+};
+
 // What a connection is to the list. Its methods are the list's to call.
-class TIdleConnection {
+class TIdleConnection : private TLinePlace {
  public:
   // Called at most once, from the thread that needs the room, with the
   // connection kept alive: it closes itself on its own strand.
   virtual void CloseForRoom() = 0;
-  // Whether the client's bytes already wait in the socket, unread: the
-  // client has asked, and only the server is behind in reading it.
-  virtual bool BytesWaiting() const = 0;
+  // Asked, from the thread that needs the room, to give its place to
+  // Newcomer: on its own strand, it closes (TIdleConnections::GiveWay) and
+  // admits it, unless its client's bytes already wait in its socket,
+  // unread (the client has asked, and only the server is behind in reading
+  // it); then it asks the next in line, up to Passes in all, and the
+  // newcomer is refused when none gives way.
+  // Wait is the wait it was listed for: one that has ended since (its
+  // client asked meanwhile) is not given up.
+  // Those listed after the newcomer came (up to Listed) are not asked.
+  virtual void AskToGiveWay(std::shared_ptr<TNewcomer> Newcomer, int Passes, uint64_t Wait,
+                            uint64_t Listed) = 0;
 
  protected:
   ~TIdleConnection() = default;
 
  private:
   friend class TIdleConnections;
-  TIdleConnection* prev_ = nullptr;
-  TIdleConnection* next_ = nullptr;
+
+  // A connection accepted while the server is full, waiting to learn whether
+  // one of the idle gives way to it.
+  class TNewcomer {
+   public:
+    // Called once, on the thread of the connection that decided: admitted
+    // (a place was given up for it), or refused (answered 503).
+    virtual void Admit(bool Admitted) = 0;
+
+   protected:
+    ~TNewcomer() = default;
+  };
   std::weak_ptr<TIdleConnection> self_;
-  bool listed_ = false;
   // Chosen to make room: it never waits again.
   bool chosen_ = false;
+  // The wait it is listed for, and its number in the order of listing.
+  uint64_t listed_for_ = 0;
+  uint64_t listed_as_ = 0;
   // The last wait that has ended.
   uint64_t ended_ = 0;
 };
@@ -58,24 +92,33 @@ class TIdleConnections {
   // came, and it may go on waiting for the rest (Enter then leaves it where
   // it is) or Leave.
   bool Wake(TIdleConnection& connection, uint64_t wait);
-  // Closes the connection that has waited longest with nothing sent; false
-  // when none waits so. One whose client's bytes wait unread (a newcomer
-  // that the I/O threads have not reached yet) keeps its place; at most
-  // kPassedOver of those are passed over in one look.
-  bool CloseOldest();
-
-  static constexpr int kPassedOver = 64;
+  // Asks the connection that has waited longest with nothing whole sent
+  // to give way to Newcomer (it leaves the list); Newcomer is refused at
+  // once when none waits. One whose client's bytes wait unread (a newcomer
+  // that its I/O thread has not reached yet, a kept client asking again)
+  // keeps its place and asks the next, up to Passes connections in all.
+  // Only those listed before the newcomer came are asked. Nothing here
+  // touches another connection's socket.
+  void AskOldestToGiveWay(std::shared_ptr<TNewcomer> Newcomer, int Passes = kPasses,
+                          uint64_t ListedBefore = UINT64_MAX);
+  static constexpr int kPasses = 64;
+  // On the connection's strand, asked to give way for its wait `wait`:
+  // true when that wait has not ended, and it is chosen to close; false
+  // when bytes of its head came meanwhile (it goes on).
+  bool GiveWay(TIdleConnection& Connection, uint64_t Wait);
   // At a stop: closes every connection that waits, and from now on each
   // one that comes to wait.
   void CloseAll();
 
  private:
-  void Unlink(TIdleConnection& connection);
+  // The oldest connection still alive, out of the list, and the wait it was
+  // listed for; under mutex_.
+  std::shared_ptr<TIdleConnection> TakeOldestLocked(uint64_t ListedBefore, uint64_t& Wait);
 
   std::mutex mutex_;
   bool closing_all_ = false;
-  TIdleConnection* head_ = nullptr;  // the oldest
-  TIdleConnection* tail_ = nullptr;
+  TConnectionLine line_;
+  uint64_t listings_ = 0;
 };
 
 }  // namespace web::detail

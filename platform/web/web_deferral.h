@@ -5,7 +5,9 @@
 // answer is sent when the deferral is finished. The connection reads no
 // further meanwhile, so pipelined requests are still answered in order.
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -16,6 +18,41 @@
 namespace web {
 
 struct TWebResponse;
+
+// Where a waiting request's client stands, as the server sees it.
+enum class TClientPresence {
+  Present,
+  // It shut its sending side: it closed, or only half-closed and still
+  // reads (a FIN cannot tell which). Its request is complete all the same.
+  SendingSideClosed,
+  // It reset or hung up, or the server has let it go already: nobody
+  // reads an answer.
+  Gone,
+};
+
+// What becomes of a waiting request whose client shut its sending side.
+struct TDepartureVerdict {
+  bool Drop = true;
+  // When kept: the server asks again after this long, if it still waits.
+  std::chrono::milliseconds AskAgainIn{0};
+};
+
+// The module's side of a request that waits for its turn while the server
+// watches its client (TWebDeferral::WatchForDeparture).
+class TDepartureJudge {
+ public:
+  // Whether the request of a client in Presence, which has waited Waited,
+  // is dropped now or kept. Called on one of the server's I/O threads,
+  // under the connection's lock: it decides and changes nothing.
+  virtual TDepartureVerdict Judge(TClientPresence Presence,
+                                  std::chrono::steady_clock::duration Waited) const noexcept = 0;
+  // The request under Ticket is dropped: it is taken out of wherever it
+  // waits and freed, without a word to the client. Must not wait.
+  virtual void Withdraw(uint64_t Ticket) noexcept = 0;
+
+ protected:
+  ~TDepartureJudge() = default;
+};
 
 // Fills the response of a deferred answer; may raise, like an action.
 using TWebFinishProc = std::function<void(TWebResponse& Response)>;
@@ -40,15 +77,26 @@ class TWebPendingAnswer {
   // another server, say); false, with Job dropped, when the server stops.
   // May raise.
   virtual bool RunOnWorker(TWorkerJob Job) = 0;
-  // While the answer waits for its turn: OnGone is called once, on one of
-  // the server's I/O threads, if the client leaves (closes, shuts its
-  // sending side or resets) before ClaimClient; the connection is then
-  // closed. OnGone must not wait.
-  virtual void WatchForDeparture(std::function<void()> OnGone) noexcept { (void)OnGone; }
-  // Ends the watch as the answer's turn comes: true when the client is
-  // still there, and the answer is the caller's to finish; false when it
-  // has gone (OnGone has run or runs now), and the answer is dropped.
-  virtual bool ClaimClient() noexcept { return true; }
+  // While the answer waits for its turn: when the client shuts its sending
+  // side, resets or hangs up before ClaimClient, the server asks Judge on
+  // one of its I/O threads (again later when the verdict says so); a
+  // request dropped is withdrawn under Ticket and the connection closed.
+  virtual void WatchForDeparture(TDepartureJudge& Judge, uint64_t Ticket) noexcept {
+    (void)Judge;
+    (void)Ticket;
+  }
+  // Runs Post under the watch's lock unless the client has been let go
+  // already (false then): a request queued so is always found by its
+  // client's departure. Post must not wait nor take the watch's lock.
+  virtual bool PostUnlessDropped(const std::function<void()>& Post) noexcept {
+    Post();
+    return true;
+  }
+  // Ends the watch as the answer's turn comes, and says where the client
+  // stands: Gone when the server has let it go (the answer is dropped),
+  // otherwise as its socket says now. The answer is the caller's to finish
+  // or drop.
+  virtual TClientPresence ClaimClient() noexcept { return TClientPresence::Present; }
 
   bool Deferred() const { return deferred_; }
 
@@ -117,10 +165,13 @@ class TWebDeferral {
 
   // See TWebPendingAnswer: the client's departure while the answer waits,
   // and the end of that watch when its turn comes.
-  void WatchForDeparture(std::function<void()> OnGone) noexcept {
-    pending_->WatchForDeparture(std::move(OnGone));
+  void WatchForDeparture(TDepartureJudge& Judge, uint64_t Ticket) noexcept {
+    pending_->WatchForDeparture(Judge, Ticket);
   }
-  bool ClaimClient() noexcept { return pending_->ClaimClient(); }
+  bool PostUnlessDropped(const std::function<void()>& Post) noexcept {
+    return pending_->PostUnlessDropped(Post);
+  }
+  TClientPresence ClaimClient() noexcept { return pending_->ClaimClient(); }
 
  private:
   std::shared_ptr<TWebPendingAnswer> Take() noexcept { return std::move(pending_); }

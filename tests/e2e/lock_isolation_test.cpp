@@ -192,8 +192,10 @@ TEST_F(LockIsolationTest, AnswersOutsideTheLockGoOutWhileAServerCallHangs) {
   EXPECT_EQ(gateway_.Stop(), 0) << gateway_.GatewayStderr();
 }
 
-// Clients that give up while their requests wait: when the call returns,
-// only the requests of those still there reach the server.
+// Clients that give up while their requests wait behind a call that runs
+// long: when the call returns, only the requests of those still there
+// reach the server. (A client that shuts its sending side while its wait is
+// still short is served: it may be one that only half-closed.)
 TEST_F(LockIsolationTest, ARequestWhoseClientHasGoneMakesNoServerCall) {
   FreezeWithWaiting(0);
   std::vector<std::unique_ptr<web::test::TTestConnection>> gone;
@@ -206,7 +208,8 @@ TEST_F(LockIsolationTest, ARequestWhoseClientHasGoneMakesNoServerCall) {
   gone[0]->Abort();  // a reset
   gone.resize(1);    // the others close in order
   gone.clear();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The call has run a quarter of a second: those behind it wait long.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
 
   clients_.OpenAndJoin();
   EXPECT_EQ(Outcomes(), std::vector<std::string>(3, std::string("200 ") + kSalaryDateAnswer));

@@ -103,28 +103,47 @@ class TProbeAnswer final : public web::TWebPendingAnswer {
     return pool_.Post(std::move(Job));
   }
   // The client's side, as the server's departure watch plays it.
-  void WatchForDeparture(std::function<void()> OnGone) noexcept override {
+  void WatchForDeparture(web::TDepartureJudge& Judge, uint64_t Ticket) noexcept override {
     std::lock_guard lock(mutex_);
-    on_gone_ = std::move(OnGone);
-    watching_ = true;
+    judge_ = &Judge;
+    ticket_ = Ticket;
+    since_ = std::chrono::steady_clock::now();
   }
-  bool ClaimClient() noexcept override {
+  bool PostUnlessDropped(const std::function<void()>& Post) noexcept override {
     std::lock_guard lock(mutex_);
-    watching_ = false;
-    return !gone_;
+    if (dropped_) return false;
+    Post();
+    return true;
   }
-  // The client leaves now; true when its request was still waiting for its
-  // turn (the section was told).
-  bool ClientLeaves() {
-    std::function<void()> on_gone;
+  web::TClientPresence ClaimClient() noexcept override {
+    std::lock_guard lock(mutex_);
+    if (dropped_) return web::TClientPresence::Gone;
+    judge_ = nullptr;
+    return presence_;
+  }
+  // The client resets (or hangs up) now, or shuts its sending side, and the
+  // section is asked, as the server asks it; true when the request was
+  // still waiting for its turn and is dropped. A request kept is asked
+  // about again only when the test calls this again.
+  bool ClientLeaves(web::TClientPresence How = web::TClientPresence::Gone) {
+    web::TDepartureJudge* judge = nullptr;
+    uint64_t ticket = 0;
     {
       std::lock_guard lock(mutex_);
-      gone_ = true;
-      if (!std::exchange(watching_, false)) return false;
-      on_gone = std::move(on_gone_);
+      presence_ = How;
+      if (judge_ == nullptr) return false;
+      if (!judge_->Judge(How, std::chrono::steady_clock::now() - since_).Drop) return false;
+      dropped_ = true;
+      judge = std::exchange(judge_, nullptr);
+      ticket = ticket_;
     }
-    on_gone();
+    judge->Withdraw(ticket);
     return true;
+  }
+  // The client shut its sending side before its request came in.
+  void HalfClosedAlready() {
+    std::lock_guard lock(mutex_);
+    presence_ = web::TClientPresence::SendingSideClosed;
   }
 
   // The answer's status and body once it is finished, "none" after 10 s.
@@ -152,9 +171,11 @@ class TProbeAnswer final : public web::TWebPendingAnswer {
   std::condition_variable changed_;
   bool finished_ = false;
   int finishes_ = 0;
-  bool watching_ = false;
-  bool gone_ = false;
-  std::function<void()> on_gone_;
+  web::TDepartureJudge* judge_ = nullptr;
+  uint64_t ticket_ = 0;
+  std::chrono::steady_clock::time_point since_;
+  bool dropped_ = false;
+  web::TClientPresence presence_ = web::TClientPresence::Present;
   // The response the action fills (and defers), and the one the answer is
   // finished into.
   web::TWebResponse request_response_;
@@ -288,7 +309,9 @@ TEST(RequestSectionTest, AFailedHandOverLeavesTheSectionFreeAndEveryRequestAnswe
   }
 
   // A request from an I/O thread to a worker: answered 500 there, and the
-  // section is still free for the next.
+  // section is still free for the next. (The holder that ran the queue may
+  // look a moment for more before it lets the section go.)
+  std::this_thread::sleep_for(20ms);
   TEntry unhanded = MakeEntry(pool, "unhanded", traces[3], {.post_throws = true});
   OnIoThread([&] { Enter(section, unhanded); });
   EXPECT_EQ(unhanded.answer->Outcome(), "500 ");
@@ -382,6 +405,100 @@ TEST(RequestSectionTest, ClientsLeavingWhileTheQueueRunsAreEachAnsweredOrWithdra
   }
   EXPECT_EQ(answered + withdrawn, kRequests);
   EXPECT_EQ(section.AbandonedCount(), abandoned + static_cast<size_t>(withdrawn));
+}
+
+// Waits up to ten seconds for Done.
+template <class Condition>
+bool Eventually(Condition&& Done) {
+  for (int i = 0; i < 1000 && !Done(); ++i) std::this_thread::sleep_for(10ms);
+  return Done();
+}
+
+// The section is free when an I/O thread hands a request to a worker, and
+// taken by the time the worker has it; its client leaves in between. The
+// request is dropped as the worker comes to it, without waiting in the
+// queue for the turn that the holder's hung call keeps from coming.
+TEST(RequestSectionTest, AClientThatLeavesBeforeItsRequestIsQueuedIsDroppedWhenItWouldBe) {
+  web::TWorkerPool pool(1);
+  TRequestSection section;
+  TTrace holder_trace, leaving_trace;
+  TGate busy, call;
+  TEntry holder = MakeEntry(pool, "holder", holder_trace);
+  TEntry leaving = MakeEntry(pool, "leaving", leaving_trace);
+  holder.request->ProcessGate = &call;
+  const TPoolRunsDry dry{pool};
+  const size_t abandoned = section.AbandonedCount();
+
+  // The pool's one worker is busy: the request waits for it.
+  ASSERT_TRUE(pool.Post([&] { busy.Pass(); }));
+  ASSERT_TRUE(busy.WaitForComers(1));
+  OnIoThread([&] { Enter(section, leaving); });
+  // Another thread takes the section, and its call hangs.
+  std::thread holding([&] { Enter(section, holder); });
+  ASSERT_TRUE(call.WaitForComers(1));
+  EXPECT_TRUE(leaving.answer->ClientLeaves()) << "not dropped when its client left";
+
+  busy.Open();
+  EXPECT_TRUE(Eventually([&] { return leaving_trace.abandoned.load(); }))
+      << "the request waits in the queue for its turn";
+  EXPECT_TRUE(Eventually([&] { return leaving.request.use_count() == 1; }))
+      << "the section still holds the request";
+  EXPECT_EQ(section.AbandonedCount(), abandoned + 1);
+
+  call.Open();
+  holding.join();
+  EXPECT_EQ(holder.answer->Response().Content, "holder");  // answered on return
+  EXPECT_FALSE(leaving_trace.parsed);
+  EXPECT_EQ(leaving.answer->Finishes(), 0);
+}
+
+// A client that shuts its sending side may still read its answer: its
+// request is served when its wait is short, and dropped (at once, with no
+// server call) when it waits long: once it has waited kLongWait, or once
+// the turn ahead of it has run that long.
+TEST(RequestSectionTest, AHalfClosedClientIsServedUnlessItsRequestWaitsLong) {
+  using web::TClientPresence;
+  constexpr auto kHalfClose = TClientPresence::SendingSideClosed;
+  web::TWorkerPool pool(2);
+  TRequestSection section;
+  TTrace traces[5];
+  const TPoolRunsDry dry{pool};
+
+  // Nothing ahead: served, though it half-closed before it was read.
+  TEntry alone = MakeEntry(pool, "alone", traces[0]);
+  alone.answer->HalfClosedAlready();
+  OnIoThread([&] { Enter(section, alone); });
+  EXPECT_EQ(alone.answer->Outcome(), "200 alone");
+
+  // Behind a call that has just begun: kept, and served in its turn.
+  TGate call;
+  TEntry holder = MakeEntry(pool, "holder", traces[1]);
+  holder.request->ProcessGate = &call;
+  TEntry early = MakeEntry(pool, "early", traces[2]);
+  TEntry unasked = MakeEntry(pool, "unasked", traces[3]);
+  TEntry late = MakeEntry(pool, "late", traces[4]);
+  OnIoThread([&] { Enter(section, holder); });
+  ASSERT_TRUE(call.WaitForComers(1));
+  const auto call_began = std::chrono::steady_clock::now();
+  OnIoThread([&] { Enter(section, early); });
+  OnIoThread([&] { Enter(section, unasked); });
+  EXPECT_FALSE(early.answer->ClientLeaves(kHalfClose)) << "dropped after a short wait";
+  // The call runs long: asked again, the request that half-closed early is
+  // dropped, and one that half-closes now is dropped at once.
+  std::this_thread::sleep_until(call_began + TRequestSection::kLongWait + 50ms);
+  EXPECT_TRUE(early.answer->ClientLeaves(kHalfClose));
+  OnIoThread([&] { Enter(section, late); });
+  EXPECT_TRUE(late.answer->ClientLeaves(kHalfClose));
+  EXPECT_TRUE(traces[2].abandoned);
+  EXPECT_TRUE(traces[4].abandoned);
+  // One whose half-close was never reported before its turn is judged at
+  // its turn by how long it waited.
+  unasked.answer->HalfClosedAlready();
+  call.Open();
+  EXPECT_EQ(holder.answer->Outcome(), "200 holder");
+  EXPECT_TRUE(Eventually([&] { return traces[3].abandoned.load(); }));
+  for (int dropped : {2, 3, 4}) EXPECT_FALSE(traces[dropped].parsed) << dropped;
+  for (const TEntry* entry : {&early, &unasked, &late}) EXPECT_EQ(entry->answer->Finishes(), 0);
 }
 
 }  // namespace

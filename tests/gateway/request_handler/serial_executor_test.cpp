@@ -14,10 +14,19 @@ namespace kavet {
 namespace {
 
 using namespace std::chrono_literals;
+using THold = TSerialExecutor::THold;
+
+// Whether the executor is free: taken and given up at once.
+bool FreeNow(TSerialExecutor& Executor) {
+  THold hold = Executor.TryAcquire();
+  if (!hold) return false;
+  return !Executor.ReleaseIfIdle(std::move(hold));
+}
 
 TEST(SerialExecutorTest, ABusyExecutorQueuesWithoutHoldingThePosterAndRunsInOrder) {
   TSerialExecutor executor;
-  ASSERT_TRUE(executor.TryAcquire());
+  THold hold = executor.TryAcquire();
+  ASSERT_TRUE(hold);
   EXPECT_FALSE(executor.TryAcquire());
 
   // Taken: posts from other threads return at once, their jobs wait.
@@ -31,11 +40,11 @@ TEST(SerialExecutorTest, ABusyExecutorQueuesWithoutHoldingThePosterAndRunsInOrde
   EXPECT_TRUE(order.empty());
 
   // The holder runs them in turn before it lets go.
-  EXPECT_FALSE(executor.ReleaseIfIdle());
-  executor.RunQueued();
+  THold rest = executor.ReleaseIfIdle(std::move(hold));
+  ASSERT_TRUE(rest);
+  executor.RunQueued(std::move(rest));
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
-  EXPECT_TRUE(executor.TryAcquire());
-  EXPECT_TRUE(executor.ReleaseIfIdle());
+  EXPECT_TRUE(FreeNow(executor));
 
   // Free: the poster runs its job itself.
   const auto poster = std::this_thread::get_id();
@@ -63,9 +72,12 @@ TEST(SerialExecutorTest, ManyThreadsRunOneJobAtATimeAndNoneIsLost) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kJobs; ++i) {
-        if (t % 2 == 0 && executor.TryAcquire()) {
+        THold hold = t % 2 == 0 ? executor.TryAcquire() : THold();
+        if (hold) {
           job();
-          if (!executor.ReleaseIfIdle()) executor.RunQueued();
+          if (THold rest = executor.ReleaseIfIdle(std::move(hold))) {
+            executor.RunQueued(std::move(rest));
+          }
         } else {
           executor.Post([&job](TSerialExecutor::TTurn) { job(); });
         }
@@ -74,33 +86,33 @@ TEST(SerialExecutorTest, ManyThreadsRunOneJobAtATimeAndNoneIsLost) {
   }
   for (auto& thread : threads) thread.join();
   // Every job has run once the last holder let go.
-  ASSERT_TRUE(executor.TryAcquire());
+  THold last = executor.TryAcquire();
+  ASSERT_TRUE(last);
   EXPECT_EQ(ran, kThreads * kJobs);
   EXPECT_EQ(most.load(), 1);
-  EXPECT_TRUE(executor.ReleaseIfIdle());
+  EXPECT_FALSE(executor.ReleaseIfIdle(std::move(last)));
 }
 
 TEST(SerialExecutorTest, AJobThatRaisesLeavesTheExecutorFreeAndTheQueueRun) {
   TSerialExecutor executor;
   using TTurn = TSerialExecutor::TTurn;
   std::vector<std::string> ran;
-  ASSERT_TRUE(executor.TryAcquire());
+  THold hold = executor.TryAcquire();
+  ASSERT_TRUE(hold);
   executor.Post([&ran](TTurn) {
     ran.push_back("first");
     throw std::runtime_error("first failed");
   });
   executor.Post([&ran](TTurn) { ran.push_back("second"); });
-  EXPECT_THROW(executor.RunQueued(), std::runtime_error);
+  EXPECT_THROW(executor.RunQueued(std::move(hold)), std::runtime_error);
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
   // Not left taken: the next comer takes it.
-  EXPECT_TRUE(executor.TryAcquire());
-  EXPECT_TRUE(executor.ReleaseIfIdle());
+  EXPECT_TRUE(FreeNow(executor));
 
   // A free executor run by the poster: the failure reaches the poster, and
   // the executor is still free afterwards.
   EXPECT_THROW(executor.Post([](TTurn) { throw std::runtime_error("alone"); }), std::runtime_error);
-  EXPECT_TRUE(executor.TryAcquire());
-  EXPECT_TRUE(executor.ReleaseIfIdle());
+  EXPECT_TRUE(FreeNow(executor));
 }
 
 TEST(SerialExecutorTest, ClosingCancelsTheWaitingJobsAndLaterOnesWhileTheRunningOneEnds) {
@@ -116,7 +128,8 @@ TEST(SerialExecutorTest, ClosingCancelsTheWaitingJobsAndLaterOnesWhileTheRunning
       turns.push_back(name + what);
     };
   };
-  ASSERT_TRUE(executor.TryAcquire());  // the running job
+  THold running = executor.TryAcquire();
+  ASSERT_TRUE(running);
   executor.Post(record("a"));
   executor.Post(record("b"));
 
@@ -130,9 +143,9 @@ TEST(SerialExecutorTest, ClosingCancelsTheWaitingJobsAndLaterOnesWhileTheRunning
   const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(executor.WaitIdle(started + 50ms));
   EXPECT_GE(std::chrono::steady_clock::now() - started, 50ms);
-  std::thread holder([&executor] {
+  std::thread holder([&executor, &running] {
     std::this_thread::sleep_for(20ms);
-    EXPECT_TRUE(executor.ReleaseIfIdle());
+    EXPECT_FALSE(executor.ReleaseIfIdle(std::move(running)));
   });
   EXPECT_TRUE(executor.WaitIdle(std::chrono::steady_clock::now() + 10s));
   holder.join();
@@ -163,25 +176,32 @@ TEST(SerialExecutorTest, AWithdrawnJobNeverRunsAndAPostIfTakenNeverTakesTheExecu
       return TSerialExecutor::TJob(record(name));
     };
   };
-  EXPECT_FALSE(executor.PostIfTaken(executor.NewTicket(), make("free")));
+  using TPosted = TSerialExecutor::TPostIfTaken;
+  EXPECT_EQ(executor.PostIfTaken(executor.NewTicket(), make("free")), TPosted::Free);
   EXPECT_FALSE(made);
-  ASSERT_TRUE(executor.TryAcquire()) << "still free";
+  THold hold = executor.TryAcquire();
+  ASSERT_TRUE(hold) << "still free";
 
   const auto a = executor.NewTicket();
   const auto b = executor.NewTicket();
   executor.Post(a, record("a"));
-  EXPECT_TRUE(executor.PostIfTaken(b, make("b")));
+  EXPECT_EQ(executor.PostIfTaken(b, make("b")), TPosted::Queued);
   EXPECT_TRUE(made);
   EXPECT_TRUE(executor.Withdraw(a));
   EXPECT_EQ(turns, (std::vector<std::string>{"a withdrawn"}));
   EXPECT_FALSE(executor.Withdraw(a));
   EXPECT_FALSE(executor.Withdraw(executor.NewTicket()));
 
-  std::thread([&executor] { executor.RunQueued(); }).join();
+  std::thread([&executor, &hold] { executor.RunQueued(std::move(hold)); }).join();
   EXPECT_EQ(turns.back(), "b ran");
   EXPECT_FALSE(executor.Withdraw(b));
-  EXPECT_TRUE(executor.TryAcquire());
-  EXPECT_TRUE(executor.ReleaseIfIdle());
+  EXPECT_TRUE(FreeNow(executor));
+
+  // Closed: nothing is queued, and the poster is told so.
+  made = false;
+  executor.Close();
+  EXPECT_EQ(executor.PostIfTaken(executor.NewTicket(), make("closed")), TPosted::Closed);
+  EXPECT_FALSE(made);
 }
 
 }  // namespace

@@ -159,8 +159,9 @@ TEST(WebModule, WithoutAServerAnAnswerCannotWait) {
 }
 
 // A module whose "/later" actions leave their answers open until the test
-// finishes them from its own thread; "/now" answers at once.
-class TDeferringSite {
+// finishes them from its own thread; "/now" answers at once. A client that
+// leaves while its answer waits is dropped, whatever way it left.
+class TDeferringSite final : private TDepartureJudge {
  public:
   explicit TDeferringSite(THttpServerSettings settings = test::TTestSite::LoopbackSettings())
       : module_(std::make_shared<TWebModule>()) {
@@ -177,11 +178,7 @@ class TDeferringSite {
          [this](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
            TWebDeferral deferral = response.Defer();
            ASSERT_TRUE(deferral);
-           deferral.WatchForDeparture([this] {
-             std::lock_guard lock(mutex_);
-             ++gone_;
-             changed_.notify_all();
-           });
+           deferral.WatchForDeparture(*this, 0);
            std::lock_guard lock(mutex_);
            waiting_.push_back(std::move(deferral));
            changed_.notify_all();
@@ -206,6 +203,16 @@ class TDeferringSite {
     std::lock_guard lock(mutex_);
     return log_;
   }
+  TDepartureVerdict Judge(TClientPresence,
+                          std::chrono::steady_clock::duration) const noexcept override {
+    return {};
+  }
+  void Withdraw(uint64_t) noexcept override {
+    std::lock_guard lock(mutex_);
+    ++gone_;
+    changed_.notify_all();
+  }
+
   // Whether Count clients have left while their answers waited, within 10 s.
   bool WaitForGone(int Count) {
     std::unique_lock lock(mutex_);
