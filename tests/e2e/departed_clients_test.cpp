@@ -4,8 +4,6 @@
 // newcomer is answered all the while. A client that only shuts its sending
 // side is gone too, with the requests it pipelined.
 
-#include <dirent.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dbx/dbx_server.h"
+#include "tests/e2e/descriptors.h"
 #include "tests/e2e/golden_envelopes.h"
-#include "tests/e2e/hold_gate.h"
+#include "tests/e2e/hung_call.h"
 #include "tests/e2e/live_gateway.h"
 #include "tests/e2e/waiting_client.h"
 #include "tests/support/sanitized_build.h"
@@ -37,15 +35,6 @@ using test_support::kSanitized;
 constexpr int kMaxConnections = 4096;
 constexpr int kFixedDescriptors = 64 + 64;
 
-int OpenDescriptors(pid_t Pid) {
-  int count = 0;
-  if (DIR* folder = opendir(("/proc/" + std::to_string(Pid) + "/fd").c_str())) {
-    while (readdir(folder) != nullptr) ++count;
-    closedir(folder);
-  }
-  return count - 2;  // "." and ".."
-}
-
 // Resident memory in KiB.
 long ResidentKiB(pid_t Pid) {
   std::ifstream status("/proc/" + std::to_string(Pid) + "/status");
@@ -54,39 +43,6 @@ long ResidentKiB(pid_t Pid) {
   }
   return -1;
 }
-
-// The salary-date call of the first request hangs until the test opens its
-// gate; the request waits in it, holding the request lock.
-class THungCall {
- public:
-  explicit THungCall(TLiveGateway& Gateway) : held_(gate_) {
-    Gateway.Simulator().SetMethod(kSalaryDate, [this](dbx::TServerCall& Call) {
-      gate_.Pass();
-      Call.Out(0).SetDateTime(45382.0);
-    });
-    held_.Start([this, port = Gateway.Port()] {
-      try {
-        auto connection = web::test::TTestConnection::Plain(port);
-        connection->Send(SalaryDateRequest());
-        status_ = connection->ReadResponse().Status;
-      } catch (const std::exception&) {
-        // No answer: the status stays 0.
-      }
-    });
-  }
-  bool Started() { return gate_.WaitForComers(1); }
-  // Lets the call return; the held client's status then.
-  int Release() {
-    held_.OpenAndJoin();
-    return status_;
-  }
-  int Calls() { return gate_.Comers(); }
-
- private:
-  THoldGate gate_;
-  THeldClients held_;
-  std::atomic<int> status_{0};
-};
 
 // 12,000 clients connect, send a request that would wait for the lock, and
 // close at once, while the lock's holder hangs in its call: the gateway's

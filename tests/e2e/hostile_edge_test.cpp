@@ -7,7 +7,6 @@
 // send or send a byte, and a burst of large bodies whose memory must go back.
 
 #include <dirent.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "platform/rtl/codepage.h"
+#include "tests/e2e/descriptors.h"
 #include "tests/e2e/gateway_process.h"
 #include "tests/e2e/golden_envelopes.h"
 #include "tests/e2e/live_gateway.h"
@@ -602,16 +602,6 @@ TEST_F(HostileEdgeLogTest, TheDefaultExcerptIsAFewKibibytes) {
   const auto grown = std::filesystem::file_size(log_file_) - before;
   EXPECT_GT(grown, 4000u);
   EXPECT_LT(grown, 6000u);
-}
-
-// Raises this process's descriptor limit to what `count` sockets need.
-void AllowDescriptors(size_t count) {
-  rlimit files{};
-  getrlimit(RLIMIT_NOFILE, &files);
-  if (files.rlim_cur < count && files.rlim_cur < files.rlim_max) {
-    files.rlim_cur = std::min<rlim_t>(files.rlim_max, count);
-    setrlimit(RLIMIT_NOFILE, &files);
-  }
 }
 
 // More connections than the gateway takes (4,096), each having sent

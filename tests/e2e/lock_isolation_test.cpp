@@ -11,15 +11,14 @@
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <future>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/dbx/dbx_server.h"
+#include "tests/e2e/descriptors.h"
 #include "tests/e2e/hold_gate.h"
 #include "tests/e2e/live_gateway.h"
 #include "tests/support/sanitized_build.h"
@@ -32,36 +31,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWaiting = 8;
 
 constexpr const char* kSalaryDateAnswer = R"({"result":"success","data":"2024-03-31"})";
-
-// Bytes that the sockets of the gateway's port hold unread: 0 once the
-// gateway has read every request sent to it (the kernel's table of TCP
-// sockets, IPv4 and IPv6).
-long UnreadOnPort(int Port) {
-  long unread = 0;
-  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
-    std::ifstream file(table);
-    std::string line;
-    std::getline(file, line);  // the column names
-    while (std::getline(file, line)) {
-      std::istringstream fields(line);
-      std::string slot, local, remote, state, queues;
-      fields >> slot >> local >> remote >> state >> queues;
-      const int local_port = std::stoi(local.substr(local.rfind(':') + 1), nullptr, 16);
-      if (local_port != Port || state != "01") continue;  // established only
-      unread += std::stol(queues.substr(queues.find(':') + 1), nullptr, 16);
-    }
-  }
-  return unread;
-}
-
-// Waits until the gateway has read every byte sent to it.
-bool GatewayHasReadAll(int Port) {
-  for (int i = 0; i < 200; ++i) {
-    if (UnreadOnPort(Port) == 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 // A slower build gets more time for what must be prompt.
 std::chrono::milliseconds Prompt(int Milliseconds) {

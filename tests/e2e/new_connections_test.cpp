@@ -9,15 +9,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <limits>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/dbx/dbx_server.h"
+#include "tests/e2e/client_load.h"
 #include "tests/e2e/golden_envelopes.h"
 #include "tests/e2e/hold_gate.h"
 #include "tests/e2e/live_gateway.h"
@@ -36,64 +35,6 @@ using test_support::kSanitized;
 // again after 1 s, then after 2 s more); a sanitized gateway gets twice as
 // long.
 constexpr std::chrono::seconds kAnswerWithin{kSanitized ? 20 : 10};
-
-// Client threads that run a round in a loop until told to stop, each for at
-// most a bounded number of rounds; joined when this goes. A round returns
-// whether it was served; one that throws is a failure.
-class TLoad {
- public:
-  explicit TLoad(int Threads) : served_(static_cast<size_t>(Threads)) {}
-  ~TLoad() { Stop(); }
-
-  template <class Round>
-  void Start(int MaxRounds, Round round) {
-    for (auto& served : served_) {
-      threads_.emplace_back([this, &served, MaxRounds, round] {
-        for (int n = 0; n < MaxRounds && !stop_; ++n) {
-          try {
-            if (round()) ++served;
-          } catch (const std::exception& failure) {
-            std::lock_guard lock(mutex_);
-            if (failures_++ == 0) first_failure_ = failure.what();
-          }
-        }
-      });
-    }
-  }
-  void Stop() {
-    stop_ = true;
-    for (auto& thread : threads_) {
-      if (thread.joinable()) thread.join();
-    }
-  }
-  int Served() const {
-    int total = 0;
-    for (const auto& served : served_) total += served;
-    return total;
-  }
-  // The fewest rounds served on any one thread.
-  int FewestServed() const {
-    int fewest = std::numeric_limits<int>::max();
-    for (const auto& served : served_) fewest = std::min(fewest, served.load());
-    return fewest;
-  }
-  int Failures() {
-    std::lock_guard lock(mutex_);
-    return failures_;
-  }
-  std::string FirstFailure() {
-    std::lock_guard lock(mutex_);
-    return first_failure_;
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::vector<std::atomic<int>> served_;
-  std::mutex mutex_;
-  int failures_ = 0;
-  std::string first_failure_;
-  std::vector<std::thread> threads_;
-};
 
 // 64 kept-alive clients asking for the version, and 16 threads that each
 // connect, ask for the salary date and close at once: while they run, a

@@ -151,6 +151,12 @@ bool TTestConnection::ClosedByServer(int wait_ms) {
   }
 }
 
+bool TTestConnection::HasInput(int wait_ms) {
+  if (!buffered_.empty()) return true;
+  pollfd ready{fd_, POLLIN, 0};
+  return ::poll(&ready, 1, wait_ms) > 0;
+}
+
 bool TTestConnection::Fill() {
   char chunk[16384];
   long got = Read(chunk, sizeof chunk);
@@ -197,5 +203,12 @@ void TTestConnection::Abort() {
 }
 
 void TTestConnection::ShutdownSend() { ::shutdown(fd_, SHUT_WR); }
+
+int TTestConnection::LocalPort() const {
+  sockaddr_in addr{};
+  socklen_t length = sizeof addr;
+  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &length) != 0) return 0;
+  return ntohs(addr.sin_port);
+}
 
 }  // namespace web::test

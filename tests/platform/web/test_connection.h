@@ -37,6 +37,9 @@ class TTestConnection {
   // Whether the server has closed the connection, waiting up to `wait_ms`
   // for it (anything it sent before closing is read and dropped).
   bool ClosedByServer(int wait_ms);
+  // Whether bytes or the end of the connection have come, waiting up to
+  // `wait_ms` for them; nothing is read (plain connections).
+  bool HasInput(int wait_ms);
   // Reads one answer; a HEAD answer has no body whatever its Content-Length.
   TRawResponse ReadResponse(bool head_request = false);
   // Everything until the server closes the connection.
@@ -45,6 +48,9 @@ class TTestConnection {
   void Abort();
   // Shuts the sending side only (a half-close): answers can still be read.
   void ShutdownSend();
+  // This end's port: the server's side of the connection is the socket whose
+  // peer it is.
+  int LocalPort() const;
 
   // TLS only: the certificates the server sent, and the protocol version.
   virtual int PeerChainLength() const { return 0; }
