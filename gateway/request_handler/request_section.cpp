@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <future>
+#include <optional>
 #include <utility>
 
 #include "core/shared/shared_types.h"
@@ -91,9 +92,24 @@ TRequestSection::TWaiting TRequestSection::Watched(TRequest Request, web::TWebDe
   return waiting;
 }
 
-bool TRequestSection::QueuedOrCancelled(TSerialExecutor::TPostIfTaken Posted,
+std::optional<TSerialExecutor::TPostIfTaken> TRequestSection::QueueIfTaken(
+    TWaiting& Waiting) noexcept {
+  try {
+    return executor_.PostIfTaken(Waiting.Ticket, [&] { return QueuedTurn(std::move(Waiting)); });
+  } catch (...) {
+    // No memory for the queue's entry: the request (moved into the job
+    // that could not be queued) is gone, and its connection closes
+    // without an answer; the process goes on.
+    abandoned_.fetch_add(1, std::memory_order_relaxed);
+    LogFailure("TRequestSection.Queue", "no memory to queue a request; its connection is closed");
+    return std::nullopt;
+  }
+}
+
+bool TRequestSection::QueuedOrCancelled(std::optional<TSerialExecutor::TPostIfTaken> Posted,
                                         TWaiting& Waiting) noexcept {
-  switch (Posted) {
+  if (!Posted) return true;
+  switch (*Posted) {
     case TSerialExecutor::TPostIfTaken::Queued:
       return true;
     case TSerialExecutor::TPostIfTaken::Closed:
@@ -108,9 +124,7 @@ bool TRequestSection::QueuedOrCancelled(TSerialExecutor::TPostIfTaken Posted,
 void TRequestSection::EnterFromIoThread(TWaiting Waiting) noexcept {
   // Taken: the request joins the queue, and the holder runs it in its turn.
   // The connection's departure is seen on this same thread, after this.
-  const auto posted =
-      executor_.PostIfTaken(Waiting.Ticket, [&] { return QueuedTurn(std::move(Waiting)); });
-  if (QueuedOrCancelled(posted, Waiting)) return;
+  if (QueuedOrCancelled(QueueIfTaken(Waiting), Waiting)) return;
   // Free: a worker runs it, taking the section if it is still free then.
   web::TWebDeferral deferral = std::move(Waiting.Deferral);
   std::move(deferral).ContinueOnWorker(
@@ -129,11 +143,9 @@ void TRequestSection::WaitForTurn(TWaiting Waiting) noexcept {
     }
     // Queued under the watch's lock, so that a departure either comes
     // first (the request is dropped here, never queued) or finds it queued.
-    auto posted = TSerialExecutor::TPostIfTaken::Free;
-    const bool watched = Waiting.Deferral.PostUnlessDropped([&] {
-      posted =
-          executor_.PostIfTaken(Waiting.Ticket, [&] { return QueuedTurn(std::move(Waiting)); });
-    });
+    std::optional<TSerialExecutor::TPostIfTaken> posted;
+    const bool watched =
+        Waiting.Deferral.PostUnlessDropped([&] { posted = QueueIfTaken(Waiting); });
     if (!watched) {
       Abandon(Waiting.Request);
       return;

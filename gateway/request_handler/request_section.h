@@ -20,9 +20,12 @@
 //   writes the answer itself first, so that no answer waits behind other
 //   requests' server calls (AnswerThenRunQueue).
 // - A caller that needs the answer on return waits for its turn instead.
-// Nothing on these roads raises: a failure is answered 500 by the web
-// module (logged), the lock always goes on to the next request, and only
-// the thread that finishes an answer touches its response.
+// Nothing on these roads raises: a failure of a request's own steps is
+// answered 500 by the web module (logged); a request that cannot be handed
+// to a worker is answered 500 too; one for which no memory is left to
+// queue it is dropped with its connection (logged), never the process. The
+// lock always goes on to the next request, and only the thread that
+// finishes an answer touches its response.
 //
 // A request whose client leaves while it waits long (kLongWait) is dropped
 // without a server call, and its connection closed and its memory freed
@@ -38,6 +41,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "gateway/request_handler/serial_executor.h"
 #include "platform/web/web_deferral.h"
@@ -137,9 +141,13 @@ class TRequestSection final : private web::TDepartureJudge {
   void Queue(TRequest Request, web::TWebResponse& Response);
   // The job of a queued request.
   TSerialExecutor::TJob QueuedTurn(TWaiting Waiting);
-  // After PostIfTaken: true when the request was queued, or answered as
-  // the section stops; false when the section was free.
-  bool QueuedOrCancelled(TSerialExecutor::TPostIfTaken Posted, TWaiting& Waiting) noexcept;
+  // Queues the request when the section is taken; nothing when there was
+  // no memory to queue it (the request is dropped with its connection).
+  std::optional<TSerialExecutor::TPostIfTaken> QueueIfTaken(TWaiting& Waiting) noexcept;
+  // After QueueIfTaken: true when the request was queued (or dropped), or
+  // answered as the section stops; false when the section was free.
+  bool QueuedOrCancelled(std::optional<TSerialExecutor::TPostIfTaken> Posted,
+                         TWaiting& Waiting) noexcept;
   // A queued request's turn, on the thread that holds the section; its
   // cancellation at a stop; or its withdrawal when its client left.
   void RunTurn(TWaiting Waiting, TTurn Turn) noexcept;

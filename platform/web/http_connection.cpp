@@ -560,13 +560,17 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     DropLeftClient();
   }
 
-  // On the strand: one timer, reset by each ask.
-  void AskAgainIn(std::chrono::milliseconds wait) {
-    if (!recheck_) recheck_.emplace(stream_.get_executor());
-    recheck_->expires_after(wait);
-    recheck_->async_wait([self = this->shared_from_this()](error_code ec) {
-      if (!ec) self->Reconsider(PresenceOf(self->fd_));
-    });
+  // On the strand: one timer, reset by each ask. Without memory for it,
+  // the request is judged at its turn instead.
+  void AskAgainIn(std::chrono::milliseconds wait) noexcept {
+    try {
+      if (!recheck_) recheck_.emplace(stream_.get_executor());
+      recheck_->expires_after(wait);
+      recheck_->async_wait([self = this->shared_from_this()](error_code ec) {
+        if (!ec) self->Reconsider(PresenceOf(self->fd_));
+      });
+    } catch (...) {
+    }
   }
 
   // On the thread that has just written a whole keep-alive answer (on the

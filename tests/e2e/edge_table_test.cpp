@@ -1124,6 +1124,7 @@ TEST_F(EdgeTableTest, DISABLED_Full) {
   for (int i = 0; i < kCrowd; ++i) {
     crowd.push_back(std::make_unique<TNeverReadsClient>(port_));
     crowd.back()->Seen.PastTheLimit = i >= kMaxConnections - 1;
+    crowd.back()->Seen.Label = "crowd " + std::to_string(i + 1);
   }
   // The last of them came past the limit: they are told so at once. The
   // gateway takes up the crowd before the others come.
