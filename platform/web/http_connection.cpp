@@ -169,7 +169,11 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
       const uint64_t wait = ++waits_;
       stream_.async_handshake(asio::ssl::stream_base::server,
                               [self = this->shared_from_this(), wait](error_code ec) {
-                                if (self->LeaveIdle(wait) && !ec) self->Begin();
+                                if (self->LeaveIdle(wait)) {
+                                  if (!ec) self->Begin();
+                                } else {
+                                  self->GaveWayOrRead(0);
+                                }
                               });
       // A handshake that has not ended holds no request: the connection
       // may be closed to make room meanwhile.
@@ -223,23 +227,55 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
                });
   }
 
-  // On the strand: closes for the newcomer while it still waits for a head
-  // with nothing of it unread; otherwise the next in line is asked.
+  // On the strand: gives way while it still waits for a head with nothing
+  // of it unread; otherwise the next in line is asked. Its read is
+  // cancelled rather than its socket closed: bytes that the event loop has
+  // read already, their handler not run yet, are then served
+  // (GaveWayOrRead), never lost with the socket.
   void GiveWay(std::shared_ptr<detail::TNewcomer> newcomer, int passes, uint64_t wait,
                uint64_t listed_before) {
     if (!closing_ && Tcp().socket().is_open() && !BytesWaiting(fd_) &&
         core_.Idle.GiveWay(*this, wait)) {
-      Uncount();
-      closing_ = true;
-      Tcp().close();
-      newcomer->Admit(true);
+      giving_way_ = TGivingWay{std::move(newcomer), passes, listed_before};
+      Tcp().cancel();
       return;
     }
-    if (passes > 1) {
-      core_.Idle.AskOldestToGiveWay(std::move(newcomer), passes - 1, listed_before);
+    PassOn({std::move(newcomer), passes, listed_before});
+  }
+
+  // A newcomer that waits for a place, and how far its asking has gone.
+  struct TGivingWay {
+    std::shared_ptr<detail::TNewcomer> Newcomer;
+    int Passes = 0;
+    uint64_t ListedBefore = 0;
+  };
+
+  void PassOn(TGivingWay giving) {
+    if (giving.Passes > 1) {
+      core_.Idle.AskOldestToGiveWay(std::move(giving.Newcomer), giving.Passes - 1,
+                                    giving.ListedBefore);
     } else {
-      newcomer->Admit(false);
+      giving.Newcomer->Admit(false);
     }
+  }
+
+  // The wait of a connection chosen to make room has ended: with nothing
+  // read it closes and the newcomer takes its place; with bytes read it
+  // goes on with them, and the next in line is asked instead. True when it
+  // went on. (Chosen at a stop, it does nothing more.)
+  bool GaveWayOrRead(size_t n) {
+    if (!giving_way_) return false;
+    TGivingWay giving = std::move(*giving_way_);
+    giving_way_.reset();
+    if (n > 0 && core_.Idle.Unchoose(*this)) {
+      PassOn(std::move(giving));
+      return true;
+    }
+    Uncount();
+    closing_ = true;
+    Tcp().close();
+    giving.Newcomer->Admit(true);
+    return false;
   }
 
   // When sockets run short (TLingeringConnections): the answer written,
@@ -371,7 +407,9 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     Tcp().expires_at(deadline_);
     stream_.async_read_some(buffer_.prepare(kReadChunk),
                             [self = this->shared_from_this(), wait](error_code ec, size_t n) {
-                              if (self->WakeIdle(wait)) self->OnRead(ec, n);
+                              if (self->WakeIdle(wait) || self->GaveWayOrRead(n)) {
+                                self->OnRead(ec, n);
+                              }
                             });
     if (waiting) EnterIdle(wait);
   }
@@ -720,6 +758,8 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   std::mutex watch_mutex_;
   TDepartureState departure_;
   std::optional<asio::steady_timer> recheck_;
+  // Chosen to make room for a newcomer, its read cancelled (GiveWay).
+  std::optional<TGivingWay> giving_way_;
 };
 
 }  // namespace

@@ -78,6 +78,13 @@ bool TIdleConnections::GiveWay(TIdleConnection& connection, uint64_t wait) {
   return true;
 }
 
+bool TIdleConnections::Unchoose(TIdleConnection& connection) {
+  std::lock_guard lock(mutex_);
+  if (closing_all_) return false;
+  connection.chosen_ = false;
+  return true;
+}
+
 void TIdleConnections::CloseAll() {
   for (;;) {
     std::shared_ptr<TIdleConnection> oldest;

@@ -106,6 +106,9 @@ class TIdleConnections {
   // true when that wait has not ended, and it is chosen to close; false
   // when bytes of its head came meanwhile (it goes on).
   bool GiveWay(TIdleConnection& Connection, uint64_t Wait);
+  // Chosen by GiveWay, it found bytes read already: it goes on, and may
+  // wait again. False when it was chosen at a stop meanwhile.
+  bool Unchoose(TIdleConnection& Connection);
   // At a stop: closes every connection that waits, and from now on each
   // one that comes to wait.
   void CloseAll();

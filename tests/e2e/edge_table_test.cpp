@@ -1108,10 +1108,7 @@ TEST_F(EdgeTableTest, OneCallHung) {
 // the first), the rest are refused. The other clients come; then, for five
 // seconds, 150 more that never read come each second while a newcomer asks
 // every half second.
-// Disabled for now: five of the 4,095 clients within the limit read no
-// answer though their requests made calls, also with the gateway before
-// this test; which side is at fault is not settled yet.
-TEST_F(EdgeTableTest, DISABLED_Full) {
+TEST_F(EdgeTableTest, Full) {
   rlimit files{};
   getrlimit(RLIMIT_NOFILE, &files);
   AllowDescriptors(files.rlim_max);
