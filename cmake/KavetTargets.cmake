@@ -35,7 +35,8 @@ set(KAVET_CONCURRENT_TESTS
     gateway_request_handler_tests
     e2e_gateway_tests
     e2e_lock_isolation_tests
-    e2e_new_connections_tests)
+    e2e_new_connections_tests
+    e2e_edge_table_tests)
 add_custom_target(concurrent_tests)
 
 # kavet_child_folders(<var>): the sub-folders of the current folder that have
