@@ -144,8 +144,8 @@ void TRequestSection::WaitForTurn(TWaiting Waiting) noexcept {
     // Queued under the watch's lock, so that a departure either comes
     // first (the request is dropped here, never queued) or finds it queued.
     std::optional<TSerialExecutor::TPostIfTaken> posted;
-    const bool watched =
-        Waiting.Deferral.PostUnlessDropped([&] { posted = QueueIfTaken(Waiting); });
+    auto queue = [&] { posted = QueueIfTaken(Waiting); };
+    const bool watched = Waiting.Deferral.PostUnlessDropped(queue);
     if (!watched) {
       Abandon(Waiting.Request);
       return;

@@ -116,7 +116,7 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
   void WatchForDeparture(TDepartureJudge& judge, uint64_t ticket) noexcept override {
     sink_->WatchForDeparture(judge, ticket);
   }
-  bool PostUnlessDropped(const std::function<void()>& post) noexcept override {
+  bool PostUnlessDropped(TBorrowedProc post) noexcept override {
     return sink_->PostUnlessDropped(post);
   }
   TClientPresence ClaimClient() noexcept override { return sink_->ClaimClient(); }

@@ -30,7 +30,7 @@ class THttpAnswerSink {
   // As TWebPendingAnswer::WatchForDeparture, PostUnlessDropped and
   // ClaimClient.
   virtual void WatchForDeparture(TDepartureJudge& Judge, uint64_t Ticket) noexcept = 0;
-  virtual bool PostUnlessDropped(const std::function<void()>& Post) noexcept = 0;
+  virtual bool PostUnlessDropped(TBorrowedProc Post) noexcept = 0;
   virtual TClientPresence ClaimClient() noexcept = 0;
 };
 

@@ -538,7 +538,7 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
     }
   }
 
-  bool PostUnlessDropped(const std::function<void()>& post) noexcept override {
+  bool PostUnlessDropped(TBorrowedProc post) noexcept override {
     std::lock_guard lock(watch_mutex_);
     if (departure_.Dropped) return false;
     post();

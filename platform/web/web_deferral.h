@@ -54,6 +54,20 @@ class TDepartureJudge {
   ~TDepartureJudge() = default;
 };
 
+// A procedure borrowed for the length of one call: neither copied nor
+// allocated, so handing it over cannot fail.
+class TBorrowedProc {
+ public:
+  template <class F>
+  TBorrowedProc(F& Proc) noexcept  // NOLINT(google-explicit-constructor)
+      : target_(&Proc), call_([](void* target) { (*static_cast<F*>(target))(); }) {}
+  void operator()() const { call_(target_); }
+
+ private:
+  void* target_;
+  void (*call_)(void*);
+};
+
 // Fills the response of a deferred answer; may raise, like an action.
 using TWebFinishProc = std::function<void(TWebResponse& Response)>;
 
@@ -88,7 +102,7 @@ class TWebPendingAnswer {
   // Runs Post under the watch's lock unless the client has been let go
   // already (false then): a request queued so is always found by its
   // client's departure. Post must not wait nor take the watch's lock.
-  virtual bool PostUnlessDropped(const std::function<void()>& Post) noexcept {
+  virtual bool PostUnlessDropped(TBorrowedProc Post) noexcept {
     Post();
     return true;
   }
@@ -168,9 +182,7 @@ class TWebDeferral {
   void WatchForDeparture(TDepartureJudge& Judge, uint64_t Ticket) noexcept {
     pending_->WatchForDeparture(Judge, Ticket);
   }
-  bool PostUnlessDropped(const std::function<void()>& Post) noexcept {
-    return pending_->PostUnlessDropped(Post);
-  }
+  bool PostUnlessDropped(TBorrowedProc Post) noexcept { return pending_->PostUnlessDropped(Post); }
   TClientPresence ClaimClient() noexcept { return pending_->ClaimClient(); }
 
  private:

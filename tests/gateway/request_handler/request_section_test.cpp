@@ -109,7 +109,7 @@ class TProbeAnswer final : public web::TWebPendingAnswer {
     ticket_ = Ticket;
     since_ = std::chrono::steady_clock::now();
   }
-  bool PostUnlessDropped(const std::function<void()>& Post) noexcept override {
+  bool PostUnlessDropped(web::TBorrowedProc Post) noexcept override {
     std::lock_guard lock(mutex_);
     if (dropped_) return false;
     Post();
