@@ -83,7 +83,7 @@ std::string SalaryDateRequestHttp10() {
 constexpr const char* kNewcomerRequest =
     "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
 // A head that is never finished.
-constexpr const char* kPartOfAHead = "GET /salarydate?dbAlias=1 HTTP/1.1\r\nHo";
+constexpr const char* kUnfinishedHead = "GET /salarydate?dbAlias=1 HTTP/1.1\r\nHo";
 
 long Ms(Clock::duration Duration) {
   return std::chrono::duration_cast<milliseconds>(Duration).count();
@@ -438,7 +438,7 @@ void NeverReads(TClientRun& Run) {
   Run.Add(std::move(client.Seen));
 }
 
-// Sends part of a head and nothing more. Idle, under load and while a call
+// Sends the start of a head and nothing more. Idle, under load and while a call
 // hangs it must still be open two seconds later (the header deadline, ten
 // seconds from its first byte, is
 // HostileClientTest.SlowHeadersAndSlowBodiesAreCutOffWhileOthersAreServed's);
@@ -447,7 +447,7 @@ void Staller(TClientRun& Run) {
   TSeen seen;
   auto connection = Connect(Run.Port);
   seen.Asked = Clock::now();
-  connection->Send(kPartOfAHead);
+  connection->Send(kUnfinishedHead);
   Run.Sent();
   if (Run.State == kIdle || Run.State == kUnderLoad || Run.State == kOneCallHung) {
     if (connection->HasInput(2000)) ReadToTheClose(*connection, seen);
@@ -567,9 +567,10 @@ struct TKind {
   std::array<TMustGet, kStates> Gets;  // by TState
 };
 
+// What each must get is by state: idle, under load, one call hung, full,
+// stopping, stopping with one worker.
 // clang-format off
 const TKind kKinds[] = {
-    //                                    idle  under load  one call hung  full  stopping  stopping with one worker
     {"reader", Reader, false,
      {Served, Served, ServedOnceTheCallReturns, Refused, ToldTheServiceStops, ToldTheServiceStops}},
     {"pipeliner", Pipeliner, false,
@@ -620,6 +621,25 @@ std::vector<std::string> EachMust(const std::vector<TSeen>& Seen, const char* Wh
   }
   if (Seen.empty()) problems.push_back("no connection was made");
   return problems;
+}
+
+// Each connection's first answer (its status, and when it came) or its end.
+std::string Timeline(const std::vector<TSeen>& Seen) {
+  std::string text;
+  for (const TSeen& s : Seen) {
+    if (!text.empty()) text += ", ";
+    if (!s.Connected) {
+      text += "refused";
+    } else if (!s.Answers.empty()) {
+      text += std::to_string(s.Answers[0].Response.Status) + " after " +
+              std::to_string(Ms(s.Answers[0].Came - s.Asked)) + " ms";
+    } else if (s.Closed) {
+      text += "closed after " + std::to_string(Ms(*s.Closed - s.Asked)) + " ms";
+    } else {
+      text += "nothing";
+    }
+  }
+  return text;
 }
 
 bool Within(std::optional<TTime> At, TTime Since, Clock::duration Bound) {
@@ -743,13 +763,21 @@ std::vector<std::string> Problems(TMustGet Must, const TClientRun& Run, const TE
       }
       return problems;
     }
-    case ServedOrRefusedByPlace:
-      return EachMust(all, "within the limit the 200, past it the bare 503 and the close",
-                      [](const TSeen& s) {
-                        if (s.Answers.size() != 1 || !s.Rest.empty()) return false;
-                        return s.PastTheLimit ? IsRefusal(s.Answers[0]) && s.Closed.has_value()
-                                              : IsSalaryDate(s.Answers[0]);
-                      });
+    case ServedOrRefusedByPlace: {
+      std::vector<TSeen> within, past;
+      for (const TSeen& s : all) (s.PastTheLimit ? past : within).push_back(s);
+      std::vector<std::string> problems =
+          EachMust(within, "within the limit, the 200 once the call returned", [](const TSeen& s) {
+            return s.Answers.size() == 1 && IsSalaryDate(s.Answers[0]) && s.Rest.empty();
+          });
+      for (std::string& problem :
+           EachMust(past, "past the limit, the bare 503 and the close", [](const TSeen& s) {
+             return s.Answers.size() == 1 && IsRefusal(s.Answers[0]) && s.Rest.empty() && s.Closed;
+           })) {
+        problems.push_back(std::move(problem));
+      }
+      return problems;
+    }
     case LeftWaiting:
       return EachMust(all, "no answer, still open after 2 s", [](const TSeen& s) {
         return !s.Closed && s.Answers.empty() && s.Rest.empty() && s.Trouble.empty();
@@ -771,13 +799,16 @@ std::vector<std::string> Problems(TMustGet Must, const TClientRun& Run, const TE
         return s.Answers.size() == 1 && IsBadRequest(s.Answers[0]) &&
                Within(s.Answers[0].Came, s.Asked, kPrompt);
       });
-    case AnsweredEveryTime:
-      return EachMust(all, "400 \"Bad Request!\" or the bare 503 within prompt",
-                      [](const TSeen& s) {
-                        return s.Answers.size() == 1 &&
-                               (IsBadRequest(s.Answers[0]) || IsRefusal(s.Answers[0])) &&
-                               Within(s.Answers[0].Came, s.Asked, kPrompt);
-                      });
+    case AnsweredEveryTime: {
+      std::vector<std::string> problems =
+          EachMust(all, "400 \"Bad Request!\" or the bare 503 within prompt", [](const TSeen& s) {
+            return s.Answers.size() == 1 &&
+                   (IsBadRequest(s.Answers[0]) || IsRefusal(s.Answers[0])) &&
+                   Within(s.Answers[0].Came, s.Asked, kPrompt);
+          });
+      if (!problems.empty()) problems.push_back("all of them: " + Timeline(all));
+      return problems;
+    }
     case NeverLeftWaiting:
       return EachMust(all, "its connection refused, or answered or closed within prompt",
                       [](const TSeen& s) {
@@ -1009,6 +1040,7 @@ class EdgeTableTest : public ::testing::Test {
     hung.Release();
     clients_->ExpectCells();
     clients_->ExpectClientCalls(hung.Calls() - 1);
+    // The program has ended: what it held went with it.
     ExpectDescriptorsBounded();
   }
 
@@ -1023,6 +1055,8 @@ class EdgeTableTest : public ::testing::Test {
   std::unique_ptr<TClients> clients_;
 };
 
+// A client of each kind comes, all at once, to a gateway that serves no one
+// else.
 TEST_F(EdgeTableTest, Idle) {
   Start(kIdle);
   CountCalls();
@@ -1147,8 +1181,9 @@ TEST_F(EdgeTableTest, Full) {
   clients_->JoinAll();
   EXPECT_EQ(hung.Calls(), 1) << "a call was made while the first one hung";
 
-  // Those that came past the limit have been told so while the call still
-  // hangs; the others find their answers once it has returned.
+  // Those that came past the limit are told so while the call still hangs,
+  // those of the flood as the gateway takes them in; the others find their
+  // answers once it has returned.
   const TTime refusals_due = Clock::now() + std::chrono::seconds(kReadTimeoutSec);
   for (size_t i = kCrowd; i < crowd.size(); ++i) crowd[i]->Look(refusals_due);
   RecordProperty("refusals_read_after_the_flood_ms",
