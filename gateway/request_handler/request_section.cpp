@@ -204,12 +204,15 @@ void TRequestSection::RunTurn(TWaiting Waiting, TTurn Turn) noexcept {
 bool TRequestSection::ClientStays(TWaiting& Waiting) noexcept {
   const web::TClientPresence presence = Waiting.Deferral.ClaimClient();
   if (presence == web::TClientPresence::Present) return true;
-  return !Judge(presence, TClock::now() - Waiting.Since).Drop;
+  // At its turn only its own wait counts: whatever waits now is behind it.
+  return presence != web::TClientPresence::Gone && TClock::now() - Waiting.Since < kLongWait;
 }
 
 web::TDepartureVerdict TRequestSection::Judge(web::TClientPresence Presence,
                                               TClock::duration Waited) const noexcept {
   if (Presence == web::TClientPresence::Gone) return {};
+  // A long queue is a long wait to come.
+  if (executor_.Queued() >= kLongQueue) return {};
   const TClock::duration ahead = executor_.RunningFor();
   const TClock::duration longest = std::max(Waited, ahead);
   if (longest >= kLongWait) return {};

@@ -90,6 +90,11 @@ class TRequestSection final : private web::TDepartureJudge {
   // shorter wait is served: a client that sends its request and shuts its
   // sending side is answered as a request that waits for nothing would be.
   static constexpr std::chrono::milliseconds kLongWait{250};
+  // So is a wait behind this many queued requests: under a flood of
+  // clients that ask and close at once, more than the section can serve,
+  // their requests are dropped as they close rather than each holding a
+  // connection for a quarter of a second.
+  static constexpr size_t kLongQueue = 64;
 
   // Runs the request now, or queues it with its answer deferred; the
   // outcome is in Response, now or when the answer is finished. Raises

@@ -109,6 +109,8 @@ class TSerialExecutor {
   // How long the job that holds the executor now has run (zero when it is
   // free): a job queued behind a long one waits long.
   TClock::duration RunningFor() const;
+  // How many jobs wait in the queue now.
+  size_t Queued() const { return queued_.load(std::memory_order_relaxed); }
 
   // Closes the executor: the queued jobs are cancelled on this thread, and
   // every job posted from now on as it comes; a job that runs goes on.

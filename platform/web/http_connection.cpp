@@ -176,8 +176,15 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
                                 }
                               });
       // A handshake that has not ended holds no request: the connection
-      // may be closed to make room meanwhile.
-      if (!refuse_) EnterIdle(wait);
+      // may be closed to make room meanwhile. A refused one may be ended
+      // as one that lingers when client sockets run short, so that clients
+      // that never finish their handshakes cannot hold the refusals' sockets
+      // until the header deadline.
+      if (refuse_) {
+        core_.Lingering.Enter(*this, this->weak_from_this());
+      } else {
+        EnterIdle(wait);
+      }
     } else {
       Begin();
     }

@@ -501,5 +501,47 @@ TEST(RequestSectionTest, AHalfClosedClientIsServedUnlessItsRequestWaitsLong) {
   for (const TEntry* entry : {&early, &unasked, &late}) EXPECT_EQ(entry->answer->Finishes(), 0);
 }
 
+// Behind a long queue a wait is long from the start: a client that shuts
+// its sending side there is let go at once, though the call ahead has only
+// just begun, so that a flood of clients that ask and close at once, more
+// than the section serves, does not hold a connection each for a quarter
+// of a second.
+TEST(RequestSectionTest, AHalfClosedClientBehindALongQueueIsDroppedAtOnce) {
+  constexpr size_t kQueue = TRequestSection::kLongQueue;
+  web::TWorkerPool pool(2);
+  TRequestSection section;
+  TTrace holder_trace, last_trace;
+  std::vector<TTrace> traces(kQueue);
+  TGate call;
+  TEntry holder = MakeEntry(pool, "holder", holder_trace);
+  holder.request->ProcessGate = &call;
+  std::vector<TEntry> queued;
+  for (size_t i = 0; i < kQueue; ++i) {
+    queued.push_back(MakeEntry(pool, "q" + std::to_string(i), traces[i]));
+  }
+  TEntry last = MakeEntry(pool, "last", last_trace);
+  const TPoolRunsDry dry{pool};
+
+  OnIoThread([&] { Enter(section, holder); });
+  ASSERT_TRUE(call.WaitForComers(1));
+  const auto call_began = std::chrono::steady_clock::now();
+  for (const TEntry& entry : queued) OnIoThread([&] { Enter(section, entry); });
+  OnIoThread([&] { Enter(section, last); });
+  // (A machine too slow to queue them all within kLongWait cannot tell the
+  // queue from the wait: only the drop is checked then.)
+  const bool short_wait =
+      std::chrono::steady_clock::now() - call_began < TRequestSection::kLongWait;
+  EXPECT_TRUE(last.answer->ClientLeaves(web::TClientPresence::SendingSideClosed));
+  EXPECT_TRUE(last_trace.abandoned);
+  RecordProperty("queued_within_the_short_wait", short_wait ? "yes" : "no");
+
+  call.Open();
+  EXPECT_EQ(holder.answer->Outcome(), "200 holder");
+  for (size_t i = 0; i < kQueue; ++i) {
+    EXPECT_EQ(queued[i].answer->Outcome(), "200 q" + std::to_string(i));
+  }
+  EXPECT_FALSE(last_trace.parsed);
+}
+
 }  // namespace
 }  // namespace kavet
