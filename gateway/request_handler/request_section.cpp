@@ -88,7 +88,7 @@ void TRequestSection::Enter(TRequest Request, web::TWebResponse& Response) {
 
 TRequestSection::TWaiting TRequestSection::Watched(TRequest Request, web::TWebDeferral Deferral) {
   TWaiting waiting{std::move(Request), std::move(Deferral), executor_.NewTicket(), TClock::now()};
-  waiting.Deferral.WatchForDeparture(*this, waiting.Ticket);
+  waiting.Deferral.WatchForDeparture(*this, waiting.Ticket, waiting.Since);
   return waiting;
 }
 

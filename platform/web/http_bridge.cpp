@@ -113,8 +113,9 @@ class TPendingHttpAnswer final : public TWebPendingAnswer,
   // Only once deferred: the pool's shutdown waits for the answer.
   bool RunOnWorker(TWorkerJob job) override { return later_.Post(std::move(job)); }
 
-  void WatchForDeparture(TDepartureJudge& judge, uint64_t ticket) noexcept override {
-    sink_->WatchForDeparture(judge, ticket);
+  void WatchForDeparture(TDepartureJudge& judge, uint64_t ticket,
+                         std::chrono::steady_clock::time_point since) noexcept override {
+    sink_->WatchForDeparture(judge, ticket, since);
   }
   bool PostUnlessDropped(TBorrowedProc post) noexcept override {
     return sink_->PostUnlessDropped(post);

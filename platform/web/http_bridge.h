@@ -29,7 +29,8 @@ class THttpAnswerSink {
   virtual void Deliver(THttpAnswer Answer) = 0;
   // As TWebPendingAnswer::WatchForDeparture, PostUnlessDropped and
   // ClaimClient.
-  virtual void WatchForDeparture(TDepartureJudge& Judge, uint64_t Ticket) noexcept = 0;
+  virtual void WatchForDeparture(TDepartureJudge& Judge, uint64_t Ticket,
+                                 std::chrono::steady_clock::time_point Since) noexcept = 0;
   virtual bool PostUnlessDropped(TBorrowedProc Post) noexcept = 0;
   virtual TClientPresence ClaimClient() noexcept = 0;
 };

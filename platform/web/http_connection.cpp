@@ -93,7 +93,7 @@ TClientPresence PresenceOf(int fd) {
   return TClientPresence::Present;
 }
 
-// Whether bytes of the client's wait unread in the socket.
+// Whether bytes from the client wait unread in the socket.
 bool BytesWaiting(int fd) {
   char byte = 0;
   return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
@@ -533,11 +533,12 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   // which lets the client go at once: its request withdrawn and freed, its
   // socket closed and its place given back. Called by the module's thread
   // that queues the request, before the request can be taken from there.
-  void WatchForDeparture(TDepartureJudge& judge, uint64_t ticket) noexcept override {
+  void WatchForDeparture(TDepartureJudge& judge, uint64_t ticket,
+                         Clock::time_point since) noexcept override {
     std::lock_guard lock(watch_mutex_);
     departure_.Judge = &judge;
     departure_.Ticket = ticket;
-    departure_.Since = Clock::now();
+    departure_.Since = since;
     // The system's watch stays armed until the client shuts its sending
     // side: armed once for the connection, not for each request.
     if (!departure_.Armed) {

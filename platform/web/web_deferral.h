@@ -91,13 +91,16 @@ class TWebPendingAnswer {
   // another server, say); false, with Job dropped, when the server stops.
   // May raise.
   virtual bool RunOnWorker(TWorkerJob Job) = 0;
-  // While the answer waits for its turn: when the client shuts its sending
-  // side, resets or hangs up before ClaimClient, the server asks Judge on
-  // one of its I/O threads (again later when the verdict says so); a
-  // request dropped is withdrawn under Ticket and the connection closed.
-  virtual void WatchForDeparture(TDepartureJudge& Judge, uint64_t Ticket) noexcept {
+  // While the answer waits for its turn (since Since): when the client
+  // shuts its sending side, resets or hangs up before ClaimClient, the
+  // server asks Judge on one of its I/O threads (again later when the
+  // verdict says so); a request dropped is withdrawn under Ticket and the
+  // connection closed.
+  virtual void WatchForDeparture(TDepartureJudge& Judge, uint64_t Ticket,
+                                 std::chrono::steady_clock::time_point Since) noexcept {
     (void)Judge;
     (void)Ticket;
+    (void)Since;
   }
   // Runs Post under the watch's lock unless the client has been let go
   // already (false then): a request queued so is always found by its
@@ -179,8 +182,9 @@ class TWebDeferral {
 
   // See TWebPendingAnswer: the client's departure while the answer waits,
   // and the end of that watch when its turn comes.
-  void WatchForDeparture(TDepartureJudge& Judge, uint64_t Ticket) noexcept {
-    pending_->WatchForDeparture(Judge, Ticket);
+  void WatchForDeparture(TDepartureJudge& Judge, uint64_t Ticket,
+                         std::chrono::steady_clock::time_point Since) noexcept {
+    pending_->WatchForDeparture(Judge, Ticket, Since);
   }
   bool PostUnlessDropped(TBorrowedProc Post) noexcept { return pending_->PostUnlessDropped(Post); }
   TClientPresence ClaimClient() noexcept { return pending_->ClaimClient(); }

@@ -103,11 +103,12 @@ class TProbeAnswer final : public web::TWebPendingAnswer {
     return pool_.Post(std::move(Job));
   }
   // The client's side, as the server's departure watch plays it.
-  void WatchForDeparture(web::TDepartureJudge& Judge, uint64_t Ticket) noexcept override {
+  void WatchForDeparture(web::TDepartureJudge& Judge, uint64_t Ticket,
+                         std::chrono::steady_clock::time_point Since) noexcept override {
     std::lock_guard lock(mutex_);
     judge_ = &Judge;
     ticket_ = Ticket;
-    since_ = std::chrono::steady_clock::now();
+    since_ = Since;
   }
   bool PostUnlessDropped(web::TBorrowedProc Post) noexcept override {
     std::lock_guard lock(mutex_);

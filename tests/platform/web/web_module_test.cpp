@@ -178,7 +178,7 @@ class TDeferringSite final : private TDepartureJudge {
          [this](const TWebModule&, const TWebRequest&, TWebResponse& response, bool&) {
            TWebDeferral deferral = response.Defer();
            ASSERT_TRUE(deferral);
-           deferral.WatchForDeparture(*this, 0);
+           deferral.WatchForDeparture(*this, 0, std::chrono::steady_clock::now());
            std::lock_guard lock(mutex_);
            waiting_.push_back(std::move(deferral));
            changed_.notify_all();
