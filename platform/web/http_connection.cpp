@@ -554,23 +554,32 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   }
 
   TClientPresence ClaimClient() noexcept override {
-    if (!EndDepartureWatch()) return TClientPresence::Gone;
-    // The socket is asked too: a departure the system has reported may not
-    // have reached the connection's strand yet (its I/O thread is behind).
+    bool armed = false;
+    if (!EndDepartureWatch(&armed)) return TClientPresence::Gone;
+    // While the system's watch is armed and has reported nothing, the
+    // client is there, and no system call is made on the request's road.
+    // A report already made on the watch's thread counts even before it
+    // reaches the connection's strand (its I/O thread may be behind); the
+    // socket then says whether it has turned into a reset since. Without
+    // the watch (the system refused it), the socket is asked.
+    if (armed && !reported_.load(std::memory_order_acquire)) return TClientPresence::Present;
     return PresenceOf(fd_);
   }
 
-  // False when a departure has dropped the client.
-  bool EndDepartureWatch() {
+  // False when a departure has dropped the client. Armed: whether the
+  // system's watch is armed.
+  bool EndDepartureWatch(bool* armed = nullptr) {
     std::lock_guard lock(watch_mutex_);
     if (departure_.Dropped) return false;
     departure_.Judge = nullptr;
+    if (armed != nullptr) *armed = departure_.Armed;
     return true;
   }
 
   // On the watch's thread: the rest on the connection's strand. Should the
   // hand-over fail (no memory), the request's turn finds the client gone.
   void OnDeparture(bool reset) noexcept override {
+    reported_.store(true, std::memory_order_release);
     try {
       asio::post(stream_.get_executor(), [self = this->shared_from_this(), reset] {
         {
@@ -765,6 +774,9 @@ class TConnection final : public std::enable_shared_from_this<TConnection<Stream
   // asks the judge again.
   std::mutex watch_mutex_;
   TDepartureState departure_;
+  // The watch has reported an end of the client's sending side, or more:
+  // set on the watch's thread, and never cleared (such an end is final).
+  std::atomic<bool> reported_{false};
   std::optional<asio::steady_timer> recheck_;
   // Chosen to make room for a newcomer, its read cancelled (GiveWay).
   std::optional<TGivingWay> giving_way_;
